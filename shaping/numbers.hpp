@@ -1,0 +1,41 @@
+// Locale-independent number texts and strict number parsing.
+//
+// Every number that goes into a file, a G-code program or a message passes
+// through here; the process locale (which Qt sets) never changes a text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plumex {
+
+// Fixed notation with `decimals` digits after the point, rounded from the
+// exact binary value with ties to even: formatFixed(0.125, 2) == "0.12",
+// formatFixed(-0.04, 1) == "-0.0". "inf", "-inf" and "nan" for the others.
+std::string formatFixed(double v, int decimals);
+
+// The value rounded to `decimals` places the same way as formatFixed
+// (exact binary value, ties to even): roundDecimals(0.15, 1) == 0.1,
+// roundDecimals(0.25, 1) == 0.2. Non-finite values come back unchanged.
+double roundDecimals(double v, int decimals);
+
+// The shortest text that reads back as the same double, laid out in
+// fixed notation for exponents -4 .. 15 and in scientific notation with a
+// two-digit exponent otherwise; a whole number keeps ".0":
+// 200 -> "200.0", 0.0001 -> "0.0001", 1e16 -> "1e+16", 1e-05 -> "1e-05".
+std::string formatShortest(double v);
+
+// Strict parsing: the whole text must be one decimal number, an optional
+// sign first ('+' or '-'), digits with an optional point and exponent.
+// No blanks, no hexadecimal, no "inf" or "nan", nothing after the number.
+std::optional<double> parseDouble(std::string_view text);
+
+// Strict whole-number parsing: an optional sign and decimal digits only;
+// a value outside the range of int is refused.
+std::optional<int> parseInt(std::string_view text);
+
+// The text without leading and trailing blanks (space, tab, CR, LF, FF, VT).
+std::string_view trimmed(std::string_view text);
+
+} // namespace plumex

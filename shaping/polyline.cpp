@@ -1,0 +1,55 @@
+#include "shaping/polyline.hpp"
+
+#include "shaping/calc_error.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plumex {
+
+std::vector<double> normalisedLengths(const std::vector<double>& x, const std::vector<double>& y)
+{
+    if (x.size() != y.size())
+        throw CalcError("X and Y of a polyline differ in length");
+    if (x.size() < 2)
+        throw CalcError("a polyline needs at least two points");
+    std::vector<double> u(x.size(), 0.0);
+    double total = 0.0;
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        total += std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
+        u[k] = total;
+    }
+    if (!(total > 0.0) || !std::isfinite(total))
+        throw CalcError("cannot interpolate a polyline of zero length");
+    for (double& v : u)
+        v /= total;
+    u.back() = 1.0;
+    return u;
+}
+
+void interpolateAtStations(const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<double>& stations,
+                           std::vector<double>& outX, std::vector<double>& outY)
+{
+    const std::vector<double> u = normalisedLengths(x, y);
+    outX.resize(stations.size());
+    outY.resize(stations.size());
+    const std::size_t last = u.size() - 1;
+    for (std::size_t j = 0; j < stations.size(); ++j) {
+        const double t = std::clamp(stations[j], 0.0, 1.0);
+        // First point whose parameter is beyond t; the segment before it
+        // encloses t and has a non-zero length.
+        std::size_t hi = static_cast<std::size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin());
+        if (hi > last) {
+            outX[j] = x[last];
+            outY[j] = y[last];
+            continue;
+        }
+        const std::size_t lo = hi - 1; // u[0] == 0 <= t, so hi >= 1
+        const double f = (t - u[lo]) / (u[hi] - u[lo]);
+        outX[j] = x[lo] + f * (x[hi] - x[lo]);
+        outY[j] = y[lo] + f * (y[hi] - y[lo]);
+    }
+}
+
+} // namespace plumex

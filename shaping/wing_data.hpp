@@ -1,0 +1,108 @@
+// The main window's data that the calculation core reads and writes.
+#pragma once
+
+#include "shaping/form_fields.hpp"
+
+#include <string>
+#include <vector>
+
+namespace plumex {
+
+using Coords = std::vector<double>;
+using Codes = std::vector<int>;
+
+// Point codes: a plain point, a synchronisation point, and a synchronisation
+// point after which the section is cut without kerf offset.
+inline constexpr int kPlainPoint = 0;
+inline constexpr int kSyncPoint = 4;
+inline constexpr int kSyncNoKerf = 8;
+
+struct WingData {
+    // Set once at start.
+    bool debugZeq = false;
+    std::string CorvanePlumex = "Corvane Plumex v1.0.1.0";
+
+    // Names and file of the current project (G-code header).
+    std::string lastProjectFileName;
+    std::string nameRoot;
+    std::string nameTip;
+
+    // Profiles as loaded or edited (unit chord for imported airfoils).
+    Coords oRootX, oRootY;
+    Codes oRootS;
+    Coords oTipX, oTipY;
+    Codes oTipS;
+    int oRootSynchroCount = 0;
+    int oTipSynchroCount = 0;
+
+    // Transformed profiles (mm).
+    Coords tRootX, tRootY;
+    Codes tRootS;
+    Coords tTipX, tTipY;
+    Codes tTipS;
+
+    // Profiles placed in the block (mm, block coordinates).
+    Coords pRootX, pRootY;
+    Codes pRootS;
+    Coords pTipX, pTipY;
+    Codes pTipS;
+
+    // Block geometry.
+    double rotBlock = 0.0;
+    double span = 0.0;
+    double sweep = 0.0;
+    double sinRot = 0.0;
+    double cosRot = 1.0;
+    double newSpan = 0.0;
+    double newChord = 0.0;
+    double blocToTableTrailingTip = 0.0;
+    double blocToTableLeadingRoot = 0.0;
+    double blocToTableLeadingTip = 0.0;
+    double hTrailingRoot = 0.0, hTrailingTip = 0.0;
+    double hLeadingRoot = 0.0, hLeadingTip = 0.0;
+    double hMaxRoot = 0.0, hMaxTip = 0.0;
+    double hMinRoot = 0.0, hMinTip = 0.0;
+
+    // Kerf-offset and synchronised paths (kept for the debug trace).
+    Coords offsetRootX, offsetRootY;
+    Codes offsetRootS;
+    Coords offsetTipX, offsetTipY;
+    Codes offsetTipS;
+    Coords syncRX, syncRY, syncTX, syncTY;
+
+    // Simplified wire-end paths on the block faces (block coordinates).
+    Coords oSimRX, oSimRY, oSimTX, oSimTY;
+    // Wire paths in table coordinates with approach and return points.
+    Coords wireRX, wireRY, wireTX, wireTY;
+    // Axis positions of the left (G) and right (D) columns.
+    Coords GX, GY, DX, DY;
+    Coords speed;
+    Coords feed;
+    std::string gcode;
+    std::string warningMsg;
+
+    // Spar or slot cut.
+    Coords sparRX, sparRY;
+    Codes sparRS;
+    Coords sparTX, sparTY;
+    Codes sparTS;
+    Coords sparWireRX, sparWireRY, sparWireTX, sparWireTY;
+    std::string sparGcode;
+};
+
+// What the calculation sees of the main window: its data and its form.
+struct CoreWindow {
+    explicit CoreWindow(FormFields& fields) : form(fields) {}
+    FormFields& form;
+    WingData data;
+};
+
+// Empties the names, every point list, the counts and every result, as the
+// main window does when it is built. Start-up settings stay as they are.
+void initData(WingData& data);
+
+// One code per point: 0 everywhere except 4 at the first point with the
+// smallest X; empty for no points. Y is not used.
+Codes addSynchroPoints(const Coords& x, const Coords& y);
+
+} // namespace plumex

@@ -1,0 +1,21 @@
+// NACA four-digit airfoils from the published thickness and camber equations,
+// for fixtures: unit chord, trailing edge first, upper side first.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace plumex::test {
+
+struct Airfoil {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<int> s; // 4 at the first and the last point, 0 elsewhere
+};
+
+// `digits` such as "2412"; `points` in all (at least 3): the upper side from
+// x = 1 to the leading edge at x = 0 on cosine spacing, then the lower side
+// back to x = 1.
+Airfoil naca4(std::string_view digits, int points);
+
+} // namespace plumex::test
