@@ -24,6 +24,9 @@ endfunction()
 # GoogleTest program from every *_test.cpp of the calling folder.
 function(plumex_test_folder target)
   cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  if(PLUMEX_FUZZ)
+    return() # the fuzz build builds only the fuzzers
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
@@ -35,4 +38,27 @@ function(plumex_test_folder target)
     PLUMEX_ROOT_DIR="${PLUMEX_ROOT_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
+
+# plumex_fuzzer(<target> <source> [DEPS <libs...>] [SECONDS <n>]): a libFuzzer
+# program, built only in the fuzz build (PLUMEX_FUZZ), registered as a ctest
+# test that fuzzes for SECONDS (default 30) from a fresh corpus seeded with the
+# files of tests/<folder>/corpus/<target>/ when that folder exists.
+function(plumex_fuzzer target source)
+  if(NOT PLUMEX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "DEPS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 30)
+  endif()
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${target})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}_corpus)
+  add_test(NAME ${target}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+      ${PROJECT_SOURCE_DIR}/scripts/fuzz-run $<TARGET_FILE:${target}> ${work} ${seeds} ${ARG_SECONDS})
+  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
 endfunction()
