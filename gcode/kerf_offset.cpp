@@ -1,0 +1,118 @@
+#include "gcode/kerf_offset.hpp"
+
+#include "shaping/calc_error.hpp"
+#include "shaping/numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plumex {
+
+namespace {
+
+// Below this magnitude of the unnormalised cross product (mm²) two shifted
+// segments are joined at the midpoint of their facing ends.
+constexpr double kMinCrossProduct = 0.1;
+
+// A corner farther from its synchronisation point than this many times the
+// larger offset is a spike, not a corner.
+constexpr double kMitreLimit = 5.0;
+
+bool samePointAtOneDecimal(double xa, double xb, double ya, double yb)
+{
+    return roundDecimals(xa, 1) == roundDecimals(xb, 1) && roundDecimals(ya, 1) == roundDecimals(yb, 1);
+}
+
+OffsetPoint midpoint(double xa, double ya, double xb, double yb)
+{
+    return {(xa + xb) / 2, (ya + yb) / 2};
+}
+
+} // namespace
+
+ShiftedSegment offset1Segment(double px1, double px2, double py1, double py2, double o)
+{
+    const double dX = px2 - px1;
+    const double dY = py2 - py1;
+    const double length = std::hypot(dX, dY);
+    double dx = 0.0;
+    double dy = 0.0;
+    if (length > 0.0) {
+        const double r = o / length;
+        dx = r * dY;
+        dy = r * dX;
+    }
+    return {px1 - dx, px2 - dx, py1 + dy, py2 + dy};
+}
+
+OffsetPoint intersec(double x1, double x2, double y1, double y2,
+                     double x3, double x4, double y3, double y4)
+{
+    if (samePointAtOneDecimal(x1, x2, y1, y2))
+        return {x3, y3};
+    if (samePointAtOneDecimal(x3, x4, y3, y4))
+        return {x2, y2};
+    const double d = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
+    if (std::fabs(d) > kMinCrossProduct) {
+        const double d12 = x1 * y2 - y1 * x2;
+        const double d34 = x3 * y4 - y3 * x4;
+        return {(d12 * (x3 - x4) - d34 * (x1 - x2)) / d, (d12 * (y3 - y4) - d34 * (y1 - y2)) / d};
+    }
+    return midpoint(x2, y2, x3, y3);
+}
+
+OffsetPoint offset2Segment(double x1, double x2, double x3, double y1, double y2, double y3, double o)
+{
+    const ShiftedSegment a = offset1Segment(x1, x2, y1, y2, o);
+    const ShiftedSegment b = offset1Segment(x2, x3, y2, y3, o);
+    return intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
+}
+
+SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, double y2, double y3,
+                               double o1, double o2)
+{
+    const ShiftedSegment a = offset1Segment(x1, x2, y1, y2, o1);
+    const ShiftedSegment b = offset1Segment(x2, x3, y2, y3, o2);
+    OffsetPoint p = intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
+    const double limit = kMitreLimit * std::max(std::fabs(o1), std::fabs(o2));
+    if (std::hypot(p.x - x2, p.y - y2) > limit)
+        p = midpoint(a.x2, a.y2, b.x1, b.y1);
+    return {p, p};
+}
+
+OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, const Codes& s)
+{
+    OffsetPath out;
+    const std::size_t m = r.size();
+    if (m == 0)
+        return out;
+    if (x.size() < m + 1 || y.size() < m + 1 || s.size() < m + 1)
+        throw CalcError("a path has fewer points than kerf offsets need");
+    out.x.reserve(2 * m + 1);
+    out.y.reserve(2 * m + 1);
+    out.s.reserve(2 * m + 1);
+    const auto append = [&out](double px, double py, int code) {
+        out.x.push_back(px);
+        out.y.push_back(py);
+        out.s.push_back(code);
+    };
+
+    const ShiftedSegment first = offset1Segment(x[0], x[1], y[0], y[1], r[0]);
+    append(first.x1, first.y1, s[0]);
+    for (std::size_t k = 1; k < m; ++k) {
+        if (s[k] == kPlainPoint) {
+            const OffsetPoint p = offset2Segment(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1], r[k - 1]);
+            append(p.x, p.y, kPlainPoint);
+        } else {
+            const SyncCorner c = offsetASynchroPoint(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1],
+                                                     r[k - 1], r[k]);
+            append(c.first.x, c.first.y, s[k]);
+            append(c.second.x, c.second.y, s[k]);
+        }
+    }
+    const ShiftedSegment last = offset1Segment(x[m - 1], x[m], y[m - 1], y[m], r[m - 1]);
+    append(last.x2, last.y2, s.back());
+    return out;
+}
+
+} // namespace plumex

@@ -1,0 +1,168 @@
+#include "gcode/synchronise.hpp"
+
+#include "shaping/calc_error.hpp"
+#include "shaping/polyline.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plumex {
+
+namespace {
+
+// A point pair is kept once one side has moved farther than this (mm).
+constexpr double kMinMove = 0.1;
+
+// The stations of one side: cumulative lengths over the total, or the
+// cumulative lengths themselves (all zeros) for a side of zero length.
+Coords normalise(Coords cumul)
+{
+    const double total = cumul.empty() ? 0.0 : cumul.back();
+    if (total != 0.0) {
+        for (double& c : cumul)
+            c /= total;
+    }
+    return cumul;
+}
+
+// One side at the stations: interpolated, or its first point repeated when
+// the side has zero length.
+void sideAtStations(const Coords& x, const Coords& y, bool zeroLength, const Coords& stations,
+                    Coords& outX, Coords& outY)
+{
+    if (zeroLength) {
+        outX.assign(stations.size(), x.front());
+        outY.assign(stations.size(), y.front());
+        return;
+    }
+    interpolateAtStations(x, y, stations, outX, outY);
+}
+
+Coords slice(const Coords& v, const SectionRange& r)
+{
+    return Coords(v.begin() + static_cast<std::ptrdiff_t>(r.first),
+                  v.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
+}
+
+void append(Coords& to, const Coords& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+} // namespace
+
+std::vector<SectionRange> sectionsIdx(const Codes& s)
+{
+    std::vector<SectionRange> sections;
+    const std::size_t n = s.size();
+    if (n < 2)
+        return sections;
+    std::size_t i = 0;
+    while (i < n - 1) {
+        std::size_t j = i + 1;
+        while (s[j] == kPlainPoint) {
+            if (++j >= n)
+                throw CalcError("the last section of the path has no end");
+        }
+        sections.push_back({i, j});
+        i = j + 1;
+    }
+    return sections;
+}
+
+Coords cumulLength(const Coords& x, const Coords& y)
+{
+    if (x.size() != y.size())
+        throw CalcError("X and Y of a path differ in length");
+    Coords cumul;
+    if (x.size() < 2)
+        return cumul;
+    cumul.reserve(x.size() - 1);
+    double sum = 0.0;
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        sum += std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
+        cumul.push_back(sum);
+    }
+    return cumul;
+}
+
+SyncedPaths synchroOneSection(const Coords& rootX, const Coords& rootY,
+                              const Coords& tipX, const Coords& tipY)
+{
+    const Coords rootCumul = cumulLength(rootX, rootY);
+    const Coords tipCumul = cumulLength(tipX, tipY);
+    if (rootCumul.empty() || tipCumul.empty())
+        throw CalcError("a section needs at least two points on each side");
+    if (!std::isfinite(rootCumul.back()) || !std::isfinite(tipCumul.back()))
+        throw CalcError("a section has no finite length");
+    const bool rootZero = rootCumul.back() == 0.0;
+    const bool tipZero = tipCumul.back() == 0.0;
+
+    Coords stations = normalise(rootCumul);
+    append(stations, normalise(tipCumul));
+    std::sort(stations.begin(), stations.end());
+    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    if (stations.front() > 0.0)
+        stations.insert(stations.begin(), 0.0);
+
+    SyncedPaths out;
+    sideAtStations(rootX, rootY, rootZero, stations, out.rootX, out.rootY);
+    sideAtStations(tipX, tipY, tipZero, stations, out.tipX, out.tipY);
+    return out;
+}
+
+SyncedPaths synchrAllSections(const CoreWindow& /*w*/,
+                              const Coords& rootX, const Coords& rootY, const Codes& rootS,
+                              const Coords& tipX, const Coords& tipY, const Codes& tipS)
+{
+    if (rootX.size() != rootS.size() || rootY.size() != rootS.size()
+        || tipX.size() != tipS.size() || tipY.size() != tipS.size())
+        throw CalcError("the point lists of a path differ in length");
+    const std::vector<SectionRange> rootSections = sectionsIdx(rootS);
+    const std::vector<SectionRange> tipSections = sectionsIdx(tipS);
+    if (tipSections.size() < rootSections.size())
+        throw CalcError("the tip path has fewer sections than the root path");
+
+    SyncedPaths all;
+    for (std::size_t i = 0; i < rootSections.size(); ++i) {
+        const SectionRange& r = rootSections[i];
+        const SectionRange& t = tipSections[i];
+        const SyncedPaths one = synchroOneSection(slice(rootX, r), slice(rootY, r),
+                                                  slice(tipX, t), slice(tipY, t));
+        append(all.rootX, one.rootX);
+        append(all.rootY, one.rootY);
+        append(all.tipX, one.tipX);
+        append(all.tipY, one.tipY);
+    }
+    return all;
+}
+
+SyncedPaths simplifyProfiles(const Coords& rootX, const Coords& rootY,
+                             const Coords& tipX, const Coords& tipY)
+{
+    const std::size_t n = rootX.size();
+    if (rootY.size() != n || tipX.size() != n || tipY.size() != n)
+        throw CalcError("root and tip paths differ in length");
+    SyncedPaths kept;
+    if (n == 0)
+        return kept;
+    const auto keep = [&](std::size_t i) {
+        kept.rootX.push_back(rootX[i]);
+        kept.rootY.push_back(rootY[i]);
+        kept.tipX.push_back(tipX[i]);
+        kept.tipY.push_back(tipY[i]);
+    };
+    std::size_t ref = 0;
+    keep(0);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double dR = std::hypot(rootX[i] - rootX[ref], rootY[i] - rootY[ref]);
+        const double dT = std::hypot(tipX[i] - tipX[ref], tipY[i] - tipY[ref]);
+        if (dR > kMinMove || dT > kMinMove) {
+            keep(i);
+            ref = i;
+        }
+    }
+    return kept;
+}
+
+} // namespace plumex
