@@ -1,0 +1,285 @@
+#include "gcode/gcode_writer.hpp"
+
+#include "shaping/calc_error.hpp"
+#include "shaping/numbers.hpp"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace plumex {
+
+namespace {
+
+// The four axis letters, as the user typed them: left horizontal, left
+// vertical, right horizontal, right vertical.
+using AxisLetters = std::array<char, 4>;
+
+AxisLetters axisLetters(std::string_view text)
+{
+    constexpr std::string_view kAxes = "XYZABCUVW";
+    if (text.size() < 4)
+        throw CalcError("G-code: fewer than four axis letters");
+    AxisLetters letters{};
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const char c = text[i];
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (static_cast<unsigned char>(c) >= 0x80 || kAxes.find(upper) == std::string_view::npos)
+            throw CalcError("G-code: not an axis letter");
+        for (std::size_t j = 0; j < i; ++j)
+            if (std::toupper(static_cast<unsigned char>(letters[j])) == upper)
+                throw CalcError("G-code: an axis letter twice");
+        letters[i] = c;
+    }
+    return letters;
+}
+
+// A text from a file or a form field, made safe inside a comment: the
+// parentheses would close or open the comment, control characters would
+// start a new line, and "?", "!", "~" and every byte above 0x7F are acted on
+// by the controller as real-time commands (or dropped) wherever they stand.
+std::string commentText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7f)
+            continue;
+        if (c == '(' || c == ')' || c == '?' || c == '!' || c == '~')
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+// A user line is G-code as typed, but one line only.
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+std::string whole(double v)
+{
+    return formatFixed(v, 0);
+}
+
+std::string twoDigits(int v)
+{
+    return (v < 10 ? "0" : "") + whole(v);
+}
+
+// "%Y-%m-%d %H:%M:%S"
+std::string dateText(const std::tm& t)
+{
+    return whole(t.tm_year + 1900) + "-" + twoDigits(t.tm_mon + 1) + "-" + twoDigits(t.tm_mday) + " "
+        + twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min) + ":" + twoDigits(t.tm_sec);
+}
+
+// Every position must be a number the machine can reach, and every timed
+// move must have a positive, finite feed (entry 0 starts the path: no move).
+void checkFinite(const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY,
+                 const Coords& feedRate)
+{
+    for (const Coords* axis : {&GX, &DX, &GY, &DY})
+        for (double v : *axis)
+            if (!std::isfinite(v))
+                throw CalcError("G-code: an axis position is not finite");
+    for (std::size_t i = 1; i < feedRate.size(); ++i)
+        if (!std::isfinite(feedRate[i]) || !(feedRate[i] > 0))
+            throw CalcError("G-code: a feed is not a positive finite number");
+}
+
+// Minutes and seconds of the cut, whole parts, as "M min S s".
+std::string durationText(const Coords& feedRate)
+{
+    double seconds = 0.0;
+    for (std::size_t i = 1; i < feedRate.size(); ++i)
+        seconds += 60.0 / feedRate[i];
+    if (!std::isfinite(seconds))
+        throw CalcError("G-code: the cut has no finite duration");
+    const double minutes = std::floor(seconds / 60.0);
+    return whole(minutes) + " min " + whole(std::floor(seconds - 60.0 * minutes)) + " s";
+}
+
+class Program {
+public:
+    Program(const AxisLetters& letters, std::size_t points) : letters_(letters)
+    {
+        text_.reserve(2048 + points * 72);
+    }
+
+    void line(std::string_view s)
+    {
+        text_ += s;
+        text_ += '\n';
+    }
+
+    void blank() { text_ += '\n'; }
+
+    void rapid(double gx, double gy, double dx, double dy)
+    {
+        text_ += "G00 ";
+        axisWords(gx, gy, dx, dy);
+        text_ += '\n';
+    }
+
+    void cut(double gx, double gy, double dx, double dy, double feed)
+    {
+        text_ += "G01 ";
+        axisWords(gx, gy, dx, dy);
+        text_ += 'F';
+        text_ += formatFixed(feed, 4);
+        text_ += " \n";
+    }
+
+    void origin()
+    {
+        text_ += "G92 ";
+        axisWords(0.0, 0.0, 0.0, 0.0);
+        text_ += '\n';
+    }
+
+    std::string take() { return std::move(text_); }
+
+private:
+    void axisWords(double gx, double gy, double dx, double dy)
+    {
+        const std::array<double, 4> values{gx, gy, dx, dy};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            text_ += letters_[i];
+            text_ += formatFixed(values[i], 4);
+            text_ += ' ';
+        }
+    }
+
+    AxisLetters letters_;
+    std::string text_;
+};
+
+void userLines(Program& p, const FormFields& f, const char* const (&names)[4])
+{
+    for (const char* name : names) {
+        const std::string text = oneLine(f.text(name));
+        if (!text.empty())
+            p.line(text);
+    }
+}
+
+} // namespace
+
+std::tm currentLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string generateGcode(const CoreWindow& w, const Coords& GX, const Coords& DX,
+                          const Coords& GY, const Coords& DY, const Coords& feedRate,
+                          bool sparFlag, const LocalClock& clock)
+{
+    const std::size_t n = GX.size();
+    if (DX.size() != n || GY.size() != n || DY.size() != n || feedRate.size() != n)
+        throw CalcError("G-code: axis and feed lists of different lengths");
+    if (n < 2)
+        return {};
+    if (n < 6)
+        throw CalcError("G-code: a path needs approach, cut and return points");
+
+    const FormFields& f = w.form;
+    const WingData& d = w.data;
+    const AxisLetters letters = axisLetters(f.text("gCodeLetters"));
+    checkFinite(GX, DX, GY, DY, feedRate);
+
+    const double sMin = f.value("tSvalueMin");
+    const double sMax = f.value("tSvalueMax");
+    const double heat = sMin + (sMax - sMin) * f.value("mHeatSpNorm") / 100.0;
+    const auto one = [&f](const char* name) { return formatFixed(f.value(name), 1); };
+    const std::string duration = durationText(feedRate);
+
+    Program p(letters, n);
+    userLines(p, f, {"gCodeStart1", "gCodeStart2", "gCodeStart3", "gCodeStart4"});
+    p.line("(Start of program)");
+    p.blank();
+    p.line("(GCode generated by " + d.CorvanePlumex + ")");
+    p.line("(Date : " + dateText(clock()) + ")");
+    p.blank();
+    p.line("(Project : " + commentText(d.lastProjectFileName) + ")");
+    p.line("(Profiles : " + commentText(d.nameRoot) + ", " + commentText(d.nameTip) + ")");
+    p.line("(Chords : " + one("cRoot") + " mm, " + one("cTip") + " mm)");
+    p.line("(Length : " + one("blocLX") + " mm, sweep : " + one("fLeading") + " mm)");
+    p.line(std::string("(Wing : ") + (f.isChecked("rbRightWing") ? "right" : "left") + ")");
+    p.blank();
+    p.line("(Machine : " + commentText(f.text("tName")) + ")");
+    p.line("(Hot wire: " + commentText(f.text("mHotWire")) + ")");
+    p.blank();
+    p.line("(Foam : " + commentText(f.text("mName")) + ")");
+    p.line("(Cutting speed = " + one("vCut") + " mm/s)");
+    p.line("(Cutting heat = " + one("mHeatSpNorm") + " %)");
+    p.line("(Cutting duration = " + duration + ")");
+    p.blank();
+    p.line("(Set working origin to current position)");
+    p.origin();
+    p.line("(Set coordinates to absolute and in mm)");
+    p.line("G90 G21");
+    p.line("(Use inverse time feedrate, so F is in min-1)");
+    p.line("G93");
+    p.blank();
+    p.line("(Set heating power : 0-100% scaled to S range = " + whole(sMin) + "-" + whole(sMax) + ")");
+    p.line("S" + whole(heat)); // to the nearest whole number, ties to even
+    p.blank();
+    if (sparFlag) {
+        p.line("(Go to 5 mm heigth)");
+        p.rapid(0.0, 5.0, 0.0, 5.0);
+    } else {
+        p.line("(Go to entry of block and halt 1 mm before)");
+        p.rapid(GX[1], GY[1], DX[1], DY[1]);
+        p.rapid(GX[2], GY[2], DX[2], DY[2]);
+    }
+    p.blank();
+    p.line("(Wait user to press the resume key)");
+    p.line("M0");
+    p.line("(Start heating)");
+    p.line("M3");
+    p.line("(Pre-heating delay)");
+    p.line("G04 P" + one("tPreHeat"));
+    p.blank();
+    p.line("(Cut the foam)");
+    for (std::size_t i = 3; i <= n - 3; ++i)
+        p.cut(GX[i], GY[i], DX[i], DY[i], feedRate[i]);
+    p.blank();
+    p.line("(Post-heating delay)");
+    p.line("G04 P" + one("tPostHeat"));
+    p.line("(Stop heating)");
+    p.line("M5");
+    p.blank();
+    if (sparFlag) {
+        p.line("(Return 5 mm above foam)");
+        p.rapid(0.0, 5.0, 0.0, 5.0);
+    } else {
+        p.line("(Return to machine origin)");
+        p.rapid(GX[n - 2], GY[n - 2], DX[n - 2], DY[n - 2]);
+        p.rapid(GX[n - 1], GY[n - 1], DX[n - 1], DY[n - 1]);
+    }
+    p.blank();
+    p.line("(Go back to normal feedrate)");
+    p.line("G94");
+    p.line("(Restore previous working origin)");
+    p.line("G92.1");
+    p.line("(Stop motors)");
+    p.line("M2");
+    p.blank();
+    p.line("(End of program)");
+    userLines(p, f, {"gCodeEnd1", "gCodeEnd2", "gCodeEnd3", "gCodeEnd4"});
+    return p.take();
+}
+
+} // namespace plumex
