@@ -1,0 +1,396 @@
+#include "files/settings_file.hpp"
+
+#include "files/atomic_write.hpp"
+#include "files/codepage.hpp"
+#include "shaping/numbers.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+namespace plumex {
+
+namespace {
+
+constexpr int kMaxExpansionDepth = 10;
+
+bool isSpace(char c) { return isCp1252Space(static_cast<unsigned char>(c)); }
+
+std::string_view stripped(std::string_view s)
+{
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view rstripped(std::string_view s)
+{
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Lines ended by CR LF, LF or CR.
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            lines.push_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::size_t indentOf(std::string_view line)
+{
+    std::size_t n = 0;
+    while (n < line.size() && isSpace(line[n]))
+        ++n;
+    return n;
+}
+
+// "%(name)s" at the start of `s`: the length of the reference, 0 if none.
+std::size_t referenceLength(std::string_view s, std::string_view* name)
+{
+    if (s.size() < 4 || s[0] != '%' || s[1] != '(')
+        return 0;
+    const std::size_t close = s.find(')', 2);
+    if (close == std::string_view::npos || close == 2 || close + 1 >= s.size() || s[close + 1] != 's')
+        return 0;
+    if (name)
+        *name = s.substr(2, close - 2);
+    return close + 2;
+}
+
+std::string utf8(std::string_view cp1252)
+{
+    // Stored texts only ever come from decoded files or encoded UTF-8.
+    return cp1252ToUtf8Lossy(cp1252);
+}
+
+std::string encoded(std::string_view text, const char* what)
+{
+    auto bytes = utf8ToCp1252(text);
+    if (!bytes)
+        throw SettingsError(std::string(what) + " holds a character the file's code page cannot hold");
+    return *bytes;
+}
+
+} // namespace
+
+void SettingsFile::read(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return;
+    parse(bytes);
+}
+
+void SettingsFile::parse(std::string_view bytes)
+{
+    if (!cp1252ToUtf8(bytes))
+        throw SettingsError("the file holds a byte that its code page does not define");
+
+    sections_.clear();
+    defaults_.entries.clear();
+
+    // Values are built line by line and joined at the end. Sections are
+    // named by index (npos: the fallback section) so that growth of the
+    // lists never leaves a dangling reference.
+    constexpr std::size_t kDefaults = std::numeric_limits<std::size_t>::max();
+    struct Pending {
+        std::size_t section;
+        std::size_t entry;
+        std::vector<std::string> lines;
+    };
+    auto sectionAt = [this](std::size_t index) -> Section& {
+        return index == kDefaults ? defaults_ : sections_[index];
+    };
+    std::vector<Pending> values;
+    std::optional<std::size_t> current;
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t open = kNone; // index into values of the open key
+    std::size_t openIndent = 0;
+    std::vector<std::string> badLines;
+
+    const auto lines = splitLines(bytes);
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string_view line = lines[number - 1];
+        const std::string_view value = stripped(line);
+        if (!value.empty() && (value.front() == '#' || value.front() == ';'))
+            continue;
+        if (value.empty()) {
+            if (open != kNone)
+                values[open].lines.emplace_back();
+            continue;
+        }
+        const std::size_t indent = indentOf(line);
+        if (open != kNone && indent > openIndent) {
+            values[open].lines.emplace_back(value);
+            continue;
+        }
+        openIndent = indent;
+        if (value.front() == '[') {
+            const std::size_t close = value.find(']', 1);
+            if (close != std::string_view::npos && close > 1) {
+                const std::string name(value.substr(1, close - 1));
+                open = kNone;
+                if (name == "DEFAULT") {
+                    current = kDefaults;
+                    continue;
+                }
+                if (findSection(name))
+                    throw SettingsError("line " + std::to_string(number) + ": section [" + utf8(name)
+                                        + "] appears twice");
+                sections_.push_back({name, {}});
+                current = sections_.size() - 1;
+                continue;
+            }
+        }
+        if (!current)
+            throw SettingsError("line " + std::to_string(number) + ": no section header before it");
+        Section& section = sectionAt(*current);
+        const std::size_t delimiter = value.find_first_of("=:");
+        if (delimiter == std::string_view::npos || delimiter == 0) {
+            badLines.push_back("line " + std::to_string(number) + ": " + utf8(line));
+            open = kNone;
+            continue;
+        }
+        const std::string key = cp1252Lower(rstripped(value.substr(0, delimiter)));
+        if (lookup(section, key))
+            throw SettingsError("line " + std::to_string(number) + ": key " + utf8(key) + " appears twice in ["
+                                + utf8(section.name) + "]");
+        section.entries.push_back({key, {}});
+        values.push_back({*current, section.entries.size() - 1,
+                          {std::string(stripped(value.substr(delimiter + 1)))}});
+        open = values.size() - 1;
+    }
+
+    if (!badLines.empty()) {
+        std::string message = "the file has lines that are neither headers, keys nor comments:";
+        for (const std::string& l : badLines)
+            message += "\n" + l;
+        throw SettingsError(message);
+    }
+
+    for (Pending& p : values) {
+        std::string joined;
+        for (std::size_t i = 0; i < p.lines.size(); ++i) {
+            if (i)
+                joined += '\n';
+            joined += p.lines[i];
+        }
+        std::size_t end = joined.size();
+        while (end > 0 && isSpace(joined[end - 1]))
+            --end;
+        joined.resize(end);
+        sectionAt(p.section).entries[p.entry].value = std::move(joined);
+    }
+}
+
+const SettingsFile::Section* SettingsFile::findSection(std::string_view name) const
+{
+    for (const Section& s : sections_)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+SettingsFile::Section* SettingsFile::findSection(std::string_view name)
+{
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+const SettingsFile::Entry* SettingsFile::lookup(const Section& section, std::string_view key) const
+{
+    for (const Entry& e : section.entries)
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+bool SettingsFile::hasSection(std::string_view section) const
+{
+    const auto name = utf8ToCp1252(section);
+    return name && findSection(*name);
+}
+
+void SettingsFile::expand(const Section& section, std::string_view key, std::string_view rest, int depth,
+                          std::string& out) const
+{
+    if (depth > kMaxExpansionDepth)
+        throw SettingsError("too many nested references in " + utf8(key));
+    while (!rest.empty()) {
+        const std::size_t p = rest.find('%');
+        if (p == std::string_view::npos) {
+            out += rest;
+            return;
+        }
+        out += rest.substr(0, p);
+        rest.remove_prefix(p);
+        if (rest.size() >= 2 && rest[1] == '%') {
+            out += '%';
+            rest.remove_prefix(2);
+            continue;
+        }
+        std::string_view name;
+        const std::size_t len = referenceLength(rest, &name);
+        if (len == 0)
+            throw SettingsError("bad \"%\" in the value of " + utf8(key));
+        rest.remove_prefix(len);
+        const std::string wanted = cp1252Lower(name);
+        const Entry* target = lookup(section, wanted);
+        if (!target)
+            target = lookup(defaults_, wanted);
+        if (!target)
+            throw SettingsError("the value of " + utf8(key) + " refers to a missing key " + utf8(wanted));
+        if (target->value.find('%') != std::string::npos)
+            expand(section, key, target->value, depth + 1, out);
+        else
+            out += target->value;
+    }
+}
+
+std::string SettingsFile::get(std::string_view section, std::string_view key) const
+{
+    const auto sectionName = utf8ToCp1252(section);
+    const auto keyName = utf8ToCp1252(key);
+    const Section* s = sectionName ? findSection(*sectionName) : nullptr;
+    if (!s)
+        throw SettingsError("no section [" + std::string(section) + "]");
+    const std::string wanted = cp1252Lower(*keyName);
+    const Entry* e = lookup(*s, wanted);
+    if (!e)
+        e = lookup(defaults_, wanted);
+    if (!e)
+        throw SettingsError("no key " + std::string(key) + " in [" + std::string(section) + "]");
+    std::string out;
+    expand(*s, wanted, e->value, 1, out);
+    return utf8(out);
+}
+
+int SettingsFile::getInteger(std::string_view section, std::string_view key) const
+{
+    const std::string text = get(section, key);
+    if (const auto v = parseInt(trimmed(text)))
+        return *v;
+    throw SettingsError("the value of " + std::string(key) + " is no whole number");
+}
+
+double SettingsFile::getNumber(std::string_view section, std::string_view key) const
+{
+    const std::string text = get(section, key);
+    std::string_view t = trimmed(text);
+    std::string_view body = t;
+    bool negative = false;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    const std::string word = cp1252Lower(body);
+    if (word == "inf" || word == "infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (word == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (const auto v = parseDouble(t))
+        return *v;
+    throw SettingsError("the value of " + std::string(key) + " is no number");
+}
+
+void SettingsFile::addSection(std::string_view name)
+{
+    sections_.push_back({encoded(name, "a section name"), {}});
+}
+
+void SettingsFile::set(std::string_view section, std::string_view key, std::string_view text)
+{
+    const auto sectionName = utf8ToCp1252(section);
+    Section* s = sectionName ? findSection(*sectionName) : nullptr;
+    if (!s)
+        throw SettingsError("no section [" + std::string(section) + "]");
+
+    // Every "%" must be part of "%%" or of a "%(name)s" reference.
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '%') {
+            ++i;
+        } else if (i + 1 < text.size() && text[i + 1] == '%') {
+            i += 2;
+        } else if (const std::size_t len = referenceLength(text.substr(i), nullptr)) {
+            i += len;
+        } else {
+            throw SettingsError("the text of " + std::string(key) + " holds a single \"%\"");
+        }
+    }
+
+    // One line break form inside values: CR LF and CR become LF.
+    std::string value;
+    value.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            value += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            value += text[i];
+        }
+    }
+    const std::string lowerKey = cp1252Lower(encoded(key, "a key"));
+    std::string bytes = encoded(value, "the text");
+    for (Entry& e : s->entries) {
+        if (e.key == lowerKey) {
+            e.value = std::move(bytes);
+            return;
+        }
+    }
+    s->entries.push_back({lowerKey, std::move(bytes)});
+}
+
+std::string SettingsFile::serialize() const
+{
+    std::string out;
+    for (const Section& s : sections_) {
+        out += '[';
+        out += s.name;
+        out += "]\r\n";
+        for (const Entry& e : s.entries) {
+            out += e.key;
+            out += " = ";
+            for (char c : e.value) {
+                if (c == '\n')
+                    out += "\r\n\t";
+                else
+                    out += c;
+            }
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void SettingsFile::write(const std::filesystem::path& path) const
+{
+    if (!writeFileAtomically(path, serialize()))
+        throw SettingsError("cannot write " + path.string());
+}
+
+} // namespace plumex
