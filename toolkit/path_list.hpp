@@ -1,0 +1,49 @@
+// The working path list of the readers and passes: a doubly linked list of
+// points, each node a separate heap allocation. Consecutive nodes with equal
+// pathId form one path; a negative pathId marks a pen-up point.
+#pragma once
+
+#include <cstdint>
+
+namespace ferrovec {
+
+struct PathNode {
+    double x = 0.0;
+    double y = 0.0;
+    std::int32_t pathId = 0;
+    std::int32_t flag = 0; // 4: kept synchronisation point, 0: plain point
+    PathNode* next = nullptr;
+    PathNode* prev = nullptr;
+};
+
+// Owns its nodes and releases every one of them when it goes. Allocation
+// failures throw std::bad_alloc; the exports turn that into a result code.
+class PathList {
+public:
+    PathList() = default;
+    PathList(const PathList&) = delete;
+    PathList& operator=(const PathList&) = delete;
+    ~PathList() { clear(); }
+
+    PathNode* first() const { return head_; }
+    PathNode* last() const { return tail_; }
+    bool empty() const { return head_ == nullptr; }
+
+    PathNode* append(double x, double y, std::int32_t pathId, std::int32_t flag = 0);
+    PathNode* insertAfter(PathNode* node, double x, double y, std::int32_t pathId, std::int32_t flag = 0);
+    // Unlinks and releases `node`; gives the node that followed it.
+    PathNode* erase(PathNode* node);
+    void clear();
+
+private:
+    PathNode* head_ = nullptr;
+    PathNode* tail_ = nullptr;
+};
+
+// -v with two's-complement wrap-around: the negated pathId of a pen-up copy.
+inline std::int32_t negatedPathId(std::int32_t v)
+{
+    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v));
+}
+
+} // namespace ferrovec

@@ -1,0 +1,132 @@
+#include "toolkit/point_output.hpp"
+
+#include "toolkit/table.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace ferrovec {
+
+namespace {
+
+bool samePlace(const PathNode& a, const PathNode& b)
+{
+    return std::fabs(a.x - b.x) < kSamePointTolerance && std::fabs(a.y - b.y) < kSamePointTolerance;
+}
+
+bool alone(const PathNode& node)
+{
+    return (node.prev == nullptr || node.prev->pathId != node.pathId)
+        && (node.next == nullptr || node.next->pathId != node.pathId);
+}
+
+// A one-point path becomes a pen-down point and a pen-up point at one place.
+void doubleLonePoints(PathList& list)
+{
+    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
+        if (alone(*node))
+            node = list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
+    }
+}
+
+// A node that repeats its successor in the same path is not written; its
+// successor stands for it.
+bool standsForNothing(const PathNode& node)
+{
+    return node.next != nullptr && node.next->pathId == node.pathId && samePlace(node, *node.next);
+}
+
+float shifted(double v, double minimum)
+{
+    return static_cast<float>(v - minimum);
+}
+
+template <class Record>
+std::int32_t fillWith(const std::vector<Record>& records, SafeArray* table)
+{
+    if (records.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return FERROVEC_E_ALLOCATE;
+    const auto count = static_cast<std::uint32_t>(records.size());
+    const std::int32_t filled = fillTable(table, records.data(), count, sizeof(Record));
+    return filled < 0 ? filled : static_cast<std::int32_t>(count);
+}
+
+} // namespace
+
+Bounds boundAndDropRepeats(PathList& list)
+{
+    PathNode* kept = list.first();
+    Bounds box{kept->x, kept->x, kept->y, kept->y};
+    for (PathNode* node = kept->next; node != nullptr;) {
+        box.minX = std::fmin(box.minX, node->x);
+        box.maxX = std::fmax(box.maxX, node->x);
+        box.minY = std::fmin(box.minY, node->y);
+        box.maxY = std::fmax(box.maxY, node->y);
+        if (node->pathId == kept->pathId && samePlace(*node, *kept)) {
+            node = list.erase(node);
+        } else {
+            kept = node;
+            node = node->next;
+        }
+    }
+    return box;
+}
+
+std::array<char16_t, 2> pathLabel(std::uint32_t t)
+{
+    const std::uint32_t u = t / 52;
+    const std::uint32_t r = t - 52 * u;
+    char16_t first = u'\x20';
+    if (u >= 1 && u <= 26)
+        first = static_cast<char16_t>(u'A' + (u - 1));
+    else if (u > 26)
+        first = static_cast<char16_t>((70 + u) % 256);
+    const char16_t second = r < 26 ? static_cast<char16_t>(u'A' + r) : static_cast<char16_t>(u'a' + (r - 26));
+    return {first, second};
+}
+
+std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
+{
+    bounds = boundAndDropRepeats(list);
+    doubleLonePoints(list);
+
+    std::vector<PointPLT> records;
+    std::uint32_t counter = 0;
+    std::int32_t current = list.first()->pathId;
+    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
+        if (standsForNothing(*node))
+            continue;
+        const bool penUp = node->pathId < 0;
+        if (penUp)
+            node->pathId = negatedPathId(node->pathId);
+        if (node->pathId != current)
+            ++counter;
+        current = node->pathId;
+        const auto label = pathLabel(counter);
+        records.push_back(PointPLT{shifted(node->x, bounds.minX), shifted(node->y, bounds.minY),
+                                   {u'P', penUp ? u'U' : u'D'}, {label[0], label[1]}});
+    }
+    list.clear();
+    return fillWith(records, table);
+}
+
+std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
+{
+    bounds = boundAndDropRepeats(list);
+
+    std::vector<SeqPoint> records;
+    std::uint32_t counter = 0;
+    std::int32_t current = list.first()->pathId;
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next) {
+        if (node->pathId != current)
+            ++counter;
+        current = node->pathId;
+        records.push_back(SeqPoint{shifted(node->x, bounds.minX), shifted(node->y, bounds.minY), 0,
+                                   static_cast<std::uint16_t>(counter)});
+    }
+    list.clear();
+    return fillWith(records, table);
+}
+
+} // namespace ferrovec

@@ -1,0 +1,49 @@
+// The library's side of a caller's table: checking the descriptor, locking
+// its data for the length of a call, and filling it with new records.
+#pragma once
+
+#include "toolkit/ferrovec_abi.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace ferrovec {
+
+// The caller's descriptor when it is usable for records of `recordSize`
+// bytes: present, one dimension, that record size and a size that fits the
+// address space; null otherwise.
+SafeArray* usableTable(SafeArray* const* table, std::uint32_t recordSize);
+
+// Holds the lock of SafeArrayAccessData until it goes.
+class TableLock {
+public:
+    explicit TableLock(SafeArray* table);
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+    ~TableLock();
+
+    bool locked() const { return locked_; }
+    std::uint32_t count() const { return table_->cElements; }
+
+    template <class Record>
+    Record at(std::size_t index) const
+    {
+        Record record;
+        std::memcpy(&record, static_cast<const unsigned char*>(data_) + index * sizeof(Record),
+                    sizeof(Record));
+        return record;
+    }
+
+private:
+    SafeArray* table_;
+    void* data_ = nullptr;
+    bool locked_ = false;
+};
+
+// Replaces the table's data by `count` records of `recordSize` bytes:
+// release the old block (FERROVEC_E_RELEASE), store the count, allocate
+// (FERROVEC_E_ALLOCATE), lock (FERROVEC_E_LOCK), copy, unlock. 0 when done.
+std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count,
+                       std::uint32_t recordSize);
+
+} // namespace ferrovec
