@@ -18,8 +18,14 @@ constexpr double kMinCrossProduct = 0.1;
 // larger offset is a spike, not a corner.
 constexpr double kMitreLimit = 5.0;
 
+// Two points that round to the same tenth on both axes. Values that round
+// alike lie within 0.05 of one tenth, so more than 0.1 apart they never
+// do: the exact (and costly) rounding is left for the close calls.
 bool samePointAtOneDecimal(double xa, double xb, double ya, double yb)
 {
+    constexpr double kClearlyApart = 0.11;
+    if (std::fabs(xa - xb) > kClearlyApart || std::fabs(ya - yb) > kClearlyApart)
+        return false;
     return roundDecimals(xa, 1) == roundDecimals(xb, 1) && roundDecimals(ya, 1) == roundDecimals(yb, 1);
 }
 
