@@ -72,10 +72,23 @@ void BM_calculateOffset(benchmark::State& state)
 }
 BENCHMARK(BM_calculateOffset)->Unit(benchmark::kMicrosecond);
 
+struct OffsetPaths {
+    OffsetPath root, tip;
+};
+
+const OffsetPaths& offsetPaths()
+{
+    static const OffsetPaths p{
+        calculateOffset(rootSide().x, rootSide().y, rootSide().r, rootSide().s),
+        calculateOffset(tipSide().x, tipSide().y, tipSide().r, tipSide().s),
+    };
+    return p;
+}
+
 void BM_synchrAllSections(benchmark::State& state)
 {
-    const OffsetPath r = calculateOffset(rootSide().x, rootSide().y, rootSide().r, rootSide().s);
-    const OffsetPath t = calculateOffset(tipSide().x, tipSide().y, tipSide().r, tipSide().s);
+    const OffsetPath& r = offsetPaths().root;
+    const OffsetPath& t = offsetPaths().tip;
     test::FakeFields fields;
     const CoreWindow w(fields);
     for (auto _ : state)
@@ -85,8 +98,8 @@ BENCHMARK(BM_synchrAllSections)->Unit(benchmark::kMicrosecond);
 
 void BM_simplifyProfiles(benchmark::State& state)
 {
-    const OffsetPath r = calculateOffset(rootSide().x, rootSide().y, rootSide().r, rootSide().s);
-    const OffsetPath t = calculateOffset(tipSide().x, tipSide().y, tipSide().r, tipSide().s);
+    const OffsetPath& r = offsetPaths().root;
+    const OffsetPath& t = offsetPaths().tip;
     test::FakeFields fields;
     const CoreWindow w(fields);
     const SyncedPaths s = synchrAllSections(w, r.x, r.y, r.s, t.x, t.y, t.s);

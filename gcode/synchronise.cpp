@@ -1,10 +1,12 @@
 #include "gcode/synchronise.hpp"
 
+#include "gcode/kerf_law.hpp"
 #include "shaping/calc_error.hpp"
 #include "shaping/polyline.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace plumex {
 
@@ -72,17 +74,8 @@ std::vector<SectionRange> sectionsIdx(const Codes& s)
 
 Coords cumulLength(const Coords& x, const Coords& y)
 {
-    if (x.size() != y.size())
-        throw CalcError("X and Y of a path differ in length");
-    Coords cumul;
-    if (x.size() < 2)
-        return cumul;
-    cumul.reserve(x.size() - 1);
-    double sum = 0.0;
-    for (std::size_t k = 1; k < x.size(); ++k) {
-        sum += std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
-        cumul.push_back(sum);
-    }
+    Coords cumul = lengthSegment(x, y);
+    std::partial_sum(cumul.begin(), cumul.end(), cumul.begin());
     return cumul;
 }
 
