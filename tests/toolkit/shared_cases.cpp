@@ -1,0 +1,251 @@
+#include "tests/toolkit/shared_cases.hpp"
+
+#include <cstdint>
+#include <sstream>
+
+namespace ferrovec::test {
+
+namespace {
+
+struct Expected {
+    float x;
+    float y;
+    char pen; // 'D' or 'U'
+    const char* label;
+};
+
+struct ReadCase {
+    const char* name;
+    const char* fileName; // inside the scratch folder
+    const char* content;  // null: no file is made
+    std::int32_t result;
+    std::vector<Expected> records;
+    float xMax = 0, yMax = 0;
+};
+
+const std::string kLong = "5 6" + std::string(251, ' ') + "7 8\n"; // 254 bytes, then the rest
+
+const std::vector<ReadCase> kReadCases = {
+    {"repeated points dropped, shifted to zero", "wing.dat", "10 5\n10 5\n20 7\n20 7.0000001\n", 2,
+     {{0, 0, 'D', " A"}, {10, 2, 'D', " A"}}, 10, 2},
+    {"title line, CR LF ends", "naca.dat", "NACA 2412\r\n1.0 0.0\r\n0.5 0.25\r\n0.0 0.0\r\n", 3,
+     {{1, 0, 'D', " A"}, {0.5, 0.25, 'D', " A"}, {0, 0, 'D', " A"}}, 1, 0.25},
+    {"LF ends, no end on the last line", "lf.dat", "1.0 0.0\n0.5 0.25\n0.0 0.0", 3,
+     {{1, 0, 'D', " A"}, {0.5, 0.25, 'D', " A"}, {0, 0, 'D', " A"}}, 1, 0.25},
+    {"a sign right after the first number", "sign.dat", "1.5-2.5\n0 0\n", 2,
+     {{1.5, 0, 'D', " A"}, {0, 2.5, 'D', " A"}}, 1.5, 2.5},
+    {"no comma decimals, third number ignored, one number ignored", "mixed.dat",
+     "1,5 2,5\n0.5 0.25 0.0\n61\n61. 61.\n", 2, {{0, 0, 'D', " A"}, {60.5, 60.75, 'D', " A"}},
+     60.5, 60.75},
+    {"inf, nan, hexadecimal and overflowing numbers are no coordinates", "odd.dat",
+     "inf 1\n1 nan\nNaN 2\n0x10 3\n1 0x5\n1e999 4\n-1E400 4\n2 3\n5 6\n", 2,
+     {{0, 0, 'D', " A"}, {3, 3, 'D', " A"}}, 3, 3},
+    {"a long line is read in pieces of 254 bytes", "long.dat", kLong.c_str(), 2,
+     {{0, 0, 'D', " A"}, {2, 2, 'D', " A"}}, 2, 2},
+    {"upper-case extension", "WING.DAT", "0 0\n4 2\n", 2,
+     {{0, 0, 'D', " A"}, {4, 2, 'D', " A"}}, 4, 2},
+    {"one point: one record, counted once", "one.dat", "3 4\n", 1, {{0, 0, 'D', " A"}}, 0, 0},
+    {"only a title", "title.dat", "NACA 0012\n", FERROVEC_E_NOTHING, {}},
+    {"missing file", "absent.dat", nullptr, FERROVEC_E_OPEN, {}},
+    {"unknown extension", "wing.txt", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
+    {"extension after the .dat", "wing.dat.bak", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
+    {"no extension", "wing", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
+    {"svg, even when missing", "absent.svg", nullptr, FERROVEC_E_SVG, {}},
+};
+
+std::string describe(float x, float y, char16_t c0, char16_t c1, char16_t l0, char16_t l1)
+{
+    std::ostringstream text;
+    text << "(" << x << ", " << y << ") " << char(c0) << char(c1) << " '" << char(l0) << char(l1)
+         << "'";
+    return text.str();
+}
+
+CaseOutcome runReadCase(const FerrovecLibrary& lib, const ScratchDir& dir, const ReadCase& c)
+{
+    CaseOutcome outcome{c.name, {}};
+    auto fail = [&](const std::string& what) { outcome.failures.push_back(what); };
+    const std::string fileName = dir.path(c.fileName);
+    if (c.content != nullptr)
+        putFile(fileName, c.content);
+    const ReadOutcome got = readPoints(lib, fileName, nullptr);
+    if (got.result != c.result)
+        fail("result " + std::to_string(got.result) + ", expected " + std::to_string(c.result));
+    if (c.result < 0) {
+        if (got.cElements != 0 || !got.records.empty())
+            fail("the table was filled on a failure");
+        return outcome;
+    }
+    if (got.cElements != c.records.size())
+        fail("cElements " + std::to_string(got.cElements) + ", expected "
+             + std::to_string(c.records.size()));
+    for (std::size_t i = 0; i < c.records.size() && i < got.records.size(); ++i) {
+        const Expected& e = c.records[i];
+        const PointPLT& r = got.records[i];
+        const std::string want = describe(e.x, e.y, u'P', char16_t(e.pen), char16_t(e.label[0]),
+                                          char16_t(e.label[1]));
+        const std::string have = describe(r.X, r.Y, r.Cde[0], r.Cde[1], r.numSequence[0],
+                                          r.numSequence[1]);
+        if (r.X != e.x || r.Y != e.y || want != have)
+            fail("record " + std::to_string(i) + ": " + have + ", expected " + want);
+    }
+    if (got.xMin != 0 || got.yMin != 0 || got.xMax != c.xMax || got.yMax != c.yMax) {
+        std::ostringstream text;
+        text << "bounds " << got.xMin << " " << got.xMax << " " << got.yMin << " " << got.yMax
+             << ", expected 0 " << c.xMax << " 0 " << c.yMax;
+        fail(text.str());
+    }
+    return outcome;
+}
+
+struct TitleCase {
+    const char* name;
+    const char* content;
+    bool blanks;       // the buffer holds 255 spaces (else 1024 zero bytes)
+    const char* title; // null: the buffer is unchanged
+};
+
+const TitleCase kTitleCases[] = {
+    {"title captured", "NACA 2412\n1 0\n0 0\n", true, "NACA 2412"},
+    {"a zero buffer asks for none", "NACA 2412\n1 0\n0 0\n", false, nullptr},
+    {"text after a coordinate line is no title", "1 0\nNACA 2412\n0 0\n", true, nullptr},
+    {"an empty first line ends the capture", "\r\nNACA 2412\n1 0\n0 0\n", true, nullptr},
+    {"a single number leaves the capture on", "61\nClark Y\n1 0\n0 0\n", true, "Clark Y"},
+    {"title of a title-only file", "Only a title\n", true, "Only a title"},
+};
+
+CaseOutcome runTitleCase(const FerrovecLibrary& lib, const ScratchDir& dir, const TitleCase& c)
+{
+    CaseOutcome outcome{c.name, {}};
+    const std::string fileName = dir.path("title.dat");
+    putFile(fileName, c.content);
+    std::vector<char> buffer(1024, '\0');
+    if (c.blanks)
+        std::fill(buffer.begin(), buffer.begin() + 255, ' ');
+    const std::vector<char> before = buffer;
+    readPoints(lib, fileName, buffer.data());
+    if (c.title == nullptr) {
+        if (buffer != before)
+            outcome.failures.push_back("the buffer was written: '" + std::string(buffer.data(), 40) + "'");
+    } else {
+        const std::string got(buffer.data());
+        if (got != c.title)
+            outcome.failures.push_back("title '" + got + "', expected '" + c.title + "'");
+        if (!std::equal(buffer.begin() + got.size() + 1, buffer.end(), before.begin() + got.size() + 1))
+            outcome.failures.push_back("bytes after the title's zero were written");
+    }
+    return outcome;
+}
+
+struct WriteCase {
+    const char* name;
+    const char* fileName;
+    std::vector<PointPLT> records;
+    std::string comment;
+    std::int32_t result;
+    std::string expected;       // the file's bytes, or the fixture's name after "@"
+    std::string commentAfter;   // the caller's comment after the call
+};
+
+const std::vector<WriteCase> kWriteCases = {
+    {"coordinates with a title", "test.dat", {point(0, 0), point(100, 10), point(50, -10)}, "Test", 1,
+     "Test\r\n0.000000\t0.000000\r\n1.000000\t0.100000\r\n0.500000\t-0.100000\r\n", "Test"},
+    {"a tall drawing scales by its height", "tall.dat", {point(0, 10), point(1, 20)}, "", 1,
+     "0.000000\t-1.000000\r\n0.200000\t1.000000\r\n", ""},
+    {"the comment is cut at its first line end", "cut.dat", {point(0, 0), point(2, 1)},
+     "Title\r\nsecond line", 1, "Title\r\n0.000000\t-0.250000\r\n1.000000\t0.250000\r\n", "Title"},
+    {"one place only is written at the origin", "same.dat", {point(3, 4), point(3, 4)}, "", 1,
+     "0.000000\t0.000000\r\n0.000000\t0.000000\r\n", ""},
+    {"polylines split by label, comment as text", "paths.dxf",
+     {point(0, 0, " A"), point(10, 5, " A"), point(20, 0, " B")}, "Wing", 1, "@polylines.dxf", "Wing"},
+    {"one label, pen commands ignored, no comment: no text", "one.DXF",
+     {point(0, 0, "B2"), point(10, 5, "B2"), [] { PointPLT p = point(20, 0, "B2"); p.Cde[1] = u'U'; return p; }()},
+     "", 1, "@one_polyline.dxf", ""},
+    {"unknown extension", "wing.txt", {point(0, 0), point(1, 1)}, "Test", FERROVEC_E_EXTENSION, "", "Test"},
+    {"empty table: no file", "empty.dat", {}, "Test", FERROVEC_E_NOTHING, "", "Test"},
+};
+
+struct FacesCase {
+    const char* name;
+    const char* fileName;
+    std::vector<PointPLT> first;
+    std::vector<PointPLT> second;
+    std::int32_t result;
+    std::string expected; // as for WriteCase
+};
+
+const std::vector<FacesCase> kFacesCases = {
+    {"one face", "faces.dxf", {point(0, 0), point(10, 0)}, {point(1, 2), point(11, 3)}, 1, "@faces.dxf"},
+    {"one record each: the frame only", "frame.dxf", {point(0, 0)}, {point(1, 2)}, 1,
+     "   0\r\nSECTION\r\n   2\r\nENTITIES\r\n   0\r\nENDSEC\r\n   0\r\nEOF\r\n"},
+    {"different lengths", "lengths.dxf", {point(0, 0), point(1, 0), point(2, 0)},
+     {point(0, 0), point(1, 0), point(2, 0), point(3, 0)}, FERROVEC_E_LENGTHS, ""},
+    {"not a drawing", "faces.dat", {point(0, 0), point(1, 0)}, {point(0, 1), point(1, 1)},
+     FERROVEC_E_EXTENSION, ""},
+    {"empty tables", "none.dxf", {}, {}, FERROVEC_E_NOTHING, ""},
+};
+
+void checkFile(CaseOutcome& outcome, const std::string& fileName, std::int32_t result,
+               const std::string& expected, const std::string& dataDir)
+{
+    std::string bytes;
+    const bool exists = fileBytes(fileName, bytes);
+    if (result != 1) {
+        if (exists)
+            outcome.failures.push_back("a file was written on a failure");
+        return;
+    }
+    std::string want = expected;
+    if (!want.empty() && want.front() == '@' && !fileBytes(dataDir + "/" + want.substr(1), want)) {
+        outcome.failures.push_back("missing fixture " + expected.substr(1));
+        return;
+    }
+    if (!exists)
+        outcome.failures.push_back("no file written");
+    else if (bytes != want)
+        outcome.failures.push_back("file differs:\n" + bytes + "\nexpected:\n" + want);
+}
+
+} // namespace
+
+std::vector<CaseOutcome> runReadCases(const FerrovecLibrary& lib)
+{
+    const ScratchDir dir;
+    std::vector<CaseOutcome> outcomes;
+    for (const ReadCase& c : kReadCases)
+        outcomes.push_back(runReadCase(lib, dir, c));
+    for (const TitleCase& c : kTitleCases)
+        outcomes.push_back(runTitleCase(lib, dir, c));
+    return outcomes;
+}
+
+std::vector<CaseOutcome> runWriteCases(const FerrovecLibrary& lib, const std::string& dataDir)
+{
+    const ScratchDir dir;
+    std::vector<CaseOutcome> outcomes;
+    for (const WriteCase& c : kWriteCases) {
+        CaseOutcome outcome{c.name, {}};
+        std::string comment = c.comment;
+        const std::int32_t result = writePoints(lib, c.records, dir.path(c.fileName), comment);
+        if (result != c.result)
+            outcome.failures.push_back("result " + std::to_string(result) + ", expected "
+                                       + std::to_string(c.result));
+        if (comment != c.commentAfter)
+            outcome.failures.push_back("comment '" + comment + "' after the call, expected '"
+                                       + c.commentAfter + "'");
+        checkFile(outcome, dir.path(c.fileName), c.result, c.expected, dataDir);
+        outcomes.push_back(outcome);
+    }
+    for (const FacesCase& c : kFacesCases) {
+        CaseOutcome outcome{c.name, {}};
+        const std::int32_t result = writeFaces(lib, c.first, c.second, dir.path(c.fileName), 100.0f);
+        if (result != c.result)
+            outcome.failures.push_back("result " + std::to_string(result) + ", expected "
+                                       + std::to_string(c.result));
+        checkFile(outcome, dir.path(c.fileName), c.result, c.expected, dataDir);
+        outcomes.push_back(outcome);
+    }
+    return outcomes;
+}
+
+} // namespace ferrovec::test

@@ -1,0 +1,77 @@
+// The 32-bit build's check: loads Ferrovec32.so into a 32-bit process and
+// runs the same reading and writing cases as the 64-bit tests, against the
+// same expected files, so both widths give byte-identical results. Also
+// under a French locale. Prints "N passed, N failed".
+#include "tests/toolkit/shared_cases.hpp"
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Tally {
+    int passed = 0;
+    int failed = 0;
+
+    void add(const std::string& prefix, const std::vector<ferrovec::test::CaseOutcome>& outcomes)
+    {
+        for (const auto& outcome : outcomes) {
+            if (outcome.failures.empty()) {
+                ++passed;
+                continue;
+            }
+            ++failed;
+            for (const auto& failure : outcome.failures)
+                std::printf("FAILED %s%s: %s\n", prefix.c_str(), outcome.name.c_str(), failure.c_str());
+        }
+    }
+
+    void check(const char* name, bool ok)
+    {
+        if (ok) {
+            ++passed;
+        } else {
+            ++failed;
+            std::printf("FAILED %s\n", name);
+        }
+    }
+};
+
+} // namespace
+
+int main()
+{
+    Tally tally;
+    tally.check("a 32-bit process", sizeof(void*) == 4 && sizeof(SafeArray) == 24);
+    const ferrovec::test::FerrovecLibrary lib(PLUMEX_ROOT_DIR "/Ferrovec32.so");
+    tally.check("Ferrovec32.so loads with every export", lib.loaded() && lib.lireFichier && lib.file2Seq
+                    && lib.ecrireFichier && lib.seq2File && lib.ecrireFichier3D && lib.pt2File3D
+                    && lib.version && lib.soudeSequences);
+    // 16 x 2^28 bytes do not fit a 32-bit size: refused, never wrapped around.
+    SafeArray huge = ferrovec::test::emptyTable(sizeof(PointPLT));
+    huge.cElements = 0x10000000u;
+    tally.check("an allocation whose size overflows is refused",
+                SafeArrayAllocData(&huge) == SAFEARRAY_E_OUTOFMEMORY && huge.pvData == nullptr);
+    if (lib.loaded() && lib.lireFichier && lib.ecrireFichier && lib.ecrireFichier3D && lib.version) {
+        tally.check("Version is 64", lib.version() == 64);
+        SafeArray* hugeRef = &huge;
+        const char* name = "/nonexistent-folder/out.dat";
+        char* noComment = nullptr;
+        tally.check("a table whose size overflows is refused",
+                    lib.ecrireFichier(&hugeRef, &name, &noComment) == FERROVEC_E_LOCK);
+        const std::string data = PLUMEX_TEST_DATA_DIR "/toolkit";
+        tally.add("", ferrovec::test::runReadCases(lib));
+        tally.add("", ferrovec::test::runWriteCases(lib, data));
+        if (std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
+            tally.add("French locale: ", ferrovec::test::runReadCases(lib));
+            tally.add("French locale: ", ferrovec::test::runWriteCases(lib, data));
+            std::setlocale(LC_ALL, "C");
+        } else {
+            tally.check("the French locale is installed (locales-all)", false);
+        }
+    }
+    std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+    return tally.failed == 0 ? 0 : 1;
+}
