@@ -1,0 +1,141 @@
+// Rules that hold for every widget of the form, checked over the whole tree.
+#include "tests/form/window/form_app.hpp"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSet>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QAbstractScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace plumex::form::test {
+namespace {
+
+std::string nameOf(const QObject* o)
+{
+    return o->objectName().toStdString();
+}
+
+// Widgets of the form proper: named, not one of Qt's inner parts (a tab bar's
+// scroll buttons, a spin box's line edit), not inside a plot widget (whose
+// insides the plots draw themselves) unless the form placed it there.
+bool isFormWidget(const QWidget& w, const QWidget& window)
+{
+    static const QSet<QString> placedInPlots{QStringLiteral("rootProfileName"), QStringLiteral("tipProfileName"),
+                                             QStringLiteral("toolButton")};
+    if (w.objectName().isEmpty() || w.objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
+        const bool pagesOfTabs = qobject_cast<const QStackedWidget*>(p) && qobject_cast<QTabWidget*>(p->parentWidget());
+        if (p->objectName().startsWith(QLatin1String("qt_")) && !pagesOfTabs)
+            return false;
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QTabBar*>(p))
+            return false;
+        if (QByteArray(p->metaObject()->className()).startsWith("MyPlotWidget") && !placedInPlots.contains(w.objectName()))
+            return false;
+    }
+    return true;
+}
+
+template <class W>
+QList<W*> formWidgets(const QWidget& window)
+{
+    QList<W*> result;
+    for (W* w : window.findChildren<W*>()) {
+        if (isFormWidget(*w, window))
+            result << w;
+    }
+    return result;
+}
+
+TEST(FormSweep, SpinBoxesHaveArrowsOnlyForTheSimulationPoints)
+{
+    auto form = newForm();
+    const QSet<QString> withArrows{QStringLiteral("pbSimuWire"), QStringLiteral("pbSimuWing")};
+    const auto boxes = formWidgets<QAbstractSpinBox>(*form);
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QAbstractSpinBox* box : boxes) {
+        const auto want = withArrows.contains(box->objectName()) ? QAbstractSpinBox::UpDownArrows
+                                                                 : QAbstractSpinBox::NoButtons;
+        EXPECT_EQ(box->buttonSymbols(), want) << nameOf(box);
+    }
+}
+
+TEST(FormSweep, SpinBoxesStartInsideTheirRangeAtTheirDecimals)
+{
+    auto form = newForm();
+    for (QDoubleSpinBox* box : formWidgets<QDoubleSpinBox>(*form)) {
+        const double v = box->value();
+        EXPECT_GE(v, box->minimum()) << nameOf(box);
+        EXPECT_LE(v, box->maximum()) << nameOf(box);
+        const double scale = std::pow(10.0, box->decimals());
+        EXPECT_DOUBLE_EQ(std::round(v * scale) / scale, v) << nameOf(box);
+        EXPECT_FALSE(box->isReadOnly()) << nameOf(box);
+    }
+    for (QSpinBox* box : formWidgets<QSpinBox>(*form)) {
+        EXPECT_GE(box->value(), box->minimum()) << nameOf(box);
+        EXPECT_LE(box->value(), box->maximum()) << nameOf(box);
+    }
+}
+
+TEST(FormSweep, OnlyTheWindowSetsAFont)
+{
+    auto form = newForm();
+    EXPECT_EQ(form->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(form->font().pointSize(), 8);
+    EXPECT_TRUE(form->testAttribute(Qt::WA_SetFont));
+    for (QWidget* w : formWidgets<QWidget>(*form)) {
+        EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont)) << nameOf(w) << " sets its own font";
+        EXPECT_EQ(w->font().family(), QStringLiteral("Tahoma")) << nameOf(w);
+    }
+}
+
+TEST(FormSweep, LabelsAreRightAlignedButTheFewThatAreNot)
+{
+    auto form = newForm();
+    const QSet<QString> leftAligned{QStringLiteral("lblProjectFile"), QStringLiteral("label_11"),
+                                    QStringLiteral("label_52")};
+    for (QLabel* label : formWidgets<QLabel>(*form)) {
+        const Qt::Alignment a = label->alignment();
+        EXPECT_TRUE(a & Qt::AlignVCenter) << nameOf(label);
+        if (leftAligned.contains(label->objectName()))
+            EXPECT_TRUE(a & Qt::AlignLeft) << nameOf(label);
+        else
+            EXPECT_TRUE(a & Qt::AlignRight) << nameOf(label);
+    }
+}
+
+TEST(FormSweep, HelpButtonsShowAQuestionMarkAndPopUpAtOnce)
+{
+    auto form = newForm();
+    const auto buttons = formWidgets<QToolButton>(*form);
+    ASSERT_FALSE(buttons.isEmpty());
+    for (QToolButton* b : buttons) {
+        EXPECT_EQ(b->text(), QStringLiteral("?")) << nameOf(b);
+        EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup) << nameOf(b);
+        EXPECT_EQ(b->menu(), nullptr) << nameOf(b);
+        EXPECT_FALSE(b->isCheckable()) << nameOf(b);
+    }
+}
+
+TEST(FormSweep, ComboBoxesOfferOnlyTheirItems)
+{
+    auto form = newForm();
+    for (QComboBox* c : formWidgets<QComboBox>(*form)) {
+        EXPECT_FALSE(c->isEditable()) << nameOf(c);
+        EXPECT_EQ(c->currentIndex(), 0) << nameOf(c);
+    }
+}
+
+} // namespace
+} // namespace plumex::form::test
