@@ -1,0 +1,159 @@
+#include "plots/plot_widget.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "plots/curve.hpp"
+#include "plots/plot_config.hpp"
+#include "plots/plot_item.hpp"
+
+namespace plumex {
+
+namespace {
+// Fixed room for the axes around the data area: the view box's pixel size
+// then follows the widget's size alone, which keeps a locked aspect steady.
+const QMargins kAxisMargins(64, 12, 16, 36);
+}  // namespace
+
+PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
+    : QCustomPlot(parent), viewBox_(viewBox ? viewBox : new ViewBox) {
+  viewBox_->setParent(this);
+  const PlotConfigOptions& options = configOptions();
+  setBackground(options.background);
+  if (options.antialias) setAntialiasedElements(QCP::aeAll);
+  else setNotAntialiasedElements(QCP::aeAll);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAutoAddPlottableToLegend(false);
+  axisRect()->setAutoMargins(QCP::msNone);
+  axisRect()->setMargins(kAxisMargins);
+  plotItem_ = std::make_unique<PlotItem>(*this);
+  layoutNow();
+  viewBox_->attach(this);
+}
+
+PlotWidget::~PlotWidget() {
+  // The view box goes first, so that nothing reaches it while the plot dies.
+  delete viewBox_;
+}
+
+QImage PlotWidget::renderImage() {
+  return toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool PlotWidget::exportImage(const QString& path) { return renderImage().save(path); }
+
+void PlotWidget::layoutNow() {
+  setViewport(rect());
+  plotLayout()->update(QCPLayoutElement::upPreparation);
+  plotLayout()->update(QCPLayoutElement::upMargins);
+  plotLayout()->update(QCPLayoutElement::upLayout);
+}
+
+void PlotWidget::itemDataChanged() {
+  viewBox_->dataBoundsChanged();
+  replot(rpQueuedReplot);
+}
+
+PlotWidget::Region PlotWidget::regionAt(QPointF pos) const {
+  const QRectF area(axisRect()->rect());
+  if (area.contains(pos)) return Region::Data;
+  const bool besideX = pos.x() >= area.left() && pos.x() < area.right();
+  const bool besideY = pos.y() >= area.top() && pos.y() < area.bottom();
+  if (besideX && pos.y() >= area.bottom()) return Region::BottomAxis;
+  if (besideY && pos.x() < area.left()) return Region::LeftAxis;
+  return Region::Outside;
+}
+
+void PlotWidget::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (press_) return;  // one button at a time
+  const QPointF pos = event->localPos();
+  press_ = Press{event->button(), regionAt(pos), pos, event->screenPos(), pos, event->screenPos()};
+}
+
+void PlotWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is an ordinary press.
+  mousePressEvent(event);
+}
+
+void PlotWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!press_ || !(event->buttons() & press_->button)) return;
+  const bool start = !press_->dragging;
+  if (start && (event->localPos() - press_->pos).manhattanLength() < QApplication::startDragDistance()) return;
+  press_->dragging = true;
+  sendDragStep(event, start, false);
+}
+
+void PlotWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (!press_ || event->button() != press_->button) return;
+  if (press_->dragging) sendDragStep(event, false, true);
+  else sendClick(event);
+  press_.reset();
+}
+
+void PlotWidget::sendDragStep(QMouseEvent* event, bool start, bool finish) {
+  const QPointF origin = viewBox_->boundingRect().topLeft();
+  MouseDragEvent ev;
+  ev.button = press_->button;
+  ev.start = start;
+  ev.finish = finish;
+  ev.scenePos = event->localPos();
+  ev.lastScenePos = press_->lastPos;
+  ev.buttonDownScenePos = press_->pos;
+  ev.pos = ev.scenePos - origin;
+  ev.lastPos = ev.lastScenePos - origin;
+  ev.buttonDownPos = ev.buttonDownScenePos - origin;
+  ev.screenPos = event->screenPos();
+  ev.lastScreenPos = press_->lastScreenPos;
+  press_->lastPos = ev.scenePos;
+  press_->lastScreenPos = ev.screenPos;
+  switch (press_->region) {
+    case Region::Data: viewBox_->mouseDragEvent(ev); break;
+    case Region::BottomAxis: viewBox_->mouseDragEvent(ev, ViewBox::BottomAxis); break;
+    case Region::LeftAxis: viewBox_->mouseDragEvent(ev, ViewBox::LeftAxis); break;
+    case Region::Outside: break;
+  }
+}
+
+void PlotWidget::sendClick(QMouseEvent* event) {
+  if (press_->region == Region::Outside) return;
+  MouseClickEvent ev;
+  ev.button = press_->button;
+  ev.scenePos = event->localPos();
+  ev.pos = ev.scenePos - viewBox_->boundingRect().topLeft();
+  ev.screenPos = event->screenPos();
+  ev.modifiers = event->modifiers();
+  if (press_->region == Region::Data) {
+    // Later curves lie above earlier ones: the topmost takes the click.
+    const std::vector<Curve*> curves = plotItem_->listDataItems();
+    for (auto it = curves.rbegin(); it != curves.rend(); ++it) {
+      (*it)->mouseClickEvent(ev);
+      if (ev.accepted) return;
+    }
+  }
+  viewBox_->mouseClickEvent(ev);
+}
+
+void PlotWidget::wheelEvent(QWheelEvent* event) {
+  switch (regionAt(event->position())) {
+    case Region::Data: viewBox_->wheelEvent(event); break;
+    case Region::BottomAxis: viewBox_->wheelEvent(event, ViewBox::BottomAxis); break;
+    case Region::LeftAxis: viewBox_->wheelEvent(event, ViewBox::LeftAxis); break;
+    case Region::Outside: event->ignore(); break;
+  }
+}
+
+void PlotWidget::keyPressEvent(QKeyEvent* event) {
+  if (!viewBox_->keyPressEvent(event)) QCustomPlot::keyPressEvent(event);
+}
+
+void PlotWidget::resizeEvent(QResizeEvent* event) {
+  QCustomPlot::resizeEvent(event);
+  layoutNow();
+  viewBox_->updateViewRange();
+}
+
+}  // namespace plumex

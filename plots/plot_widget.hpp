@@ -1,0 +1,70 @@
+#pragma once
+// The plot widget every plot of the application draws on: one plot item with
+// a bottom and a left axis, its view box, and the mouse handling that feeds
+// clicks to the curves and drags, the wheel and keys to the view box.
+
+#include <QImage>
+#include <QPointF>
+#include <memory>
+#include <optional>
+
+#include <qcustomplot.h>
+
+#include "plots/view_box.hpp"
+
+namespace plumex {
+
+class PlotItem;
+
+class PlotWidget : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  // Takes ownership of `viewBox`; a plain ViewBox when none is given.
+  explicit PlotWidget(QWidget* parent = nullptr, ViewBox* viewBox = nullptr);
+  ~PlotWidget() override;
+
+  PlotItem& plotItem() { return *plotItem_; }
+  const PlotItem& plotItem() const { return *plotItem_; }
+  ViewBox* getViewBox() const { return viewBox_; }
+
+  // The plot as drawn now, at the widget's size, without the child widgets
+  // laid over it.
+  QImage renderImage();
+  // Writes renderImage() in the format that the path's extension names.
+  bool exportImage(const QString& path);
+
+  // Lays the plot out now, so that the pixel mapping fits the widget's size.
+  void layoutNow();
+  // Called by the curves when their data change.
+  void itemDataChanged();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  enum class Region { Outside, Data, BottomAxis, LeftAxis };
+  struct Press {
+    Qt::MouseButton button;
+    Region region;
+    QPointF pos, screenPos;
+    QPointF lastPos, lastScreenPos;
+    bool dragging = false;
+  };
+
+  Region regionAt(QPointF pos) const;
+  void sendDragStep(QMouseEvent* event, bool start, bool finish);
+  void sendClick(QMouseEvent* event);
+
+  ViewBox* viewBox_;
+  std::unique_ptr<PlotItem> plotItem_;
+  std::optional<Press> press_;
+};
+
+}  // namespace plumex

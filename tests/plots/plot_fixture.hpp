@@ -1,0 +1,91 @@
+// Shared by the plot tests: the application object, a plot whose data area
+// has an exact pixel size, and mouse input sent as the window system sends it.
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "plots/plot_item.hpp"
+#include "plots/plot_widget.hpp"
+
+namespace plumex::test {
+
+inline QApplication& plotApp()
+{
+    static int argc = 1;
+    static char name[] = "test_plots";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Resizes the widget so that its data area is exactly width x height pixels.
+inline void sizeDataArea(PlotWidget& plot, int width, int height)
+{
+    plot.resize(width + 200, height + 200);
+    plot.layoutNow();
+    const QRect area = plot.axisRect()->rect();
+    plot.resize(plot.width() + width - area.width(), plot.height() + height - area.height());
+    plot.layoutNow();
+    plot.getViewBox()->updateViewRange();
+}
+
+// Widget pixel of a point in plot coordinates, from the plot's own mapping.
+inline QPointF pixelOf(const PlotWidget& plot, double x, double y)
+{
+    return {plot.xAxis->coordToPixel(x), plot.yAxis->coordToPixel(y)};
+}
+
+class Mouse {
+public:
+    explicit Mouse(QWidget& widget) : widget_(widget) {}
+
+    void press(Qt::MouseButton button, QPointF pos)
+    {
+        held_ = button;
+        send(QEvent::MouseButtonPress, button, held_, pos);
+    }
+    void move(QPointF pos) { send(QEvent::MouseMove, Qt::NoButton, held_, pos); }
+    void release(QPointF pos)
+    {
+        const Qt::MouseButton button = held_;
+        held_ = Qt::NoButton;
+        send(QEvent::MouseButtonRelease, button, held_, pos);
+    }
+    void click(Qt::MouseButton button, QPointF pos)
+    {
+        press(button, pos);
+        release(pos);
+    }
+    // Press, move in `steps` equal steps to `to`, and release there unless
+    // `keepHeld`.
+    void drag(Qt::MouseButton button, QPointF from, QPointF to, int steps = 5, bool keepHeld = false)
+    {
+        press(button, from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (double(i) / steps));
+        if (!keepHeld)
+            release(to);
+    }
+    void wheel(QPointF pos, int angleDelta)
+    {
+        QWheelEvent ev(pos, widget_.mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget_, &ev);
+    }
+
+private:
+    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos)
+    {
+        const QPointF global = pos + QPointF(widget_.mapToGlobal(QPoint(0, 0)));
+        QMouseEvent ev(type, pos, pos, global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget_, &ev);
+    }
+
+    QWidget& widget_;
+    Qt::MouseButton held_ = Qt::NoButton;
+};
+
+} // namespace plumex::test
