@@ -3,6 +3,8 @@
 #include "toolkit/coordinate_scan.hpp"
 #include "toolkit/ferrovec_abi.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -34,6 +36,17 @@ void captureTitle(const char* piece, char* comment)
     comment[length] = '\0';
 }
 
+// A number the point records can carry: they hold 32-bit floats of the
+// coordinates shifted to a minimum of 0, so a coordinate beyond half the
+// largest float could reach them as infinity and is refused like one.
+std::optional<ScannedNumber> coordinateAt(const char* text)
+{
+    auto number = scanCoordinate(text);
+    if (number && std::fabs(number->value) > static_cast<double>(FLT_MAX) / 2)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 std::int32_t ReadDatStream(std::FILE* file, PathList& list, char* comment)
@@ -41,14 +54,14 @@ std::int32_t ReadDatStream(std::FILE* file, PathList& list, char* comment)
     bool capture = asksForTitle(comment);
     char piece[kLineBuffer];
     while (std::fgets(piece, kLineBuffer - 1, file) != nullptr) {
-        const auto first = scanCoordinate(piece);
+        const auto first = coordinateAt(piece);
         if (!first) {
             if (capture)
                 captureTitle(piece, comment);
             capture = false;
             continue;
         }
-        const auto second = scanCoordinate(first->end);
+        const auto second = coordinateAt(first->end);
         if (!second)
             continue;
         list.append(first->value, second->value, 0, 0);

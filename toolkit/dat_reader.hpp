@@ -13,6 +13,7 @@ namespace ferrovec {
 // is the caller's buffer of at least 255 bytes: when its first 255 bytes are
 // all spaces, the first line that comes before any coordinate line and does
 // not start with a number is copied into it as the title.
+// Numbers beyond half the largest 32-bit float are no coordinates.
 // Returns 1 (points read), 0 (no coordinate line) or FERROVEC_E_OPEN.
 std::int32_t ReadDat(const char* fileName, PathList& list, char* comment);
 
