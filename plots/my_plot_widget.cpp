@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "plots/plot_item.hpp"
+
 namespace {
 
 // Where the cursor's coordinates are shown, along the plot's top edge.
@@ -13,16 +15,28 @@ QLabel* makeCoordinateLabel(QWidget* plot)
     return label;
 }
 
+// A hidden crosshair line; lines never count when the view fits its data.
+plumex::InfiniteLine* makeCrosshairLine(plumex::PlotWidget& plot, double angle)
+{
+    plumex::InfiniteLine* line = plot.plotItem().addInfiniteLine(angle);
+    line->setVisible(false);
+    return line;
+}
+
 } // namespace
 
 MyPlotWidget::MyPlotWidget(QWidget* parent)
-    : QWidget(parent)
+    : plumex::PlotWidget(parent)
+    , vLine(makeCrosshairLine(*this, 90.0))
+    , hLine(makeCrosshairLine(*this, 0.0))
     , coordLabel_(makeCoordinateLabel(this))
 {
 }
 
 MyPlotWidgetLite::MyPlotWidgetLite(QWidget* parent)
-    : QWidget(parent)
+    : plumex::PlotWidget(parent)
+    , vLine(makeCrosshairLine(*this, 90.0))
+    , hLine(makeCrosshairLine(*this, 0.0))
     , coordLabel_(makeCoordinateLabel(this))
 {
 }

@@ -1,13 +1,17 @@
 // The profile plot widgets that the main window's form places on its pages.
 // MyPlotWidget is the editable profile plot, MyPlotWidgetLite the read-only
-// one; both carry a coordinate label along their top edge.
+// one; both are plot widgets with a hidden crosshair (kept out of the view's
+// data fit) and a coordinate label along their top edge.
 #pragma once
 
-#include <QWidget>
+#include <QPointer>
+
+#include "plots/infinite_line.hpp"
+#include "plots/plot_widget.hpp"
 
 class QLabel;
 
-class MyPlotWidget : public QWidget
+class MyPlotWidget : public plumex::PlotWidget
 {
     Q_OBJECT
 
@@ -15,12 +19,17 @@ public:
     explicit MyPlotWidget(QWidget* parent = nullptr);
 
     QLabel* coordinateLabel() const { return coordLabel_; }
+    plumex::ViewBox* getViewBox() const { return plumex::PlotWidget::getViewBox(); }
+
+    // The crosshair; code that clears the plot puts new lines here.
+    QPointer<plumex::InfiniteLine> vLine;
+    QPointer<plumex::InfiniteLine> hLine;
 
 private:
     QLabel* coordLabel_;
 };
 
-class MyPlotWidgetLite : public QWidget
+class MyPlotWidgetLite : public plumex::PlotWidget
 {
     Q_OBJECT
 
@@ -28,6 +37,10 @@ public:
     explicit MyPlotWidgetLite(QWidget* parent = nullptr);
 
     QLabel* coordinateLabel() const { return coordLabel_; }
+
+    // The crosshair; code that clears the plot puts new lines here.
+    QPointer<plumex::InfiniteLine> vLine;
+    QPointer<plumex::InfiniteLine> hLine;
 
 private:
     QLabel* coordLabel_;
