@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ferrovec {
@@ -34,6 +35,16 @@ Filled pointRecords(PathList& list)
 std::string text(const char16_t (&units)[2])
 {
     return {static_cast<char>(units[0]), static_cast<char>(units[1])};
+}
+
+// Each record's command and label, in order: {"PD", " A"}, ...
+void expectCommandsAndLabels(const Filled& got, const std::vector<std::pair<std::string, std::string>>& expected)
+{
+    ASSERT_EQ(got.records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(text(got.records[i].Cde), expected[i].first) << i;
+        EXPECT_EQ(text(got.records[i].numSequence), expected[i].second) << i;
+    }
 }
 
 TEST(PathLabels, CountedByPathChanges)
@@ -73,11 +84,7 @@ TEST(PointOutput, OnePointPathsGetAPenUpCopy)
     list.append(5, 5, 7);     // alone, last
     const Filled got = pointRecords(list);
     ASSERT_EQ(got.result, 6);
-    const char* expected[][2] = {{"PD", " A"}, {"PU", " A"}, {"PD", " B"}, {"PD", " B"}, {"PD", " C"}, {"PU", " C"}};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(text(got.records[i].Cde), expected[i][0]) << i;
-        EXPECT_EQ(text(got.records[i].numSequence), expected[i][1]) << i;
-    }
+    expectCommandsAndLabels(got, {{"PD", " A"}, {"PU", " A"}, {"PD", " B"}, {"PD", " B"}, {"PD", " C"}, {"PU", " C"}});
     EXPECT_EQ(got.records[1].X, got.records[0].X);
     EXPECT_EQ(got.records[1].Y, got.records[0].Y);
     EXPECT_EQ(got.records[0].X, 30.0f);
@@ -128,11 +135,7 @@ TEST(PointOutput, PenUpPointsOfTheOrderingKeepTheirPath)
     list.append(7, 6, 6);
     const Filled got = pointRecords(list);
     ASSERT_EQ(got.result, 6);
-    const char* expected[][2] = {{"PD", " A"}, {"PD", " A"}, {"PU", " B"}, {"PD", " B"}, {"PD", " B"}, {"PD", " B"}};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(text(got.records[i].Cde), expected[i][0]) << i;
-        EXPECT_EQ(text(got.records[i].numSequence), expected[i][1]) << i;
-    }
+    expectCommandsAndLabels(got, {{"PD", " A"}, {"PD", " A"}, {"PU", " B"}, {"PD", " B"}, {"PD", " B"}, {"PD", " B"}});
     EXPECT_EQ(got.records[3].X, 5.0f);
 }
 
