@@ -98,7 +98,7 @@ std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>
     char* textRef = text.data();
     const std::int32_t result = lib.ecrireFichier(&tableRef, &name, &textRef);
     comment = text.data();
-    return result;
+    return table.descriptor.cLocks == 0 ? result : kLeftLocked;
 }
 
 std::int32_t writeFaces(const FerrovecLibrary& lib, const std::vector<PointPLT>& first,
@@ -110,7 +110,8 @@ std::int32_t writeFaces(const FerrovecLibrary& lib, const std::vector<PointPLT>&
     SafeArray* aRef = &a.descriptor;
     SafeArray* bRef = &b.descriptor;
     const char* name = fileName.c_str();
-    return lib.ecrireFichier3D(&aRef, &bRef, &name, &zHeight);
+    const std::int32_t result = lib.ecrireFichier3D(&aRef, &bRef, &name, &zHeight);
+    return a.descriptor.cLocks == 0 && b.descriptor.cLocks == 0 ? result : kLeftLocked;
 }
 
 PointPLT point(float x, float y, const char* label)

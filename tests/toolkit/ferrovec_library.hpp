@@ -49,6 +49,10 @@ struct ReadOutcome {
 // LireFichier on `fileName`; `comment` is the caller's buffer or null.
 ReadOutcome readPoints(const FerrovecLibrary& lib, const std::string& fileName, char* comment);
 
+// What the write helpers give instead of the result when the library left
+// a table locked.
+inline constexpr std::int32_t kLeftLocked = -9999;
+
 // EcrireFichier of `records`; the comment is a writable copy that comes back
 // as the library left it.
 std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>& records,

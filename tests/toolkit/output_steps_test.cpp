@@ -96,14 +96,28 @@ TEST(PointOutput, OnlyPathPointIsCountedOnce)
     PathList list;
     list.append(30, 40, 3);
     const Filled got = pointRecords(list);
-    ASSERT_EQ(got.result, 2); // path 3 alone: pen down, then pen up
-    EXPECT_EQ(got.box.maxX, 30);
+    ASSERT_EQ(got.result, 2); // path 3 alone: pen down, then pen up, at (0, 0)
+    expectCommandsAndLabels(got, {{"PD", " A"}, {"PU", " A"}});
+    for (const PointPLT& r : got.records) {
+        EXPECT_EQ(r.X, 0.0f);
+        EXPECT_EQ(r.Y, 0.0f);
+    }
+    EXPECT_EQ(got.box.maxX - got.box.minX, 0);
 
     PathList zero;
     zero.append(30, 40, 0); // the copy of path 0 cannot be told apart: one record
     const Filled one = pointRecords(zero);
     ASSERT_EQ(one.result, 1);
     EXPECT_EQ(text(one.records[0].Cde), "PD");
+}
+
+TEST(PathLabels, ANumberSeenBeforeStillGetsANewLabel)
+{
+    PathList list;
+    for (const std::int32_t path : {1, 1, 2, 2, 1, 1})
+        list.append(static_cast<double>(list.empty() ? 0 : list.last()->x + 1), 0, path);
+    expectCommandsAndLabels(pointRecords(list), {{"PD", " A"}, {"PD", " A"}, {"PD", " B"}, {"PD", " B"},
+                                                 {"PD", " C"}, {"PD", " C"}});
 }
 
 TEST(PointOutput, RepeatsDroppedWithinAPathOnly)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+extern "C" int ferrovecHeaderWorksFromC(void);
+
 namespace {
 
 SafeArray table(std::uint32_t recordSize, std::uint32_t count)
@@ -33,6 +35,11 @@ TEST(SafeArrayData, AllocateLockUnlockRelease)
     EXPECT_EQ(SafeArrayDestroyData(&t), SAFEARRAY_OK);
     EXPECT_EQ(t.pvData, nullptr);
     EXPECT_EQ(SafeArrayDestroyData(&t), SAFEARRAY_OK); // nothing left to release
+}
+
+TEST(SafeArrayData, SameFromC)
+{
+    EXPECT_EQ(ferrovecHeaderWorksFromC(), 1);
 }
 
 TEST(SafeArrayData, Refusals)

@@ -50,6 +50,7 @@ const std::vector<ReadCase> kReadCases = {
     {"unknown extension", "wing.txt", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
     {"extension after the .dat", "wing.dat.bak", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
     {"no extension", "wing", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
+    {"a dot only in a folder name", "old.files/wing", nullptr, FERROVEC_E_EXTENSION, {}},
     {"svg, even when missing", "absent.svg", nullptr, FERROVEC_E_SVG, {}},
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+extern "C" int ferrovecHeaderWorksFromC(void);
+
 namespace {
 
 struct Tally {
@@ -45,6 +47,7 @@ int main()
 {
     Tally tally;
     tally.check("a 32-bit process", sizeof(void*) == 4 && sizeof(SafeArray) == 24);
+    tally.check("the data operations from C", ferrovecHeaderWorksFromC() == 1);
     const ferrovec::test::FerrovecLibrary lib(PLUMEX_ROOT_DIR "/Ferrovec32.so");
     tally.check("Ferrovec32.so loads with every export", lib.loaded() && lib.lireFichier && lib.file2Seq
                     && lib.ecrireFichier && lib.seq2File && lib.ecrireFichier3D && lib.pt2File3D
