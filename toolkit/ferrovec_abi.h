@@ -17,7 +17,6 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
-#include <string.h>
 #ifndef __cplusplus
 #include <uchar.h>
 #endif
