@@ -15,6 +15,13 @@ QPen makePen(const QColor& colour, double width, Qt::PenStyle style) {
 
 Curve::Curve(QCPAxis* keyAxis, QCPAxis* valueAxis, const CurveOptions& options)
     : QCPCurve(keyAxis, valueAxis), options_(options) {
+  static const bool registered = [] {
+    qRegisterMetaType<ClickedPoint>();
+    qRegisterMetaType<QVector<ClickedPoint>>();
+    qRegisterMetaType<MouseClickEvent*>();
+    return true;
+  }();
+  (void)registered;
   setName(options_.name);
   setBrush(Qt::NoBrush);
   setSelectable(QCP::stNone);

@@ -78,3 +78,7 @@ class Curve : public QCPCurve {
 };
 
 }  // namespace plumex
+
+Q_DECLARE_METATYPE(plumex::ClickedPoint)
+Q_DECLARE_METATYPE(QVector<plumex::ClickedPoint>)
+Q_DECLARE_METATYPE(plumex::MouseClickEvent*)

@@ -1,0 +1,257 @@
+#include <cmath>
+
+#include "tests/plots/plot_fixture.hpp"
+
+namespace plumex::test {
+namespace {
+
+QVector<double> subTicksOf(const QCPAxis* axis)
+{
+    QVector<double> ticks, subTicks;
+    axis->ticker()->generate(axis->range(), QLocale::c(), 'g', 6, ticks, &subTicks, nullptr);
+    return subTicks;
+}
+
+class PlotItemTest : public ::testing::Test {
+protected:
+    void SetUp() override { sizeDataArea(plot, 500, 400); }
+    PlotItem& item() { return plot.plotItem(); }
+    // Screen pixels per plot unit on each axis.
+    static std::pair<double, double> pixelsPerUnit(const PlotWidget& p)
+    {
+        return {p.axisRect()->width() / p.xAxis->range().size(), p.axisRect()->height() / p.yAxis->range().size()};
+    }
+
+    QApplication& app = plotApp();
+    PlotWidget plot;
+    Mouse mouse{plot};
+};
+
+TEST_F(PlotItemTest, LegendListsOnlyNamedCurvesInCreationOrder)
+{
+    item().plot({0, 1}, {0, 1}, {.name = "Bloc"});
+    item().addLegend();
+    item().plot({0, 1}, {1, 0}, {.name = "Root"});
+    item().plot({0}, {0}); // no name, no entry
+    item().plot({0, 1}, {0, 0}, {.name = "Wire"});
+    item().addLegend(); // a second call keeps the one legend
+    EXPECT_TRUE(item().hasLegend());
+    EXPECT_EQ(item().legendNames(), (QStringList{"Bloc", "Root", "Wire"}));
+
+    // Cleared and rebuilt: the same legend, no entry twice.
+    for (int i = 0; i < 3; ++i) {
+        item().clear();
+        item().addLegend();
+        item().plot({0, 1}, {0, 1}, {.name = "Table"});
+        item().plot({0, 1}, {0, 1}, {.name = "Left axis"});
+    }
+    EXPECT_EQ(item().legendNames(), (QStringList{"Table", "Left axis"}));
+    EXPECT_EQ(item().listDataItems().size(), 2u);
+}
+
+TEST_F(PlotItemTest, OnlyCurvesAreDataItemsInTheirCreationOrder)
+{
+    InfiniteLine* line = item().addInfiniteLine(90, 3);
+    Curve* profile = item().plot({0, 1, 0}, {0, 0, 1});
+    item().addText("Edges pts", Qt::red, {0, 0}, {0, 20});
+    Curve* synchro = item().plot({0}, {0});
+    item().addArrow(profile, 0, {.headLen = 40});
+    Curve* selected = item().plot({}, {});
+    EXPECT_EQ(item().listDataItems(), (std::vector<Curve*>{profile, synchro, selected}));
+    item().removeItem(line);
+    EXPECT_EQ(item().listDataItems(), (std::vector<Curve*>{profile, synchro, selected}));
+}
+
+TEST_F(PlotItemTest, RemovingAnAbsentItemDoesNothing)
+{
+    PlotWidget other;
+    Curve* foreign = other.plotItem().plot({0, 1}, {0, 1});
+    QPointer<TextItem> text = item().addText("50.0", Qt::red, {1, 0}, {5, 5});
+    Curve* curve = item().plot({0, 1}, {0, 1});
+
+    item().removeItem(nullptr);
+    item().removeItem(foreign);
+    EXPECT_EQ(other.plotItem().listDataItems(), std::vector<Curve*>{foreign});
+    EXPECT_EQ(item().listDataItems(), std::vector<Curve*>{curve});
+
+    item().removeItem(text);
+    EXPECT_TRUE(text.isNull());
+    item().removeItem(text); // the held reference is now empty
+    EXPECT_EQ(plot.itemCount(), 0);
+
+    // An arrow whose curve went keeps drawing nothing and hurts nothing.
+    QPointer<CurveArrow> arrow = item().addArrow(curve, 0);
+    item().removeItem(curve);
+    EXPECT_TRUE(arrow->headPolygon().isEmpty());
+    plot.renderImage();
+    EXPECT_THROW(item().addArrow(foreign, 0), std::invalid_argument);
+}
+
+TEST_F(PlotItemTest, FittingTheViewIgnoresInfiniteLines)
+{
+    InfiniteLine* v = item().addInfiniteLine(90, 1000);
+    item().addInfiniteLine(0, -500);
+    item().plot({0, 10}, {0, 5});
+    const QCPRange x = plot.xAxis->range(), y = plot.yAxis->range();
+    EXPECT_NEAR(x.lower, -10 * ViewBox::kRangeMargin, 1e-9);
+    EXPECT_NEAR(x.upper, 10 * (1 + ViewBox::kRangeMargin), 1e-9);
+    EXPECT_NEAR(y.lower, -5 * ViewBox::kRangeMargin, 1e-9);
+    v->setPos(-2000);
+    item().plot({0}, {0});
+    EXPECT_EQ(plot.xAxis->range(), x);
+
+    // A pan or zoom by the user stops the following of the data.
+    mouse.wheel(pixelOf(plot, 5, 2), 120);
+    const QCPRange zoomed = plot.xAxis->range();
+    item().plot({0, 50}, {0, 50});
+    EXPECT_EQ(plot.xAxis->range(), zoomed);
+}
+
+TEST_F(PlotItemTest, AspectLockHoldsThroughResizesAndRangeChanges)
+{
+    item().setAspectLocked(true);
+    item().plot({0, 200}, {0, 20});
+    auto expectSquare = [&](const char* when) {
+        const auto [px, py] = pixelsPerUnit(plot);
+        EXPECT_NEAR(px / py, 1.0, 1e-12) << when;
+    };
+    expectSquare("after fitting");
+    // The whole data stays in view: the short axis is the one widened.
+    EXPECT_LE(plot.xAxis->range().lower, 0.0);
+    EXPECT_GE(plot.xAxis->range().upper, 200.0);
+    sizeDataArea(plot, 300, 600);
+    expectSquare("after a resize");
+    EXPECT_LE(plot.xAxis->range().lower, 0.0);
+    EXPECT_GE(plot.xAxis->range().upper, 200.0);
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(10, 1)));
+    expectSquare("after setting a range");
+    mouse.drag(Qt::LeftButton, pixelOf(plot, 5, 0.5), pixelOf(plot, 5, 0.5) + QPointF(40, 25));
+    expectSquare("after a pan");
+}
+
+TEST_F(PlotItemTest, LinkedPlotsFollowEachOtherBothWays)
+{
+    PlotWidget other;
+    sizeDataArea(other, 500, 400);
+    other.plotItem().setXLink(plot);
+    other.plotItem().setYLink(plot);
+    PlotWidget alone;
+    sizeDataArea(alone, 500, 400);
+    alone.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(1, 1)), 0.0);
+
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(100, 80)), 0.0);
+    EXPECT_EQ(other.xAxis->range(), QCPRange(0, 100));
+    EXPECT_EQ(other.yAxis->range(), QCPRange(0, 80));
+
+    Mouse(other).drag(Qt::LeftButton, pixelOf(other, 50, 40), pixelOf(other, 50, 40) + QPointF(50, -40));
+    EXPECT_NEAR(plot.xAxis->range().lower, -10.0, 1e-9);
+    EXPECT_NEAR(plot.yAxis->range().lower, -8.0, 1e-9);
+    EXPECT_EQ(plot.xAxis->range(), other.xAxis->range());
+    EXPECT_EQ(alone.xAxis->range(), QCPRange(0, 1));
+
+    // Two locked plots of different shapes settle at once: each keeps its
+    // aspect and the follower shows at least what the other shows.
+    plot.plotItem().setAspectLocked(true);
+    other.plotItem().setAspectLocked(true);
+    sizeDataArea(other, 300, 400);
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(50, 50)));
+    for (const PlotWidget* p : {&plot, &other}) {
+        const auto [px, py] = pixelsPerUnit(*p);
+        EXPECT_NEAR(px / py, 1.0, 1e-12);
+    }
+    EXPECT_TRUE(other.xAxis->range().contains(plot.xAxis->range().lower + 1e-9));
+    EXPECT_TRUE(other.xAxis->range().contains(plot.xAxis->range().upper - 1e-9));
+    EXPECT_TRUE(other.yAxis->range().contains(plot.yAxis->range().lower + 1e-9));
+    EXPECT_TRUE(other.yAxis->range().contains(plot.yAxis->range().upper - 1e-9));
+}
+
+TEST_F(PlotItemTest, CurveArrowKeepsItsPixelSizeAndPointsAlongTheCurve)
+{
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(10, 8)), 0.0);
+    Curve* wire = item().plot({-1, 0, 0}, {2, 2, 5});
+    CurveArrow* arrow = item().addArrow(wire, 0, {.headLen = 40, .tipAngle = 30, .brush = Qt::NoBrush});
+    for (double zoom : {1.0, 0.01, 25.0}) {
+        plot.getViewBox()->scaleBy(zoom, zoom, QPointF(0, 2));
+        const QPolygonF head = arrow->headPolygon();
+        ASSERT_EQ(head.size(), 4);
+        const QPointF tip = pixelOf(plot, -1, 2);
+        EXPECT_NEAR(head[0].x(), tip.x(), 1e-9);
+        EXPECT_NEAR(head[0].y(), tip.y(), 1e-9);
+        // Pointing right: the base lies 40 pixels to the left of the tip.
+        EXPECT_NEAR(head[2].x(), tip.x() - 40, 1e-9);
+        EXPECT_NEAR(head[2].y(), tip.y(), 1e-9);
+        EXPECT_NEAR(std::abs(head[1].y() - tip.y()), 40 * std::tan(15 * M_PI / 180), 1e-9);
+    }
+    // At the last point it points on along the last segment: upward on screen.
+    arrow->setIndex(2);
+    const QPolygonF head = arrow->headPolygon();
+    EXPECT_NEAR(head[2].y() - head[0].y(), 40, 1e-9);
+}
+
+TEST_F(PlotItemTest, TextAnchorPutsThatCornerOnThePosition)
+{
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(10, 8)), 0.0);
+    const QPointF at = pixelOf(plot, 5, 4);
+    struct Case {
+        QPointF anchor;
+        QPointF corner(const QRectF& r) const
+        {
+            return r.topLeft() + QPointF(anchor.x() * r.width(), anchor.y() * r.height());
+        }
+    };
+    for (const Case& c : {Case{{0, 0}}, Case{{1, 1}}, Case{{1, 0}}, Case{{0.5, 0.5}}}) {
+        TextItem* text = item().addText("265.0", Qt::red, c.anchor, {5, 4});
+        const QRectF box = text->boxPixels();
+        EXPECT_GT(box.width(), 0);
+        EXPECT_NEAR(c.corner(box).x(), at.x(), 1e-9);
+        EXPECT_NEAR(c.corner(box).y(), at.y(), 1e-9);
+    }
+    // A fixed size on screen whatever the zoom.
+    TextItem* text = item().addText("450.0", Qt::black, {0, 0}, {5, 4});
+    const QSizeF before = text->boxPixels().size();
+    plot.getViewBox()->scaleBy(0.1, 0.1, QPointF(5, 4));
+    EXPECT_EQ(text->boxPixels().size(), before);
+}
+
+TEST_F(PlotItemTest, ValueScaleMultipliesTheTickLabels)
+{
+    item().plot({0, 1}, {0, 1});
+    for (const char* side : {"bottom", "left"}) {
+        item().getAxis(side).setScale(200);
+        item().getAxis(side).setTickSpacing(10, 1);
+    }
+    plot.replot();
+    for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
+        const QVector<QString> labels = axis->tickVectorLabels();
+        ASSERT_EQ(labels.size(), 21);
+        EXPECT_EQ(labels.front(), "0");
+        EXPECT_EQ(labels[1], "10");
+        EXPECT_EQ(labels.back(), "200");
+        EXPECT_DOUBLE_EQ(axis->tickVector()[1], 0.05); // at plot coordinate 10 / 200
+        // Minor ticks every 1 over -4 ... 204 (the fit's margin), none on a major tick.
+        EXPECT_EQ(subTicksOf(axis).size(), 209 - 21);
+    }
+    EXPECT_THROW(item().getAxis("top"), std::invalid_argument);
+    EXPECT_THROW(item().getAxis("left").setScale(0), std::invalid_argument);
+}
+
+TEST_F(PlotItemTest, FractionalSpacingLabelsWithoutNoise)
+{
+    plot.getViewBox()->setRange(QRectF(QPointF(-0.02, 0), QPointF(0.31, 1)), 0.0);
+    item().getAxis("bottom").setTickSpacing(0.1, 0.01);
+    plot.replot();
+    EXPECT_EQ(plot.xAxis->tickVectorLabels(), (QVector<QString>{"0.0", "0.1", "0.2", "0.3"}));
+}
+
+TEST_F(PlotItemTest, TickSpacingTooFineForTheRangeIsWidened)
+{
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(1e6, 1e6)), 0.0);
+    item().getAxis("bottom").setTickSpacing(0.1, 0.01);
+    plot.replot();
+    EXPECT_LE(plot.xAxis->tickVector().size(), ScaledTicker::kMaxTicks + 1);
+    EXPECT_LE(subTicksOf(plot.xAxis).size(), ScaledTicker::kMaxTicks + 1);
+    EXPECT_GT(plot.xAxis->tickVector().size(), 1);
+}
+
+} // namespace
+} // namespace plumex::test
