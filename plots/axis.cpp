@@ -1,5 +1,6 @@
 #include "plots/axis.hpp"
 
+#include <QFontMetricsF>
 #include <cmath>
 #include <stdexcept>
 
@@ -53,6 +54,11 @@ void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, Q
     ticks.push_back(value / scale_);
     if (tickLabels) tickLabels->push_back(QString::fromStdString(formatFixed(value, decimals)));
   }
+  if (tickLabels && axis_) {
+    const bool horizontal = axis_->orientation() == Qt::Horizontal;
+    const QRect area = axis_->axisRect()->rect();
+    thinLabels((horizontal ? area.width() : area.height()) * major / (hi - lo), first, *tickLabels);
+  }
   if (!subTicks || !(minorWanted > 0.0) || minorWanted >= major) return;
   const double minor = widened(minorWanted, lo, hi);
   if (minor >= major) return;
@@ -65,7 +71,33 @@ void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, Q
   }
 }
 
-Axis::Axis(QCPAxis* axis) : axis_(axis), ticker_(new ScaledTicker) { axis_->setTicker(ticker_); }
+// Where labels of neighbouring ticks would run into each other, only every
+// 2nd, 5th, 10th, ... tick keeps its label (counted from zero).
+void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QString>& labels) const {
+  const QFontMetricsF metrics(axis_->tickLabelFont());
+  const bool horizontal = axis_->orientation() == Qt::Horizontal;
+  double needed = 0.0;
+  for (const QString& label : labels) {
+    needed = std::max(needed, horizontal ? metrics.horizontalAdvance(label) : metrics.height());
+  }
+  needed += 6.0;  // a gap between labels
+  double every = 1.0;
+  for (double decade = 1.0; every * perTickPixels < needed && decade < 1e12; decade *= 10.0) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      every = m * decade;
+      if (every * perTickPixels >= needed) break;
+    }
+  }
+  if (every == 1.0) return;
+  for (int i = 0; i < labels.size(); ++i) {
+    if (std::fmod(first + i, every) != 0.0) labels[i].clear();
+  }
+}
+
+Axis::Axis(QCPAxis* axis) : axis_(axis), ticker_(new ScaledTicker) {
+  ticker_->setAxis(axis_);
+  axis_->setTicker(ticker_);
+}
 
 void Axis::setTickSpacing(double major, double minor) {
   if (!(major > 0.0) || !(minor > 0.0) || !std::isfinite(major) || !std::isfinite(minor)) {

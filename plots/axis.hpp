@@ -15,6 +15,8 @@ class ScaledTicker : public QCPAxisTicker {
   // more is widened by powers of ten.
   static constexpr int kMaxTicks = 1000;
 
+  // The axis whose length and font decide how many ticks carry a label.
+  void setAxis(QCPAxis* axis) { axis_ = axis; }
   void setScale(double scale) { scale_ = scale; }
   double scale() const { return scale_; }
   void setSpacing(std::optional<double> major, std::optional<double> minor) {
@@ -28,6 +30,9 @@ class ScaledTicker : public QCPAxisTicker {
                 QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
 
  private:
+  void thinLabels(double perTickPixels, double first, QVector<QString>& labels) const;
+
+  QCPAxis* axis_ = nullptr;
   double scale_ = 1.0;
   std::optional<double> major_;
   std::optional<double> minor_;

@@ -215,6 +215,7 @@ TEST_F(PlotItemTest, TextAnchorPutsThatCornerOnThePosition)
 
 TEST_F(PlotItemTest, ValueScaleMultipliesTheTickLabels)
 {
+    sizeDataArea(plot, 1000, 1000); // room for every label
     item().plot({0, 1}, {0, 1});
     for (const char* side : {"bottom", "left"}) {
         item().getAxis(side).setScale(200);
@@ -233,6 +234,31 @@ TEST_F(PlotItemTest, ValueScaleMultipliesTheTickLabels)
     }
     EXPECT_THROW(item().getAxis("top"), std::invalid_argument);
     EXPECT_THROW(item().getAxis("left").setScale(0), std::invalid_argument);
+}
+
+TEST_F(PlotItemTest, CrowdedLabelsAreThinnedAndNeverOverlap)
+{
+    plot.getViewBox()->setRange(QRectF(QPointF(-5, -5), QPointF(245, 5)), 0.0);
+    item().getAxis("bottom").setTickSpacing(10, 1);
+    plot.replot();
+    const QVector<double> ticks = plot.xAxis->tickVector();
+    const QVector<QString> labels = plot.xAxis->tickVectorLabels();
+    ASSERT_EQ(ticks.size(), 25); // every tick stays
+    const QFontMetricsF metrics(plot.xAxis->tickLabelFont());
+    double lastRight = -1e9;
+    int shown = 0;
+    for (int i = 0; i < ticks.size(); ++i) {
+        if (labels[i].isEmpty())
+            continue;
+        ++shown;
+        EXPECT_EQ(labels[i], QString::number(ticks[i]));
+        const double width = metrics.horizontalAdvance(labels[i]);
+        const double centre = plot.xAxis->coordToPixel(ticks[i]);
+        EXPECT_GT(centre - width / 2, lastRight);
+        lastRight = centre + width / 2;
+    }
+    EXPECT_GE(shown, 5);
+    EXPECT_EQ(labels.front(), "0");
 }
 
 TEST_F(PlotItemTest, FractionalSpacingLabelsWithoutNoise)
