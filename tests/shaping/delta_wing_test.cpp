@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace plumex {
 namespace {
@@ -158,6 +159,25 @@ TEST_F(DeltaWing, NoSweepKeepsTheSpan)
     EXPECT_EQ(w.data.newSpan, 450.0);
     EXPECT_NEAR(w.data.newChord, 200.0, 1e-12);
     EXPECT_EQ(w.data.pRootX.size(), w.data.pTipX.size());
+}
+
+TEST_F(DeltaWing, UpperRemovalsOfANearlyEqualTipComeFromTheRootsLowerTrailingEdge)
+{
+    // Tip 190 mm: 48 points are added in front of the tip, so the upper
+    // removals start 52 points before the end of the root list; one lower
+    // removal takes root point 1853, two upper ones points 1948 and 1949.
+    place("2412", 200, "2412", 190, 30);
+    const std::string trace = rotateTraced();
+    ASSERT_THAT(trace, HasSubstr("indexDn 49 indexUp 48"));
+    ASSERT_EQ(w.data.pRootX.size(), 1998u);
+    EXPECT_EQ(w.data.pTipX.size(), 1998u);
+    // The root's lower side is evenly spaced but for the removed points.
+    const Coords& x = w.data.pRootX;
+    std::vector<std::size_t> gaps;
+    for (std::size_t i = 1100; i + 1 < x.size(); ++i)
+        if (std::abs(x[i + 1] - x[i]) > 1.5 * std::abs(x[i] - x[i - 1]))
+            gaps.push_back(i);
+    EXPECT_THAT(gaps, ::testing::ElementsAre(1852u, 1946u));
 }
 
 TEST_F(DeltaWing, ProfilesThatCannotBePairedRaiseTheCalculationError)
