@@ -1,0 +1,190 @@
+#include "files/cpx_import.hpp"
+
+#include "files/codepage.hpp"
+#include "files/msg_box.hpp"
+#include "files/profile_import_text.hpp"
+#include "shaping/numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace plumex {
+
+namespace {
+
+enum class Section { None, Root, Tip };
+
+bool isPointNumber(std::string_view key)
+{
+    return !key.empty() &&
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string_view> cut(std::string_view text, char at)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = text.find(at); i != std::string_view::npos; i = text.find(at, start)) {
+        parts.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool readPoint(std::string_view value, ComplexesSide& side)
+{
+    const std::vector<std::string_view> parts = cut(value, ':');
+    if (parts.size() < 3)
+        return false;
+    const auto x = parseDouble(trimmed(parts[0]));
+    const auto y = parseDouble(trimmed(parts[1]));
+    const auto flags = parseInt(trimmed(parts[2]));
+    if (!x || !y || !flags)
+        return false;
+    const int code = *flags & 4;
+    side.X.push_back(*x);
+    side.Y.push_back(*y);
+    side.S.push_back(code);
+    if (code == 4)
+        ++side.nbrSynchro;
+    return true;
+}
+
+// Leading edge, chord and height of one side; nothing without a chord.
+struct Dimensions {
+    std::size_t leadingEdge = 0;
+    double chord = 0.0;
+    double height = 0.0;
+};
+
+std::optional<Dimensions> dimensionsOf(const ComplexesSide& side)
+{
+    if (side.X.empty())
+        return std::nullopt;
+    const auto low = std::min_element(side.X.begin(), side.X.end());
+    const double chord = *std::max_element(side.X.begin(), side.X.end()) - *low;
+    if (!(chord > 0.0) || !std::isfinite(chord))
+        return std::nullopt;
+    const double height = (side.Y.front() + side.Y.back()) / 2.0;
+    if (!std::isfinite(height))
+        return std::nullopt;
+    return Dimensions{static_cast<std::size_t>(low - side.X.begin()), chord, height};
+}
+
+void scale(ComplexesSide& side, double shift, double height, double chord)
+{
+    for (double& v : side.X)
+        v = (v - shift) / chord;
+    for (double& v : side.Y)
+        v = (v - height) / chord;
+}
+
+} // namespace
+
+std::optional<ComplexesFile> parseComplexes(std::string_view bytes)
+{
+    const std::string text = droppedUndefinedBytes(bytes);
+    ComplexesFile file;
+    Section section = Section::None;
+    for (const TextLine& line : splitTextLines(text)) {
+        if (line.ended && line.text == "[Emplanture]") {
+            section = Section::Root;
+            continue;
+        }
+        if (line.ended && line.text == "[Saumon]") {
+            section = Section::Tip;
+            continue;
+        }
+        const std::vector<std::string_view> parts = cut(line.text, '=');
+        if (parts.size() < 2)
+            continue;
+        const std::string_view key = parts[0];
+        const std::string_view value = parts[1];
+        if (key == "Ecartement") {
+            const auto span = parseDouble(trimmed(value));
+            if (!span)
+                return std::nullopt;
+            file.span = *span;
+            continue;
+        }
+        if (section == Section::None)
+            continue;
+        ComplexesSide& side = section == Section::Root ? file.root : file.tip;
+        if (key == "NomFichier")
+            side.name = cp1252ToUtf8Lossy(value);
+        else if (isPointNumber(key) && !readPoint(value, side))
+            return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<ComplexesWing> shapeComplexes(ComplexesFile file)
+{
+    ComplexesWing wing;
+    wing.root = std::move(file.root);
+    wing.tip = std::move(file.tip);
+    if (wing.root.nbrSynchro == 0 || wing.root.nbrSynchro != wing.tip.nbrSynchro) {
+        wing.root.S.clear();
+        wing.tip.S.clear();
+    }
+    const auto root = dimensionsOf(wing.root);
+    const auto tip = dimensionsOf(wing.tip);
+    if (!root || !tip)
+        return std::nullopt;
+    wing.rootChord = root->chord;
+    wing.tipChord = tip->chord;
+    wing.sweep = wing.tip.X[tip->leadingEdge] - wing.root.X[root->leadingEdge];
+    wing.hRoot = root->height;
+    wing.hTip = tip->height;
+    if (!std::isfinite(wing.sweep))
+        return std::nullopt;
+    scale(wing.root, 0.0, wing.hRoot, wing.rootChord);
+    scale(wing.tip, wing.sweep, wing.hTip, wing.tipChord);
+    return wing;
+}
+
+void loadComplexes(FilesWindow& w, const std::string& path)
+{
+    if (path.empty())
+        return;
+    const auto fail = [] { MsgBox("File error", "Invalid format, empty or corrupted file", 0); };
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
+        return fail();
+    auto file = parseComplexes(*bytes);
+    if (!file)
+        return fail();
+    w.files.lastComplexesFileName = path;
+    const std::optional<double> span = file->span;
+    auto wing = shapeComplexes(std::move(*file));
+    if (!wing)
+        return fail();
+
+    WingData& data = w.core.data;
+    data.oRootX = std::move(wing->root.X);
+    data.oRootY = std::move(wing->root.Y);
+    data.oRootS = std::move(wing->root.S);
+    data.oTipX = std::move(wing->tip.X);
+    data.oTipY = std::move(wing->tip.Y);
+    data.oTipS = std::move(wing->tip.S);
+    data.nameRoot = std::move(wing->root.name);
+    data.nameTip = std::move(wing->tip.name);
+
+    // Each field runs its change handler on the new profiles.
+    FormFields& form = w.core.form;
+    if (span)
+        form.setValue("blocLX", *span);
+    form.setValue("cRoot", wing->rootChord);
+    form.setValue("cTip", wing->tipChord);
+    form.setValue("thicknessRoot", 100);
+    form.setValue("thicknessTip", 100);
+    form.setValue("incidenceRoot", 0);
+    form.setValue("incidenceTip", 0);
+    form.setValue("fLeading", wing->sweep);
+    form.setValue("hProfileRoot", wing->hRoot);
+    form.setValue("hProfileTip", wing->hTip);
+}
+
+} // namespace plumex
