@@ -1,0 +1,101 @@
+#include "gcode/spar_cut.hpp"
+
+#include "gcode/gcode_writer.hpp"
+#include "gcode/kerf_paths.hpp"
+#include "gcode/projection.hpp"
+#include "gcode/spar_command.hpp"
+#include "gcode/spar_shapes.hpp"
+#include "shaping/debug_trace.hpp"
+
+#include <exception>
+#include <string>
+
+namespace plumex {
+
+namespace {
+
+void clearResults(WingData& d)
+{
+    for (Coords* list : {&d.sparRX, &d.sparRY, &d.sparTX, &d.sparTY, &d.sparWireRX, &d.sparWireRY,
+                         &d.sparWireTX, &d.sparWireTY})
+        list->clear();
+    d.sparRS.clear();
+    d.sparTS.clear();
+    d.sparGcode.clear();
+}
+
+void buildShape(CoreWindow& w, const SparCommand& c)
+{
+    const std::vector<double>& v = c.values;
+    switch (c.form) {
+    case 'L': addSparLine(w, v[0], v[1], v[2], v[3]); break;
+    case 'C': addSparCircle(w, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+    case 'D': addSparDiamond(w, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+    case 'R': addSparRectangle(w, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); break;
+    case 'T': addSparTriangle(w, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); break;
+    default: break;
+    }
+}
+
+// The wire rises 5 mm above the working origin, comes down to 2 mm, cuts the
+// form from the origin and back, and ends 5 mm above the origin.
+Coords withLeads(const Coords& cut, double above, double near)
+{
+    Coords path{0.0, above, near};
+    path.insert(path.end(), cut.begin(), cut.end());
+    path.insert(path.end(), {near, above, 0.0});
+    return path;
+}
+
+void buildSparCut(CoreWindow& w)
+{
+    WingData& d = w.data;
+    const SyncedPaths synced = sparOffset(w, d.sparRX, d.sparRY, d.sparRS, d.sparTX, d.sparTY, d.sparTS);
+    const SyncedPaths kept = simplifyProfiles(synced.rootX, synced.rootY, synced.tipX, synced.tipY);
+    // Horizontally the leads stay on the origin; vertically they rise.
+    constexpr double kAbove = 5.0, kNear = 2.0;
+    d.sparWireRX = withLeads(kept.rootX, 0.0, 0.0);
+    d.sparWireRY = withLeads(kept.rootY, kAbove, kNear);
+    d.sparWireTX = withLeads(kept.tipX, 0.0, 0.0);
+    d.sparWireTY = withLeads(kept.tipY, kAbove, kNear);
+
+    // The two shapes lie on the edges of the cutting area; a right wing has
+    // its root on the left column.
+    const double left = w.form.value("tableYG");
+    const double right = w.form.value("tableYD");
+    const double between = w.form.value("tableYY") - left - right;
+    const bool rootLeft = w.form.isChecked("rbRightWing");
+    const ProjectionResult axes = rootLeft
+        ? projectionAll(w, d.sparWireRX, d.sparWireTX, d.sparWireRY, d.sparWireTY, left, between, right)
+        : projectionAll(w, d.sparWireTX, d.sparWireRX, d.sparWireTY, d.sparWireRY, left, between, right);
+    d.sparGcode = generateGcode(w, axes.GX, axes.DX, axes.GY, axes.DY, axes.feed, true);
+}
+
+} // namespace
+
+SyncedPaths sparOffset(CoreWindow& w, const Coords& eRootX, const Coords& eRootY, const Codes& eRootS,
+                       const Coords& eTipX, const Coords& eTipY, const Codes& eTipS)
+{
+    const KerfPaths kerf = offsetBothSides(w, eRootX, eRootY, eRootS, eTipX, eTipY, eTipS);
+    return synchrAllSections(w, kerf.root.x, kerf.root.y, kerf.root.s, kerf.tip.x, kerf.tip.y, kerf.tip.s);
+}
+
+void calculateSparSlot(CoreWindow& w)
+{
+    clearResults(w.data);
+    try {
+        if (const std::optional<SparCommand> command = parseSparCommand(w.form.text("sparCommand")))
+            buildShape(w, *command);
+        if (w.data.sparRX.size() < 2)
+            return;
+        buildSparCut(w);
+    } catch (const std::exception& e) {
+        debugTrace(w.data, std::string("Unable to generate spar GCode : ") + e.what());
+        w.data.sparGcode.clear();
+    } catch (...) {
+        debugTrace(w.data, "Unable to generate spar GCode : unknown failure");
+        w.data.sparGcode.clear();
+    }
+}
+
+} // namespace plumex
