@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -28,3 +29,9 @@ W* widget(const QWidget& window, const char* name)
 }
 
 } // namespace plumex::form::test
+
+// Readable test messages for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

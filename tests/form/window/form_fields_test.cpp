@@ -47,6 +47,37 @@ TEST(FormFields, ValuesSetByCodeAreRoundedAndHeldInRange)
         {"mLeadingTip", -1, 0},        {"angleOutTip", 91, 90},
         {"angleInRoot", -45.25, -45.3}, {"pbSimuWire", 2.6, 3},
         {"pbSimuWire", 2500, 2000},    {"pbSimuWire", -1, 0},
+        // Machine and foam.
+        {"tPreHeat", 25, 20},          {"tPreHeat", 0, 0.1},
+        {"tPostHeat", 150, 100},       {"tPostHeat", 0.05, 0.1},
+        {"tHeatingMax", 150, 100},     {"vMaxY", 0.5, 1},
+        {"vMaxZ", 0.05, 0.1},          {"vMaxZ", 150, 100},
+        {"cMaxY", 1200, 1000},         {"cMaxZ", 600, 500},
+        {"tableYY", 0, 1},             {"tableYY", 600.27, 600.3},
+        {"tableYG", 0, 0},             {"MaxDiag", 2500, 2000},
+        {"tSvalueMax", 255.6, 256},    {"tSvalueMin", -3, 0},
+        {"tSvalueMax", 12000, 10000},  {"mRadSpNorm", 0.83, 0.8},
+        {"mRadSpHalf", 0, 0.1},        {"mSpeedNorm", 20, 15},
+        {"mSpeedNorm", 0, 1},          {"mSpeedHalf", 1.25, 1.3},
+        {"mSpeedHalf", 150, 100},      {"mSpeedMin", 12, 10},
+        {"mSpeedMax", 0, 0.1},         {"mHeatSpNorm", 0, 1},
+        // Guillotine and moves.
+        {"gCuttingSpeed", 15, 10},     {"gCuttingSpeed", 0, 0.1},
+        {"gCuttingSpeed", 2.37, 2.4},  {"gHeating", 0, 0},
+        {"gHeating", 120, 100},        {"gMoveDist", 20000, 15000},
+        {"gMoveDist", 0, 0.1},         {"gVDist", 600, 500},
+        {"gHDist", 0, 0.1},            {"gHDist", 2.37, 2.4},
+        // Wing, table and cutting.
+        {"vCut", 12, 10},              {"vCut", 0, 0.1},
+        {"vHeat", 100, 100},           {"vHeat", 150, 100},
+        {"blocToTableLeft", -200, -150}, {"blocToTableRight", 1600, 1500},
+        {"hOffset", -5, 0},            {"blocToTableTrailingRoot", -5, 0},
+        {"blocLX", 0, 1},              {"blocLX", 450.26, 450.3},
+        {"fLeading", 600, 500},        {"fLeading", -600, -500},
+        // The computed trailing-edge sweep must show what the placement computed.
+        {"fTrailing", -20000, -20000}, {"fTrailing", 2400, 2400},
+        {"fTrailing", -21000, -20500}, {"fTrailing", 3000, 2500},
+        {"pbSimuWing", 2500, 2000},    {"pbSimuWing", 7.5, 8},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(setHeld(*form, c.field, c.written), c.held) << c.field << " = " << c.written;
@@ -63,6 +94,10 @@ TEST(FormFields, TypedValuesOutsideTheRangeAreRefused)
         {"cTip", "2500.0", false}, {"cRoot", "2500.0", true}, {"refinePointsNbr", "300", false},
         {"refinePointsNbr", "150", true}, {"blocHZ", "600.0", false}, {"pbSimuWire", "2001", false},
         {"reducePointsCriteria", "0.20", false}, {"reducePointsCriteria", "0.05", true},
+        {"mSpeedNorm", "16.0", false}, {"mSpeedNorm", "15.0", true}, {"mHeatSpNorm", "0.0", false},
+        {"gCuttingSpeed", "11.0", false}, {"vCut", "10.5", false}, {"vCut", "10.0", true},
+        {"gMoveDist", "15000.0", true}, {"gVDist", "501.0", false}, {"tPreHeat", "25.0", false},
+        {"blocToTableLeft", "-151.0", false}, {"blocToTableLeft", "-150.0", true},
     };
     for (const auto& c : cases) {
         auto* box = widget<QAbstractSpinBox>(*form, c.field);
@@ -80,9 +115,8 @@ TEST(FormFields, AgreeWithTheCoreTestForm)
     auto form = newForm();
     for (const plumex::test::FieldSpec& s : plumex::test::fieldTable()) {
         QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(s.name));
-        if (!w)
-            continue; // a field of a page still to be built
         SCOPED_TRACE(s.name);
+        ASSERT_NE(w, nullptr) << "no form field " << s.name;
         switch (s.kind) {
         case FieldKind::Double: {
             auto* box = qobject_cast<QDoubleSpinBox*>(w);

@@ -61,8 +61,11 @@ TEST(FormFrame, OpensOnTheSecondPage)
 TEST(FormFrame, PagesInIndexOrder)
 {
     auto form = newForm();
-    const QStringList pages{QStringLiteral("tab"), QStringLiteral("tabTransform"), QStringLiteral("tabPosition")};
-    ASSERT_GE(form->tabs->count(), pages.size());
+    const QStringList pages{QStringLiteral("tab"),           QStringLiteral("tabTransform"),
+                            QStringLiteral("tabPosition"),   QStringLiteral("tabTable"),
+                            QStringLiteral("tabGuillotine"), QStringLiteral("tabCut"),
+                            QStringLiteral("tabCredits")};
+    ASSERT_EQ(form->tabs->count(), pages.size());
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_EQ(form->tabs->widget(i)->objectName(), pages[i]) << i;
 }
@@ -73,11 +76,12 @@ TEST(FormFrame, LeftColumnsStayFixedWhenTheWindowGrows)
     form->show();
     for (QSize size : {QSize(1176, 650), QSize(1700, 900)}) {
         form->resize(size);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < form->tabs->count(); ++i) {
             form->tabs->setCurrentIndex(i);
             QApplication::processEvents();
         }
-        for (QWidget* left : {form->widgetProfileLeft, form->widgetTransformLeft, form->widgetBlockLeft})
+        for (QWidget* left :
+             {form->widgetProfileLeft, form->widgetTransformLeft, form->widgetBlockLeft, form->widget_CutLeft})
             EXPECT_EQ(left->width(), 250) << left->objectName().toStdString() << " at " << size.width();
         // The plot column takes the rest; the name fields do not follow its right edge.
         EXPECT_GT(form->widgetProfilePlot->width(), size.width() - 250 - 60);
@@ -87,6 +91,12 @@ TEST(FormFrame, LeftColumnsStayFixedWhenTheWindowGrows)
         EXPECT_NEAR(form->plotBlocSideViewRoot->height(), form->plotBlocSideViewTip->height(), 1);
         EXPECT_NEAR(form->plotTRoot->height(), form->plotTTip->height(), 1);
         EXPECT_NEAR(form->plotORoot->height(), form->plotOTip->height(), 1);
+        // The cut view takes the height the two groups below it leave.
+        EXPECT_EQ(form->gbViewType->size(), QSize(909, 56));
+        EXPECT_EQ(form->gbCutSpar->height(), 56);
+        if (size.width() > 1500)
+            EXPECT_EQ(form->gbCutSpar->width(), form->plotCutView->width());
+        EXPECT_GT(form->plotCutView->height(), form->widget_CutPlot->height() - 2 * 56 - 60);
     }
 }
 

@@ -103,26 +103,44 @@ TEST(FormSweep, OnlyTheWindowSetsAFont)
 TEST(FormSweep, LabelsAreRightAlignedButTheFewThatAreNot)
 {
     auto form = newForm();
-    const QSet<QString> leftAligned{QStringLiteral("lblProjectFile"), QStringLiteral("label_11"),
-                                    QStringLiteral("label_52")};
+    const QSet<QString> leftAligned{
+        QStringLiteral("lblProjectFile"), QStringLiteral("label_11"), QStringLiteral("label_52"),
+        QStringLiteral("label_56"), QStringLiteral("label_67"), QStringLiteral("label_70"),
+        QStringLiteral("label_71"), QStringLiteral("label_72"), QStringLiteral("label_65"),
+        QStringLiteral("label_63"), QStringLiteral("label_29"), QStringLiteral("label_42"),
+        QStringLiteral("label_41"), QStringLiteral("label_45"), QStringLiteral("label_38"),
+        QStringLiteral("label_40"), QStringLiteral("label_87"), QStringLiteral("txt_ClosingWarning_Title"),
+        QStringLiteral("txt_No"), QStringLiteral("txt_ClosingWarning_Question"), QStringLiteral("txt_Yes"),
+        QStringLiteral("txt_ClosingWarning_ShowMsg")};
+    const QSet<QString> centred{QStringLiteral("label_31"), QStringLiteral("label_33"), QStringLiteral("label_32"),
+                                QStringLiteral("label_36")};
+    int right = 0;
     for (QLabel* label : formWidgets<QLabel>(*form)) {
         const Qt::Alignment a = label->alignment();
         EXPECT_TRUE(a & Qt::AlignVCenter) << nameOf(label);
-        if (leftAligned.contains(label->objectName()))
+        if (leftAligned.contains(label->objectName())) {
             EXPECT_TRUE(a & Qt::AlignLeft) << nameOf(label);
-        else
+        } else if (centred.contains(label->objectName())) {
+            EXPECT_TRUE(a & Qt::AlignHCenter) << nameOf(label);
+        } else {
             EXPECT_TRUE(a & Qt::AlignRight) << nameOf(label);
+            ++right;
+        }
     }
+    EXPECT_GT(right, 50);
 }
 
 TEST(FormSweep, HelpButtonsShowAQuestionMarkAndPopUpAtOnce)
 {
     auto form = newForm();
     const auto buttons = formWidgets<QToolButton>(*form);
-    ASSERT_FALSE(buttons.isEmpty());
+    EXPECT_EQ(buttons.size(), 5);
     for (QToolButton* b : buttons) {
         EXPECT_EQ(b->text(), QStringLiteral("?")) << nameOf(b);
-        EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup) << nameOf(b);
+        // The spar-cut help keeps Qt's default pop-up mode.
+        const auto mode = b->objectName() == QLatin1String("toolButton_3") ? QToolButton::DelayedPopup
+                                                                          : QToolButton::InstantPopup;
+        EXPECT_EQ(b->popupMode(), mode) << nameOf(b);
         EXPECT_EQ(b->menu(), nullptr) << nameOf(b);
         EXPECT_FALSE(b->isCheckable()) << nameOf(b);
     }

@@ -41,11 +41,43 @@ TEST(FormTexts, EnglishTextsOnFirstBuild)
     const struct {
         int index;
         const char* title;
-    } pages[] = {{0, "Project && Profiles"}, {1, "Scale && Modify"}, {2, "Block && Extra cuts"}};
+    } pages[] = {{0, "Project && Profiles"}, {1, "Scale && Modify"},    {2, "Block && Extra cuts"},
+                 {3, "CNC && Foam"},         {4, "Guillotine && Move"}, {5, "Global view && Generate GCode"},
+                 {6, "Credits && help"}};
     for (const auto& p : pages)
         EXPECT_EQ(form->tabs->tabText(p.index), QString::fromLatin1(p.title));
     EXPECT_EQ(form->LRIncidence->text(), QStringLiteral("Rotation (\u00b0)"));
     EXPECT_EQ(form->cbAlignProfiles->itemText(3), QStringLiteral("lower sides"));
+    EXPECT_EQ(form->grblStatus->text(), QStringLiteral("Not connected"));
+    EXPECT_EQ(form->label_40->text(), QStringLiteral("              Heating (%)"));
+    EXPECT_EQ(form->txt_ClosingWarning_Question->text(), QStringLiteral("Do you really want to quit ?"));
+    EXPECT_EQ(form->sparCommand->text(), QStringLiteral("C; -90;=; 5;=; 10;="));
+}
+
+TEST(FormTexts, ComboItemsAfterTheTextOperation)
+{
+    auto form = newForm();
+    const QStringList rates{QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
+                            QStringLiteral("57600"), QStringLiteral("115200")};
+    ASSERT_EQ(form->tBaudrate->count(), rates.size());
+    for (int i = 0; i < rates.size(); ++i)
+        EXPECT_EQ(form->tBaudrate->itemText(i), rates[i]);
+    EXPECT_EQ(form->tBaudrate->currentText(), QStringLiteral("9600"));
+    ASSERT_EQ(form->tComPort->count(), 1);
+    EXPECT_EQ(form->tComPort->currentText(), QStringLiteral("Select port"));
+    EXPECT_EQ(form->cbCutType->count(), 2);
+    EXPECT_EQ(form->cbAlignProfiles->count(), 4);
+
+    // A loaded rate and choices stay current across language switches.
+    form->tBaudrate->setCurrentIndex(4);
+    form->cbCutType->setCurrentIndex(1);
+    form->cbAlignProfiles->setCurrentIndex(3);
+    form->retranslateUi(form.get());
+    form->retranslateUi(form.get());
+    EXPECT_EQ(form->tBaudrate->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(form->cbCutType->currentIndex(), 1);
+    EXPECT_EQ(form->cbAlignProfiles->currentIndex(), 3);
+    EXPECT_EQ(form->tComPort->currentIndex(), 0);
 }
 
 TEST(FormTexts, RetranslatingTwiceChangesNothing)
@@ -86,6 +118,13 @@ TEST(FormTexts, AnotherLanguageKeepsPagesItemsAndTheFormsOwnTexts)
     EXPECT_EQ(form->toolButton->text(), QStringLiteral("?"));
     EXPECT_EQ(form->LRChord->text(), QStringLiteral("FR Chord (mm)"));
     EXPECT_EQ(form->label_2->toolTip().left(3), QStringLiteral("FR "));
+    // The closing warning's texts follow the language although their page is hidden.
+    EXPECT_EQ(form->txt_ClosingWarning_Title->text(), QStringLiteral("FR Project not saved"));
+    EXPECT_EQ(form->txt_Yes->text(), QStringLiteral("FR Yes"));
+    EXPECT_EQ(form->tBaudrate->itemText(4), QStringLiteral("FR 115200"));
+    // Data, not labels: the same in every language.
+    EXPECT_EQ(form->mHotWire->text(), QStringLiteral("NiCr, 800 mm x 0.3 mm, 24 V"));
+    EXPECT_EQ(form->gCodeLetters->text(), QStringLiteral("XYAZ"));
 
     // Back to English: every text as on the first build.
     QCoreApplication::removeTranslator(&french);
