@@ -1,0 +1,47 @@
+#include "gcode/calculation_chain.hpp"
+
+#include "gcode/spar_cut.hpp"
+#include "gcode/wire_path.hpp"
+#include "shaping/block_placement.hpp"
+#include "shaping/debug_trace.hpp"
+#include "shaping/transform.hpp"
+
+#include <exception>
+#include <string>
+
+namespace plumex {
+
+namespace {
+
+void clearTransformed(WingData& d)
+{
+    d.tRootX.clear(), d.tRootY.clear(), d.tRootS.clear();
+    d.tTipX.clear(), d.tTipY.clear(), d.tTipS.clear();
+}
+
+// The transform lets its failures pass; a half-transformed profile must
+// not be placed and cut, nor may an older program stay on show.
+void transformOrClear(CoreWindow& w)
+{
+    try {
+        applyTransform(w);
+    } catch (const std::exception& e) {
+        clearTransformed(w.data);
+        debugTrace(w.data, std::string("Unable to transform profiles : ") + e.what());
+    } catch (...) {
+        clearTransformed(w.data);
+        debugTrace(w.data, "Unable to transform profiles : unknown failure");
+    }
+}
+
+} // namespace
+
+void calculateAll(CoreWindow& w)
+{
+    transformOrClear(w);
+    setProfilesInBloc(w);
+    calculateWireProfil(w);
+    calculateSparSlot(w);
+}
+
+} // namespace plumex
