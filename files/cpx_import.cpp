@@ -73,12 +73,15 @@ std::optional<Dimensions> dimensionsOf(const ComplexesSide& side)
     return Dimensions{static_cast<std::size_t>(low - side.X.begin()), chord, height};
 }
 
-void scale(ComplexesSide& side, double shift, double height, double chord)
+// False when a scaled value overflows.
+bool scale(ComplexesSide& side, double shift, double height, double chord)
 {
+    bool finite = true;
     for (double& v : side.X)
-        v = (v - shift) / chord;
+        finite = std::isfinite(v = (v - shift) / chord) && finite;
     for (double& v : side.Y)
-        v = (v - height) / chord;
+        finite = std::isfinite(v = (v - height) / chord) && finite;
+    return finite;
 }
 
 } // namespace
@@ -138,10 +141,9 @@ std::optional<ComplexesWing> shapeComplexes(ComplexesFile file)
     wing.sweep = wing.tip.X[tip->leadingEdge] - wing.root.X[root->leadingEdge];
     wing.hRoot = root->height;
     wing.hTip = tip->height;
-    if (!std::isfinite(wing.sweep))
+    if (!std::isfinite(wing.sweep) || !scale(wing.root, 0.0, wing.hRoot, wing.rootChord) ||
+        !scale(wing.tip, wing.sweep, wing.hTip, wing.tipChord))
         return std::nullopt;
-    scale(wing.root, 0.0, wing.hRoot, wing.rootChord);
-    scale(wing.tip, wing.sweep, wing.hTip, wing.tipChord);
     return wing;
 }
 

@@ -43,7 +43,7 @@ struct ComplexesWing {
 
 // Applies the synchronisation rule (both sides keep their codes only when
 // they hold the same, non-zero number of marks) and scales. Nothing for an
-// empty side or a side without chord.
+// empty side, a side without chord or values that overflow when scaled.
 std::optional<ComplexesWing> shapeComplexes(ComplexesFile file);
 
 // Imports the file at `path` (empty: the dialog was cancelled). The profiles,

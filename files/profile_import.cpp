@@ -52,21 +52,28 @@ bool shapeProfile(Coords& x, Coords& y, double& lChord)
     if (!(chord > 0.0) || !std::isfinite(chord))
         return false;
 
+    Coords newX = x;
+    Coords newY = y;
     const auto teIndex = high - x.begin();
     if (teIndex > 0) {
-        std::rotate(x.begin(), x.begin() + teIndex, x.end());
-        std::rotate(y.begin(), y.begin() + teIndex, y.end());
-        x.push_back(x.front());
-        y.push_back(y.front());
-        const double first = y.front();
-        for (double& v : y)
+        std::rotate(newX.begin(), newX.begin() + teIndex, newX.end());
+        std::rotate(newY.begin(), newY.begin() + teIndex, newY.end());
+        newX.push_back(newX.front());
+        newY.push_back(newY.front());
+        const double first = newY.front();
+        for (double& v : newY)
             v -= first;
     }
-    const double hChord = (y.front() + y.back()) / 2.0;
-    for (double& v : x)
+    const double hChord = (newY.front() + newY.back()) / 2.0;
+    for (double& v : newX)
         v /= chord;
-    for (double& v : y)
+    for (double& v : newY)
         v = (v - hChord) / chord;
+    // A chord tiny beside the coordinates can still overflow.
+    if (!allFinite(newX) || !allFinite(newY))
+        return false;
+    x = std::move(newX);
+    y = std::move(newY);
     lChord = chord;
     return true;
 }

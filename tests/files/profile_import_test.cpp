@@ -163,6 +163,7 @@ TEST_F(ProfileImportTest, FailuresGiveNoFoilAndTheFileErrorBox)
         {"empty file", "empty.txt", std::string(), 0},
         {"missing file", "missing.txt", std::nullopt, 0},
         {"every X equal: no chord", "flat.txt", std::string("t\n3 0\n3 1\n3 2\n"), 0},
+        {"scaled values overflow", "huge.txt", std::string("t\n1 1e300\n1.0000000000000002 0\n"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
