@@ -25,6 +25,10 @@ plumex_build() {
     local dir="$1"
     shift
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+    # Paths relative to the clone, so that another clone of the same tree
+    # (CI's) finds the objects this one compiled.
+    export CCACHE_BASEDIR="$repo_root"
+    export CCACHE_NOHASHDIR=1
     cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "$@" >/dev/null
     cmake --build "$repo_root/$dir"
 }
