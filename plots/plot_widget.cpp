@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "plots/curve.hpp"
@@ -18,7 +19,7 @@ const QMargins kAxisMargins(64, 12, 16, 36);
 }  // namespace
 
 PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
-    : QCustomPlot(parent), viewBox_(viewBox ? viewBox : new ViewBox) {
+    : QCustomPlot(parent), viewBox_(viewBox ? viewBox : new ViewBox), autoButton_(new QToolButton(this)) {
   viewBox_->setParent(this);
   const PlotConfigOptions& options = configOptions();
   setBackground(options.background);
@@ -32,6 +33,23 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
   plotItem_ = std::make_unique<PlotItem>(*this);
   layoutNow();
   viewBox_->attach(this);
+
+  autoButton_->setText(QStringLiteral("A"));
+  autoButton_->setToolTip(QStringLiteral("Fit the view to the data"));
+  autoButton_->setAutoRaise(true);
+  autoButton_->setFocusPolicy(Qt::NoFocus);
+  autoButton_->resize(18, 18);
+  connect(autoButton_, &QToolButton::clicked, this, [this] {
+    viewBox_->enableAutoRange(true, true);
+    updateAutoRangeButton();
+  });
+  connect(viewBox_, &ViewBox::sigRangeChanged, this, [this] { updateAutoRangeButton(); });
+  updateAutoRangeButton();
+}
+
+void PlotWidget::updateAutoRangeButton() {
+  autoButton_->move(2, height() - autoButton_->height() - 2);
+  autoButton_->setVisible(!viewBox_->autoRangeX() || !viewBox_->autoRangeY());
 }
 
 PlotWidget::~PlotWidget() {
@@ -154,6 +172,7 @@ void PlotWidget::resizeEvent(QResizeEvent* event) {
   QCustomPlot::resizeEvent(event);
   layoutNow();
   viewBox_->updateViewRange();
+  updateAutoRangeButton();
 }
 
 }  // namespace plumex

@@ -12,6 +12,8 @@
 
 #include "plots/view_box.hpp"
 
+class QToolButton;
+
 namespace plumex {
 
 class PlotItem;
@@ -36,8 +38,16 @@ class PlotWidget : public QCustomPlot {
 
   // Lays the plot out now, so that the pixel mapping fits the widget's size.
   void layoutNow();
+  // Sized like a plain widget: by its layout, if it has one.
+  QSize sizeHint() const override { return QWidget::sizeHint(); }
+  QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
+
   // Called by the curves when their data change.
   void itemDataChanged();
+
+  // The button at the lower-left corner that fits the view to the data again;
+  // shown while an axis does not follow its data.
+  QToolButton* autoRangeButton() const { return autoButton_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -59,12 +69,14 @@ class PlotWidget : public QCustomPlot {
   };
 
   Region regionAt(QPointF pos) const;
+  void updateAutoRangeButton();
   void sendDragStep(QMouseEvent* event, bool start, bool finish);
   void sendClick(QMouseEvent* event);
 
   ViewBox* viewBox_;
   std::unique_ptr<PlotItem> plotItem_;
   std::optional<Press> press_;
+  QToolButton* autoButton_;
 };
 
 }  // namespace plumex

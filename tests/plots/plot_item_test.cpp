@@ -1,3 +1,4 @@
+#include <QToolButton>
 #include <cmath>
 
 #include "tests/plots/plot_fixture.hpp"
@@ -100,11 +101,18 @@ TEST_F(PlotItemTest, FittingTheViewIgnoresInfiniteLines)
     item().plot({0}, {0});
     EXPECT_EQ(plot.xAxis->range(), x);
 
-    // A pan or zoom by the user stops the following of the data.
+    // A pan or zoom by the user stops the following of the data, until the
+    // corner button fits the view again.
+    plot.show();
+    EXPECT_FALSE(plot.autoRangeButton()->isVisible());
     mouse.wheel(pixelOf(plot, 5, 2), 120);
     const QCPRange zoomed = plot.xAxis->range();
     item().plot({0, 50}, {0, 50});
     EXPECT_EQ(plot.xAxis->range(), zoomed);
+    ASSERT_TRUE(plot.autoRangeButton()->isVisible());
+    plot.autoRangeButton()->click();
+    EXPECT_NEAR(plot.xAxis->range().upper, 50 * (1 + ViewBox::kRangeMargin), 1e-9);
+    EXPECT_FALSE(plot.autoRangeButton()->isVisible());
 }
 
 TEST_F(PlotItemTest, AspectLockHoldsThroughResizesAndRangeChanges)
