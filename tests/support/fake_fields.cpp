@@ -39,7 +39,8 @@ const std::vector<FieldSpec>& fieldTable()
         {"mTrailingTip", K::Double, 0, 100, 1, 1, 10},
         {"mLeadingRoot", K::Double, 0, 100, 1, 1, 5},
         {"mLeadingTip", K::Double, 0, 100, 1, 1, 5},
-        {"cbAlignProfiles", K::Combo, 0, 3, 1, 0, 0},
+        {"cbAlignProfiles", K::Combo, 0, 3, 1, 0, 0, "", "",
+         "trailing edges|leading edges|upper sides|lower sides"},
         {"hProfileRoot", K::Double, 0, 500, 1, 1, 20},
         {"hProfileTip", K::Double, 0, 500, 1, 1, 20},
         {"blocHZ", K::Double, 1, 500, 1, 1, 50},
@@ -67,6 +68,7 @@ const std::vector<FieldSpec>& fieldTable()
         {"hOffset", K::Double, 0, 500, 1, 1, 10},
         {"vCut", K::Double, 0.1, 10, 1, 1, 2},
         {"vUseFoamParam", K::Check, 0, 1, 1, 0, 1},
+        {"vHeat", K::Double, 0, 100, 1, 1, 80},
         {"sparCommand", K::Line, 0, 0, 1, 0, 0, "C; -90;=; 5;=; 10;="},
         {"cutMsg", K::Message},
         // Machine.
@@ -93,6 +95,8 @@ const std::vector<FieldSpec>& fieldTable()
         {"tPostHeat", K::Double, 0.1, 100, 1, 1, 2},
         {"tHeatingMax", K::Double, 0, 100, 1, 1, 100},
         {"tName", K::Line, 0, 0, 1, 0, 0, "CNC name"},
+        {"tComPort", K::Combo, 0, 0, 1, 0, 0, "", "", "Select port"},
+        {"tBaudrate", K::Combo, 0, 4, 1, 0, 0, "", "", "9600|19200|38400|57600|115200"},
         // Foam.
         {"mSpeedNorm", K::Double, 1, 15, 1, 1, 2},
         {"mSpeedHalf", K::Double, 0, 100, 1, 1, 1},
@@ -103,6 +107,12 @@ const std::vector<FieldSpec>& fieldTable()
         {"mHeatSpNorm", K::Double, 1, 100, 1, 1, 80},
         {"mHotWire", K::Line, 0, 0, 1, 0, 0, "NiCr, 800 mm x 0.3 mm, 24 V"},
         {"mName", K::Line, 0, 0, 1, 0, 0, "Foam name"},
+        // Guillotine.
+        {"gCuttingSpeed", K::Double, 0.1, 10, 1, 1, 2},
+        {"gHeating", K::Double, 0, 100, 1, 1, 50},
+        {"gUseFoamParam", K::Check, 0, 1, 1, 0, 1},
+        // Project page.
+        {"cbLanguage", K::Combo, 0, 1, 1, 0, 0, "", "", "English|French"},
     };
     return table;
 }
@@ -133,7 +143,17 @@ double spinBoxHeld(double v, int decimals, double minimum, double maximum)
 FakeFields::FakeFields()
 {
     for (const FieldSpec& s : fieldTable()) {
-        Field f{s, s.value, s.text, {}};
+        Field f{s, s.value, s.text, {}, {}};
+        if (s.kind == K::Combo) {
+            // One item per index of the range; texts where the row names them.
+            f.items.assign(static_cast<std::size_t>(s.maximum) + 1, std::string());
+            std::string_view names = s.items;
+            for (std::size_t i = 0; !names.empty() && i < f.items.size(); ++i) {
+                const std::size_t bar = names.find('|');
+                f.items[i] = std::string(names.substr(0, bar));
+                names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
+            }
+        }
         fields_.emplace(s.name, std::move(f));
     }
 }
@@ -199,33 +219,92 @@ void FakeFields::setTextColor(std::string_view name, Rgb colour)
     writes.push_back(std::string(name) + ":color");
 }
 
+void FakeFields::notify(std::string_view name) const
+{
+    if (onChanged)
+        onChanged(name);
+}
+
 void FakeFields::setText(std::string_view name, std::string_view text)
 {
     Field& f = field(name, {K::Line, K::PlainText, K::Message});
+    const bool changed = f.text != text;
     f.text = std::string(text);
     if (f.spec.kind == K::Message)
         writes.push_back(std::string(name) + ":text");
+    else if (changed)
+        notify(name);
+}
+
+void FakeFields::setPlainText(std::string_view name, std::string_view text)
+{
+    field(name, {K::PlainText}).text = std::string(text);
+    notify(name);
 }
 
 void FakeFields::setChecked(std::string_view name, bool on)
 {
     Field& f = field(name, {K::Check, K::Radio, K::Group});
+    if (f.number == (on ? 1 : 0))
+        return;
     if (f.spec.kind == K::Radio) {
         if (!on)
             return; // an exclusive set is changed by checking another member
-        for (auto& [other, g] : fields_)
-            if (g.spec.kind == K::Radio && std::string_view(g.spec.radioGroup) == f.spec.radioGroup)
+        for (auto& [other, g] : fields_) {
+            if (&g != &f && g.number != 0 && g.spec.kind == K::Radio
+                && std::string_view(g.spec.radioGroup) == f.spec.radioGroup) {
                 g.number = 0;
+                notify(other);
+            }
+        }
     }
     f.number = on ? 1 : 0;
+    notify(name);
 }
 
 void FakeFields::setCurrentIndex(std::string_view name, int index)
 {
     Field& f = field(name, {K::Combo});
-    if (index < f.spec.minimum || index > f.spec.maximum)
-        throw std::out_of_range("no such item");
-    f.number = index;
+    const int count = static_cast<int>(f.items.size());
+    const int held = (index >= 0 && index < count) ? index : -1;
+    if (held == f.number)
+        return;
+    f.number = held;
+    notify(name);
+}
+
+std::string FakeFields::currentText(std::string_view name) const
+{
+    const Field& f = field(name, {K::Combo});
+    return f.number < 0 ? std::string() : f.items[static_cast<std::size_t>(f.number)];
+}
+
+void FakeFields::setCurrentText(std::string_view name, std::string_view text)
+{
+    const Field& f = field(name, {K::Combo});
+    const auto it = std::find(f.items.begin(), f.items.end(), text);
+    if (it != f.items.end())
+        setCurrentIndex(name, static_cast<int>(it - f.items.begin()));
+}
+
+void FakeFields::insertItem(std::string_view name, int index, std::string_view text)
+{
+    Field& f = field(name, {K::Combo});
+    const int count = static_cast<int>(f.items.size());
+    const int at = std::clamp(index, 0, count);
+    f.items.insert(f.items.begin() + at, std::string(text));
+    if (count == 0) {
+        f.number = 0; // the first item of an empty list becomes current
+        notify(name);
+    } else if (f.number >= at) {
+        ++f.number; // the same item stays current at its new index
+        notify(name);
+    }
+}
+
+std::vector<std::string> FakeFields::items(std::string_view name) const
+{
+    return field(name, {K::Combo}).items;
 }
 
 Rgb FakeFields::textColor(std::string_view name) const

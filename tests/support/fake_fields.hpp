@@ -24,9 +24,10 @@ struct FieldSpec {
     double value = 0;          // spin boxes; 0/1 for checks; index for combos
     const char* text = "";     // line edits and plain text
     const char* radioGroup = ""; // radio buttons of one exclusive set
+    const char* items = "";    // combo box items, parted by '|'
 };
 
-// Every field of the form that the calculation core touches.
+// Every field of the form that the calculation core and the files touch.
 const std::vector<FieldSpec>& fieldTable();
 
 // How a Qt spin box with `decimals` decimals holds a written value: rounded
@@ -44,16 +45,26 @@ public:
     std::string text(std::string_view name) const override;
     void setTextColor(std::string_view name, Rgb colour) override;
     void setText(std::string_view name, std::string_view text) override;
+    void setPlainText(std::string_view name, std::string_view text) override;
+    void setChecked(std::string_view name, bool on) override;
+    void setCurrentIndex(std::string_view name, int index) override;
+    std::string currentText(std::string_view name) const override;
+    void setCurrentText(std::string_view name, std::string_view text) override;
+    void insertItem(std::string_view name, int index, std::string_view text) override;
 
     // Test-side controls.
-    void setChecked(std::string_view name, bool on);
-    void setCurrentIndex(std::string_view name, int index);
     Rgb textColor(std::string_view name) const;
+    std::vector<std::string> items(std::string_view name) const;
     const FieldSpec& spec(std::string_view name) const;
 
     // Called after a spin box's held value changed through setValue, as the
     // main window's change signal would be.
     std::function<void(std::string_view)> onValueChanged;
+
+    // Called after every other change signal, as the main window's handler
+    // would be: a check mark that changed, a combo box's current index that
+    // changed, a line edit's text that changed, and every plain-text set.
+    std::function<void(std::string_view)> onChanged;
 
     // Every write through the core interface, in order ("name=value" for
     // spin boxes, "name:color" and "name:text" for message fields).
@@ -65,7 +76,9 @@ private:
         double number = 0;
         std::string text;
         Rgb colour;
+        std::vector<std::string> items;
     };
+    void notify(std::string_view name) const;
     Field& field(std::string_view name, std::initializer_list<FieldKind> kinds);
     const Field& field(std::string_view name, std::initializer_list<FieldKind> kinds) const;
 
