@@ -9,9 +9,17 @@
 
 namespace plumex {
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+bool writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes)
 {
+    // A symbolic link keeps pointing at its file: the file it names is the
+    // one replaced, not the link.
     std::error_code ec;
+    std::filesystem::path target = requested;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(requested, ec))) {
+        const auto resolved = std::filesystem::canonical(requested, ec);
+        if (!ec)
+            target = resolved;
+    }
     const auto status = std::filesystem::status(target, ec);
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_regular_file(status) || ::access(target.c_str(), W_OK) != 0)

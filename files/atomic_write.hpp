@@ -8,7 +8,8 @@ namespace plumex {
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and
 // renames it over the target. A target that exists but may not be written is
-// refused. Returns false (target untouched) on any failure.
+// refused; a symbolic link is followed, so the file it names is replaced.
+// Returns false (target untouched) on any failure.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 } // namespace plumex

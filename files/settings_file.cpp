@@ -91,6 +91,23 @@ std::string encoded(std::string_view text, const char* what)
 
 } // namespace
 
+std::optional<double> parseSettingsNumber(std::string_view text)
+{
+    const std::string_view t = trimmed(text);
+    std::string_view body = t;
+    bool negative = false;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    const std::string word = cp1252Lower(body);
+    if (word == "inf" || word == "infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (word == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    return parseDouble(t);
+}
+
 void SettingsFile::read(const std::filesystem::path& path)
 {
     std::error_code ec;
@@ -277,6 +294,8 @@ std::string SettingsFile::get(std::string_view section, std::string_view key) co
     const Section* s = sectionName ? findSection(*sectionName) : nullptr;
     if (!s)
         throw SettingsError("no section [" + std::string(section) + "]");
+    if (!keyName)
+        throw SettingsError("no key " + std::string(key) + " in [" + std::string(section) + "]");
     const std::string wanted = cp1252Lower(*keyName);
     const Entry* e = lookup(*s, wanted);
     if (!e)
@@ -298,27 +317,17 @@ int SettingsFile::getInteger(std::string_view section, std::string_view key) con
 
 double SettingsFile::getNumber(std::string_view section, std::string_view key) const
 {
-    const std::string text = get(section, key);
-    std::string_view t = trimmed(text);
-    std::string_view body = t;
-    bool negative = false;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
-    const std::string word = cp1252Lower(body);
-    if (word == "inf" || word == "infinity")
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    if (word == "nan")
-        return std::numeric_limits<double>::quiet_NaN();
-    if (const auto v = parseDouble(t))
+    if (const auto v = parseSettingsNumber(get(section, key)))
         return *v;
     throw SettingsError("the value of " + std::string(key) + " is no number");
 }
 
 void SettingsFile::addSection(std::string_view name)
 {
-    sections_.push_back({encoded(name, "a section name"), {}});
+    std::string bytes = encoded(name, "a section name");
+    if (bytes == "DEFAULT" || findSection(bytes))
+        throw SettingsError("the file already has a section [" + std::string(name) + "]");
+    sections_.push_back({std::move(bytes), {}});
 }
 
 void SettingsFile::set(std::string_view section, std::string_view key, std::string_view text)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ class SettingsError : public std::runtime_error {
 public:
     explicit SettingsError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// The number syntax of the settings files: a decimal number in positional or
+// exponent notation with an optional sign, or "inf", "infinity", "nan" in any
+// letter case with an optional sign; blanks around it allowed. Nothing for
+// any other text ("1,5", "12 mm", "").
+std::optional<double> parseSettingsNumber(std::string_view text);
 
 class SettingsFile {
 public:
@@ -38,6 +45,8 @@ public:
 
     bool hasSection(std::string_view section) const;
 
+    // Appends an empty section. Throws when the file already has a section
+    // of that name, or for "DEFAULT", which is no ordinary section.
     void addSection(std::string_view name);
     // Stores the text under the lower-cased key. Throws when the section does
     // not exist, when a "%" is neither "%%" nor a "%(name)s" reference, or
