@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSet>
 #include <QSpinBox>
@@ -93,6 +94,9 @@ TEST(FormSweep, OnlyTheWindowSetsAFont)
     auto form = newForm();
     EXPECT_EQ(form->font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(form->font().pointSize(), 8);
+    // Drawn with Tahoma or a font of its metrics, never a wider stand-in.
+    const QString drawn = QFontInfo(form->font()).family();
+    EXPECT_TRUE(drawn == QLatin1String("Tahoma") || drawn == QLatin1String("Liberation Sans")) << drawn.toStdString();
     EXPECT_TRUE(form->testAttribute(Qt::WA_SetFont));
     for (QWidget* w : formWidgets<QWidget>(*form)) {
         EXPECT_FALSE(w->testAttribute(Qt::WA_SetFont)) << nameOf(w) << " sets its own font";
