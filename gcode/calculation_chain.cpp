@@ -1,13 +1,10 @@
 #include "gcode/calculation_chain.hpp"
 
+#include "gcode/calc_guard.hpp"
 #include "gcode/spar_cut.hpp"
 #include "gcode/wire_path.hpp"
 #include "shaping/block_placement.hpp"
-#include "shaping/debug_trace.hpp"
 #include "shaping/transform.hpp"
-
-#include <exception>
-#include <string>
 
 namespace plumex {
 
@@ -23,15 +20,8 @@ void clearTransformed(WingData& d)
 // not be placed and cut, nor may an older program stay on show.
 void transformOrClear(CoreWindow& w)
 {
-    try {
-        applyTransform(w);
-    } catch (const std::exception& e) {
+    if (!runGuarded(w.data, "Unable to transform profiles : ", [&w] { applyTransform(w); }))
         clearTransformed(w.data);
-        debugTrace(w.data, std::string("Unable to transform profiles : ") + e.what());
-    } catch (...) {
-        clearTransformed(w.data);
-        debugTrace(w.data, "Unable to transform profiles : unknown failure");
-    }
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "gcode/spar_cut.hpp"
 
+#include "gcode/calc_guard.hpp"
 #include "gcode/gcode_writer.hpp"
 #include "gcode/kerf_paths.hpp"
 #include "gcode/projection.hpp"
 #include "gcode/spar_command.hpp"
 #include "gcode/spar_shapes.hpp"
-#include "shaping/debug_trace.hpp"
 
-#include <exception>
-#include <string>
+#include <optional>
 
 namespace plumex {
 
@@ -83,19 +82,14 @@ SyncedPaths sparOffset(CoreWindow& w, const Coords& eRootX, const Coords& eRootY
 void calculateSparSlot(CoreWindow& w)
 {
     clearResults(w.data);
-    try {
+    const auto cut = [&w] {
         if (const std::optional<SparCommand> command = parseSparCommand(w.form.text("sparCommand")))
             buildShape(w, *command);
-        if (w.data.sparRX.size() < 2)
-            return;
-        buildSparCut(w);
-    } catch (const std::exception& e) {
-        debugTrace(w.data, std::string("Unable to generate spar GCode : ") + e.what());
+        if (w.data.sparRX.size() >= 2)
+            buildSparCut(w);
+    };
+    if (!runGuarded(w.data, "Unable to generate spar GCode : ", cut))
         w.data.sparGcode.clear();
-    } catch (...) {
-        debugTrace(w.data, "Unable to generate spar GCode : unknown failure");
-        w.data.sparGcode.clear();
-    }
 }
 
 } // namespace plumex

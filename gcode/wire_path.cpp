@@ -1,5 +1,6 @@
 #include "gcode/wire_path.hpp"
 
+#include "gcode/calc_guard.hpp"
 #include "gcode/gcode_writer.hpp"
 #include "gcode/kerf_paths.hpp"
 #include "gcode/projection.hpp"
@@ -8,9 +9,7 @@
 #include "shaping/debug_trace.hpp"
 #include "shaping/numbers.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <exception>
 #include <numbers>
 #include <string>
 
@@ -222,17 +221,9 @@ CodedProfile entryExitPath(const CoreWindow& w, WingSide side)
 void calculateWireProfil(CoreWindow& w)
 {
     resetResults(w.data);
-    if (placedProfilesUsable(w.data)) {
-        try {
-            buildWingCut(w);
-        } catch (const std::exception& e) {
-            debugTrace(w.data, std::string("Unable to generate GCode : ") + e.what());
-            w.data.gcode.clear();
-        } catch (...) {
-            debugTrace(w.data, "Unable to generate GCode : unknown failure");
-            w.data.gcode.clear();
-        }
-    }
+    if (placedProfilesUsable(w.data)
+        && !runGuarded(w.data, "Unable to generate GCode : ", [&w] { buildWingCut(w); }))
+        w.data.gcode.clear();
     showOutcome(w);
 }
 

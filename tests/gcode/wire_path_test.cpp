@@ -129,6 +129,18 @@ TEST_F(WirePath, FailuresInsideTheStepsGiveTheFailureTextAndNoProgram)
     }
 }
 
+TEST_F(WirePath, FailureIsTracedOnlyWithTheDebugSwitch)
+{
+    fields.setValue("mSpeedHalf", 2);
+    for (const bool debug : {false, true}) {
+        w.data.debugZeq = debug;
+        ::testing::internal::CaptureStdout();
+        calculateWireProfil(w);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("Unable to generate GCode : ") != std::string::npos, debug) << out;
+    }
+}
+
 TEST_F(WirePath, EntryAndExitDropWithAngleMarginAndBlockRotation)
 {
     struct Case {
