@@ -14,17 +14,13 @@ namespace {
 using test::ImportWindow;
 using test::MsgBoxCall;
 using test::MsgBoxRecorder;
+using test::Near;
 using test::ScratchFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pointwise;
 
 const MsgBoxCall kFailure{"File error", "Invalid format, empty or corrupted file", 0};
-
-MATCHER_P(Near, tolerance, "")
-{
-    return std::abs(std::get<0>(arg) - std::get<1>(arg)) <= tolerance;
-}
 
 using Flags = std::array<int, 5>;
 

@@ -5,29 +5,31 @@
 #include "files/file_state.hpp"
 #include "files/msg_box.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/toolkit/ferrovec_library.hpp"
 
+#include <gmock/gmock.h>
+
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace plumex::test {
 
 // A fresh folder under the temporary directory, removed with its files.
-class ScratchFolder {
+class ScratchFolder : public ferrovec::test::ScratchDir {
 public:
-    ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-    const std::string& path() const { return dir_; }
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
+    std::string path() const { return ScratchDir::path(""); }
+    std::string file(const std::string& name) const { return ScratchDir::path(name); }
     // Writes the bytes to `name` (sub-folders are made) and gives its path.
     std::string put(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::string dir_;
 };
 
-std::string fileBytes(const std::string& path);
+// Pairs of numbers that lie within `tolerance` of each other.
+MATCHER_P(Near, tolerance, "")
+{
+    return std::abs(std::get<0>(arg) - std::get<1>(arg)) <= tolerance;
+}
 
 struct MsgBoxCall {
     std::string title;

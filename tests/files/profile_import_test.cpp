@@ -18,6 +18,7 @@ namespace {
 using test::ImportWindow;
 using test::MsgBoxCall;
 using test::MsgBoxRecorder;
+using test::Near;
 using test::ScratchFolder;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -26,11 +27,6 @@ using ::testing::Pointwise;
 const MsgBoxCall kTextFailure{"File error", "Invalid format, empty or corrupted file", 0};
 const MsgBoxCall kToolkitFailure{
     "File error", "Invalid format (use ASCII DXF, not binary), empty or corrupted file", 0};
-
-MATCHER_P(Near, tolerance, "")
-{
-    return std::abs(std::get<0>(arg) - std::get<1>(arg)) <= tolerance;
-}
 
 std::string pointsFile(std::initializer_list<std::pair<double, double>> points)
 {

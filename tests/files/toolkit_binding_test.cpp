@@ -233,7 +233,9 @@ TEST(ToolkitBindingRealLibrary, WrittenCoordinateFileReadsBack)
     EXPECT_EQ(FerrovecWrite2D(window.window, data, file, "my root\nignored"), 1);
     const ReadResult back = FerrovecRead2D(window.window, file);
 
-    EXPECT_THAT(test::fileBytes(file), ::testing::StartsWith("my root"));
+    std::string bytes;
+    ASSERT_TRUE(ferrovec::test::fileBytes(file, bytes));
+    EXPECT_THAT(bytes, ::testing::StartsWith("my root"));
     ASSERT_EQ(back.NbPoints, 3);
     // Written at chord 1, read back shifted to a minimum of 0.
     EXPECT_THAT(back.TableX, ::testing::ElementsAre(1.0, 0.0, 0.5));
