@@ -81,7 +81,7 @@ std::string commentBytes(std::string_view comment)
     std::string out;
     for (std::size_t i = 0; i < comment.size();) {
         const auto lead = static_cast<unsigned char>(comment[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         const std::string_view one = comment.substr(i, length);
         const auto byte = utf8ToCp1252(one);
         out += byte ? *byte : std::string("?");
