@@ -77,59 +77,42 @@ ViewRange ViewBox::viewRange() const {
 }
 
 void ViewBox::setRange(const QRectF& rect, double padding) {
-  const QCPRange x = padded(rect.left(), rect.right(), padding);
-  const QCPRange y = padded(rect.top(), rect.bottom(), padding);
-  if (!usable(x) || !usable(y)) return;
-  targetX_ = x;
-  targetY_ = y;
-  autoX_ = autoY_ = false;
-  applyTarget();
+  setTarget(padded(rect.left(), rect.right(), padding), padded(rect.top(), rect.bottom(), padding), true);
 }
 
 void ViewBox::setXRange(double a, double b, double padding) {
-  const QCPRange x = padded(a, b, padding);
-  if (!usable(x)) return;
   startFromVisible();
-  targetX_ = x;
-  autoX_ = false;
-  applyTarget();
+  setTarget(padded(a, b, padding), std::nullopt, true);
 }
 
 void ViewBox::setYRange(double a, double b, double padding) {
-  const QCPRange y = padded(a, b, padding);
-  if (!usable(y)) return;
   startFromVisible();
-  targetY_ = y;
-  autoY_ = false;
-  applyTarget();
+  setTarget(std::nullopt, padded(a, b, padding), true);
 }
 
 void ViewBox::translateBy(std::optional<double> tx, std::optional<double> ty) {
   if (!aspect_) startFromVisible();
-  QCPRange x = targetX_;
-  QCPRange y = targetY_;
-  if (tx) x += *tx;
-  if (ty) y += *ty;
-  if (!usable(x) || !usable(y)) return;
-  if (tx) autoX_ = false;
-  if (ty) autoY_ = false;
-  targetX_ = x;
-  targetY_ = y;
-  applyTarget();
+  setTarget(tx ? std::optional(targetX_ + *tx) : std::nullopt, ty ? std::optional(targetY_ + *ty) : std::nullopt,
+            true);
 }
 
 void ViewBox::scaleBy(std::optional<double> fx, std::optional<double> fy, QPointF centre) {
   if (!aspect_) startFromVisible();
   if (aspect_) fx = fy ? *fy : 1.0;
-  QCPRange x = targetX_;
-  QCPRange y = targetY_;
-  if (fx) x = scaledAbout(x, centre.x(), *fx);
-  if (fy) y = scaledAbout(y, centre.y(), *fy);
-  if (!usable(x) || !usable(y)) return;
-  if (fx) autoX_ = false;
-  if (fy) autoY_ = false;
-  targetX_ = x;
-  targetY_ = y;
+  setTarget(fx ? std::optional(scaledAbout(targetX_, centre.x(), *fx)) : std::nullopt,
+            fy ? std::optional(scaledAbout(targetY_, centre.y(), *fy)) : std::nullopt, true);
+}
+
+void ViewBox::setTarget(std::optional<QCPRange> x, std::optional<QCPRange> y, bool manual) {
+  if ((x && !usable(*x)) || (y && !usable(*y))) return;
+  if (x) {
+    targetX_ = *x;
+    if (manual) autoX_ = false;
+  }
+  if (y) {
+    targetY_ = *y;
+    if (manual) autoY_ = false;
+  }
   applyTarget();
 }
 
@@ -139,28 +122,18 @@ void ViewBox::enableAutoRange(bool x, bool y) {
   dataBoundsChanged();
 }
 
-void ViewBox::autoRange() {
+void ViewBox::autoRange() { fitData(true, true); }
+
+void ViewBox::dataBoundsChanged() {
+  if (autoX_ || autoY_) fitData(autoX_, autoY_);
+}
+
+void ViewBox::fitData(bool x, bool y) {
   if (!plot_) return;
   const std::optional<QRectF> bounds = plot_->plotItem().dataBounds();
   if (!bounds) return;
-  const QCPRange x = padded(bounds->left(), bounds->right(), kRangeMargin);
-  const QCPRange y = padded(bounds->top(), bounds->bottom(), kRangeMargin);
-  if (!usable(x) || !usable(y)) return;
-  targetX_ = x;
-  targetY_ = y;
-  applyTarget();
-}
-
-void ViewBox::dataBoundsChanged() {
-  if (!plot_ || (!autoX_ && !autoY_)) return;
-  const std::optional<QRectF> bounds = plot_->plotItem().dataBounds();
-  if (!bounds) return;
-  const QCPRange x = padded(bounds->left(), bounds->right(), kRangeMargin);
-  const QCPRange y = padded(bounds->top(), bounds->bottom(), kRangeMargin);
-  if (!usable(x) || !usable(y)) return;
-  if (autoX_) targetX_ = x;
-  if (autoY_) targetY_ = y;
-  applyTarget();
+  setTarget(x ? std::optional(padded(bounds->left(), bounds->right(), kRangeMargin)) : std::nullopt,
+            y ? std::optional(padded(bounds->top(), bounds->bottom(), kRangeMargin)) : std::nullopt, false);
 }
 
 void ViewBox::setXLink(ViewBox* other) { linkAxis(kAxisX, other); }
@@ -187,12 +160,9 @@ void ViewBox::linkAxis(int axis, ViewBox* other) {
 
 void ViewBox::followLinked(int axis, double lower, double upper) {
   if (linking_) return;  // our own change coming back
-  const QCPRange r(lower, upper);
-  if (!usable(r)) return;
   startFromVisible();
-  (axis == kAxisX ? targetX_ : targetY_) = r;
-  (axis == kAxisX ? autoX_ : autoY_) = false;
-  applyTarget();
+  const QCPRange r(lower, upper);
+  setTarget(axis == kAxisX ? std::optional(r) : std::nullopt, axis == kAxisY ? std::optional(r) : std::nullopt, true);
 }
 
 QRectF ViewBox::boundingRect() const {

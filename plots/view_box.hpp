@@ -140,6 +140,10 @@ class ViewBox : public QObject {
   void zoomRectStep(const MouseDragEvent& ev);
   void scaleStep(const MouseDragEvent& ev, bool maskX, bool maskY);
   void startFromVisible();
+  // New aimed-at ranges for the given axes; `manual` stops those axes
+  // following their data. Unusable ranges change nothing.
+  void setTarget(std::optional<QCPRange> x, std::optional<QCPRange> y, bool manual);
+  void fitData(bool x, bool y);
   void applyTarget();
   void showHistoryEntry(int position);
   void linkAxis(int axis, ViewBox* other);
