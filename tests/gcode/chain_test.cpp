@@ -230,6 +230,82 @@ TEST_F(Chain, Naca2412ProgramFollowsThePlacedProfilesByTheKerf)
     EXPECT_EQ(moves[2].feed, 120); // the 1 mm step into the block
 }
 
+TEST_F(Chain, EveryWingOptionGivesACompleteProgram)
+{
+    struct Case {
+        const char* what;
+        std::function<void(test::FakeFields&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", [](auto&) {}},
+        {"right wing", [](auto& f) { f.setChecked("rbRightWing", true); }},
+        {"both wings", [](auto& f) { f.setChecked("cbCutBoth", true); }},
+        {"delta rotation", [](auto& f) { f.setChecked("cbRotDelta", true); }},
+        {"delta rotation, both wings, right",
+         [](auto& f) {
+             f.setChecked("cbRotDelta", true);
+             f.setChecked("cbCutBoth", true);
+             f.setChecked("rbRightWing", true);
+         }},
+        {"re-sampled, denser at the leading edge",
+         [](auto& f) {
+             f.setChecked("cbRefinePoints", true);
+             f.setValue("refinePointsNbr", 202);
+             f.setValue("refinePointsRepartition", 2);
+         }},
+        {"covering", [](auto& f) { f.setValue("covering", 1.5); }},
+        {"simplified", [](auto& f) { f.setChecked("cbReducePoints", true); }},
+        {"shaped",
+         [](auto& f) {
+             f.setValue("incidenceRoot", 4);
+             f.setValue("TEthicknessTip", 1);
+             f.setChecked("vInvertTip", true);
+             f.setValue("thicknessRoot", 120);
+         }},
+        {"aligned on the upper sides", [](auto& f) { f.setCurrentIndex("cbAlignProfiles", 2); }},
+        {"entry and exit angles",
+         [](auto& f) {
+             f.setValue("angleInRoot", 20);
+             f.setValue("angleOutRoot", -10);
+             f.setValue("angleInTip", -15);
+             f.setValue("angleOutTip", 30);
+         }},
+        {"extra cuts", [](auto& f) { f.setPlainText("extraCutCmds", "S;LE;=\nC;LE;=;180;=;10;=;8;="); }},
+        {"slow cut", [](auto& f) { f.setValue("vCut", 0.5); }},
+        {"table on the right", [](auto& f) { f.setChecked("rbTableToBlockRight", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeFields f;
+        CoreWindow cw{f};
+        c.set(f);
+        const test::Airfoil root = test::naca4("2412", 120);
+        const test::Airfoil tip = test::naca4("0009", 90);
+        cw.data.oRootX = root.x, cw.data.oRootY = root.y, cw.data.oRootS = root.s;
+        cw.data.oTipX = tip.x, cw.data.oTipY = tip.y, cw.data.oTipS = tip.s;
+        cw.data.oRootSynchroCount = cw.data.oTipSynchroCount = 2;
+        calculateAll(cw);
+        const WingData& d = cw.data;
+        ASSERT_FALSE(d.gcode.empty()) << d.warningMsg;
+        const std::size_t n = d.wireRX.size();
+        ASSERT_GE(n, 8u);
+        for (const Coords* list : {&d.wireRY, &d.wireTX, &d.wireTY, &d.GX, &d.GY, &d.DX, &d.DY, &d.feed})
+            EXPECT_THAT(*list, SizeIs(n));
+        const std::size_t kept = d.oSimRX.size();
+        EXPECT_EQ(n, (f.isChecked("cbCutBoth") ? 2 * kept : kept) + 6);
+        const std::vector<test::Move> moves = test::programMoves(d.gcode);
+        EXPECT_EQ(moves.size(), n - 1);
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            EXPECT_NEAR(moves[i].gx, d.GX[i + 1], 5e-5) << i;
+            EXPECT_NEAR(moves[i].dy, d.DY[i + 1], 5e-5) << i;
+        }
+        const bool warned = !d.warningMsg.empty();
+        EXPECT_EQ(f.text("cutMsg"), warned ? d.warningMsg : "<<<<   All is ok   >>>>>");
+        EXPECT_EQ(f.textColor("cutMsg"), warned ? (Rgb{255, 0, 0}) : (Rgb{0, 255, 0}));
+        EXPECT_FALSE(d.sparGcode.empty());
+    }
+}
+
 TEST_F(Chain, NothingToCutShowsTheFailureAndKeepsTheSparCut)
 {
     struct Case {
