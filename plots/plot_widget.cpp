@@ -1,6 +1,7 @@
 #include "plots/plot_widget.hpp"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -85,6 +86,15 @@ PlotWidget::Region PlotWidget::regionAt(QPointF pos) const {
   return Region::Outside;
 }
 
+bool PlotWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ContextMenu && !clickMenu_ &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+    event->accept();  // the window system's request on the press or release
+    return true;
+  }
+  return QCustomPlot::event(event);
+}
+
 void PlotWidget::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (press_) return;  // one button at a time
@@ -137,22 +147,32 @@ void PlotWidget::sendDragStep(QMouseEvent* event, bool start, bool finish) {
 }
 
 void PlotWidget::sendClick(QMouseEvent* event) {
-  if (press_->region == Region::Outside) return;
-  MouseClickEvent ev;
-  ev.button = press_->button;
-  ev.scenePos = event->localPos();
-  ev.pos = ev.scenePos - viewBox_->boundingRect().topLeft();
-  ev.screenPos = event->screenPos();
-  ev.modifiers = event->modifiers();
-  if (press_->region == Region::Data) {
-    // Later curves lie above earlier ones: the topmost takes the click.
-    const std::vector<Curve*> curves = plotItem_->listDataItems();
-    for (auto it = curves.rbegin(); it != curves.rend(); ++it) {
-      (*it)->mouseClickEvent(ev);
-      if (ev.accepted) return;
+  const Press press = *press_;
+  press_.reset();
+  if (press.region != Region::Outside) {
+    MouseClickEvent ev;
+    ev.button = press.button;
+    ev.scenePos = event->localPos();
+    ev.pos = ev.scenePos - viewBox_->boundingRect().topLeft();
+    ev.screenPos = event->screenPos();
+    ev.modifiers = event->modifiers();
+    bool taken = false;
+    if (press.region == Region::Data) {
+      // Later curves lie above earlier ones: the topmost takes the click.
+      const std::vector<Curve*> curves = plotItem_->listDataItems();
+      for (auto it = curves.rbegin(); it != curves.rend() && !taken; ++it) {
+        (*it)->mouseClickEvent(ev);
+        taken = ev.accepted;
+      }
     }
+    if (!taken) viewBox_->mouseClickEvent(ev);
   }
-  viewBox_->mouseClickEvent(ev);
+  if (press.button == Qt::RightButton) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, event->pos(), event->globalPos(), event->modifiers());
+    clickMenu_ = true;
+    QApplication::sendEvent(this, &menu);
+    clickMenu_ = false;
+  }
 }
 
 void PlotWidget::wheelEvent(QWheelEvent* event) {

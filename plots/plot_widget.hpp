@@ -50,6 +50,9 @@ class PlotWidget : public QCustomPlot {
   QToolButton* autoRangeButton() const { return autoButton_; }
 
  protected:
+  // A menu request from the mouse comes as a right click (press and release
+  // without a drag) on every platform, so that a right drag stays a drag.
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,6 +80,7 @@ class PlotWidget : public QCustomPlot {
   std::unique_ptr<PlotItem> plotItem_;
   std::optional<Press> press_;
   QToolButton* autoButton_;
+  bool clickMenu_ = false;
 };
 
 }  // namespace plumex

@@ -1,3 +1,4 @@
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <cmath>
 #include <stdexcept>
@@ -222,6 +223,44 @@ TEST_F(ViewBoxTest, DegenerateZoomRectangleKeepsTheView)
     mouse.release(at(20, 40));
     EXPECT_EQ(x(), QCPRange(0, 100));
     EXPECT_TRUE(plot.getViewBox()->zoomHistory().empty());
+}
+
+// Counts the menu requests that reach the widget.
+class MenuCountingPlot : public PlotWidget {
+public:
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent*) override { ++menus; }
+};
+
+TEST(PlotMenuRequest, ComesWithARightClickAndNeverWithARightDrag)
+{
+    plotApp();
+    MenuCountingPlot plot;
+    sizeDataArea(plot, 500, 400);
+    plot.getViewBox()->setMouseMode(ViewBox::MyMode);
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(100, 80)), 0.0);
+    Mouse mouse(plot);
+    const QPointF p = pixelOf(plot, 50, 40);
+
+    // The window system asks for the menu on the press: that request waits
+    // for the release.
+    mouse.press(Qt::RightButton, p);
+    QContextMenuEvent onPress(QContextMenuEvent::Mouse, p.toPoint(), plot.mapToGlobal(p.toPoint()));
+    QApplication::sendEvent(&plot, &onPress);
+    EXPECT_EQ(plot.menus, 0);
+    mouse.release(p);
+    EXPECT_EQ(plot.menus, 1);
+
+    mouse.drag(Qt::RightButton, p, p + QPointF(0, -10));
+    EXPECT_EQ(plot.menus, 1);
+    EXPECT_NEAR(plot.yAxis->range().size(), 80 * std::pow(1.02, -10), 1e-9);
+
+    // The menu key still opens it at once.
+    QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, p.toPoint(), plot.mapToGlobal(p.toPoint()));
+    QApplication::sendEvent(&plot, &fromKey);
+    EXPECT_EQ(plot.menus, 2);
 }
 
 } // namespace
