@@ -10,7 +10,11 @@ namespace plumex {
 PlotItem::PlotItem(PlotWidget& widget)
     : widget_(widget), bottom_(widget.xAxis), left_(widget.yAxis) {
   widget_.legend->setVisible(false);
-  widget_.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  // The legend's top-left corner 30 pixels right of and below the data area's.
+  QCPLayoutInset* insets = widget_.axisRect()->insetLayout();
+  insets->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+  insets->setAutoMargins(QCP::msNone);
+  insets->setMargins(QMargins(30, 30, 0, 0));
 }
 
 ViewBox* PlotItem::getViewBox() const { return widget_.getViewBox(); }
