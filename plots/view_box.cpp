@@ -60,13 +60,10 @@ void ViewBox::setAspectLocked(bool lock, double ratio) {
   if (lock && !(ratio > 0.0 && std::isfinite(ratio))) {
     throw std::invalid_argument("aspect ratio must be a positive number");
   }
-  if (lock) {
-    // Keep what the user sees now as the range to widen from.
-    if (!aspect_) startFromVisible();
-    aspect_ = ratio;
-  } else {
-    aspect_.reset();
-  }
+  // What the user sees now is the range to start from, either way.
+  if (lock != aspect_.has_value()) startFromVisible();
+  if (lock) aspect_ = ratio;
+  else aspect_.reset();
   applyTarget();
   emit sigStateChanged(this);
 }

@@ -135,6 +135,12 @@ TEST_F(PlotItemTest, AspectLockHoldsThroughResizesAndRangeChanges)
     expectSquare("after setting a range");
     mouse.drag(Qt::LeftButton, pixelOf(plot, 5, 0.5), pixelOf(plot, 5, 0.5) + QPointF(40, 25));
     expectSquare("after a pan");
+
+    // Unlocking keeps the view as it is.
+    const QCPRange x = plot.xAxis->range(), y = plot.yAxis->range();
+    item().setAspectLocked(false);
+    EXPECT_EQ(plot.xAxis->range(), x);
+    EXPECT_EQ(plot.yAxis->range(), y);
 }
 
 TEST_F(PlotItemTest, LinkedPlotsFollowEachOtherBothWays)
