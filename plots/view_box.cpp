@@ -1,8 +1,8 @@
 #include "plots/view_box.hpp"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
