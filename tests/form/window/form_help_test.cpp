@@ -4,8 +4,8 @@
 #include "tests/form/window/form_app.hpp"
 #include "tests/form/window/french.hpp"
 
-#include <QAbstractButton>
 #include <QFont>
+#include <QHash>
 #include <QHelpEvent>
 #include <QTest>
 #include <QTextBlock>
@@ -198,10 +198,11 @@ TEST(FormHelp, FrenchHelpKeepsTheLayoutAndTheExamplesAsTyped)
 {
     auto form = newForm();
     std::vector<Shape> english;
-    QStringList englishText;
+    QHash<QString, QString> englishText;
     for (const Help& h : kHelps) {
-        englishText << widget<QWidget>(*form, h.widget)->toolTip();
-        english.push_back(shapeOf(englishText.back()));
+        const QString tip = widget<QWidget>(*form, h.widget)->toolTip();
+        englishText.insert(QLatin1String(h.widget), tip);
+        english.push_back(shapeOf(tip));
     }
 
     FrenchInstalled french;
@@ -212,7 +213,7 @@ TEST(FormHelp, FrenchHelpKeepsTheLayoutAndTheExamplesAsTyped)
         const Shape fr = shapeOf(tip);
         EXPECT_TRUE(fr.problems.isEmpty()) << name << ": " << fr.problems.join(", ").toStdString();
         ASSERT_EQ(fr.paragraphs.size(), english[i].paragraphs.size()) << name;
-        EXPECT_NE(plain(tip), plain(englishText[int(i)])) << name << " is not translated";
+        EXPECT_NE(plain(tip), plain(englishText.value(QLatin1String(name)))) << name << " is not translated";
         for (size_t p = 0; p < fr.paragraphs.size(); ++p) {
             const Paragraph& en = english[i].paragraphs[p];
             ASSERT_EQ(fr.paragraphs[p].size(), en.size()) << name << " paragraph " << p;
@@ -224,8 +225,7 @@ TEST(FormHelp, FrenchHelpKeepsTheLayoutAndTheExamplesAsTyped)
                     EXPECT_EQ(frLine[r].format, e.format) << name << " paragraph " << p << " line " << l;
                     // Command lines and coordinate rows are typed by the user as
                     // shown: no translation, no decimal comma.
-                    const bool example = !e.format.isEmpty() && e.format.startsWith(QLatin1Char('#'))
-                        && e.text == e.text.toUpper();
+                    const bool example = e.format.startsWith(QLatin1Char('#')) && e.text == e.text.toUpper();
                     if (example) {
                         EXPECT_EQ(frLine[r].text, e.text) << name;
                     }
@@ -233,8 +233,11 @@ TEST(FormHelp, FrenchHelpKeepsTheLayoutAndTheExamplesAsTyped)
             }
         }
     }
-    for (const char* name : {"toolButton_5", "toolButton_3"})
+    // The product keeps its name in every language.
+    for (const char* name : {"toolButton_5", "toolButton_3"}) {
         EXPECT_TRUE(plain(widget<QWidget>(*form, name)->toolTip()).contains(QLatin1String("Corvane Plumex"))) << name;
+        EXPECT_TRUE(englishText.value(QLatin1String(name)).contains(QLatin1String("Corvane Plumex"))) << name;
+    }
 }
 
 } // namespace
