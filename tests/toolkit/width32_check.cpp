@@ -2,6 +2,11 @@
 // runs the same reading and writing cases as the 64-bit tests, against the
 // same expected files, so both widths give byte-identical results. Also
 // under a French locale. Prints "N passed, N failed".
+//
+//   toolkit_width32_check [--library PATH]   the cases (default: the built
+//                                            Ferrovec32.so of the root)
+//   toolkit_width32_check --probe            exits 0 at once: whether a
+//                                            32-bit process starts at all
 #include "tests/toolkit/shared_cases.hpp"
 
 #include <clocale>
@@ -43,13 +48,25 @@ struct Tally {
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::string library = PLUMEX_ROOT_DIR "/Ferrovec32.so";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--probe")
+            return 0;
+        if (arg == "--library" && i + 1 < argc) {
+            library = argv[++i];
+        } else {
+            std::printf("usage: %s [--probe | --library PATH]\n", argv[0]);
+            return 2;
+        }
+    }
     Tally tally;
     tally.check("a 32-bit process", sizeof(void*) == 4 && sizeof(SafeArray) == 24);
     tally.check("the data operations from C", ferrovecHeaderWorksFromC() == 1);
-    const ferrovec::test::FerrovecLibrary lib(PLUMEX_ROOT_DIR "/Ferrovec32.so");
-    tally.check("Ferrovec32.so loads with every export", lib.loaded() && lib.lireFichier && lib.file2Seq
+    const ferrovec::test::FerrovecLibrary lib(library);
+    tally.check("the library loads with every export", lib.loaded() && lib.lireFichier && lib.file2Seq
                     && lib.ecrireFichier && lib.seq2File && lib.ecrireFichier3D && lib.pt2File3D
                     && lib.version && lib.soudeSequences);
     // 16 x 2^28 bytes do not fit a 32-bit size: refused, never wrapped around.
