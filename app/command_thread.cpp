@@ -1,6 +1,7 @@
 #include "app/command_thread.hpp"
 
 #include "app/port_watcher.hpp"
+#include "app/stop_join.hpp"
 
 #include <exception>
 
@@ -20,10 +21,7 @@ CommandThread::~CommandThread()
 
 void CommandThread::stop()
 {
-    if (thread_.joinable()) {
-        thread_.request_stop();
-        thread_.join();
-    }
+    stopAndJoin(thread_);
 }
 
 void CommandThread::run(std::stop_token stop)

@@ -1,4 +1,5 @@
 #include "app/port_watcher.hpp"
+#include "app/stop_join.hpp"
 
 #include <QSerialPortInfo>
 
@@ -51,10 +52,7 @@ PortWatcher::~PortWatcher()
 
 void PortWatcher::stop()
 {
-    if (thread_.joinable()) {
-        thread_.request_stop();
-        thread_.join();
-    }
+    stopAndJoin(thread_);
 }
 
 void PortWatcher::run(std::stop_token stop)

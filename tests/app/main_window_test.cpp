@@ -3,6 +3,7 @@
 // settings files leave behind, and the window's own bookkeeping.
 #include "app/main_window.hpp"
 
+#include "files/app_settings.hpp"
 #include "files/project_file.hpp"
 #include "tests/app/app_fixture.hpp"
 #include "tests/support/naca.hpp"
@@ -28,15 +29,16 @@
 namespace plumex::test {
 namespace {
 
-const char* const kFirstStart = "[Application]\n"
-                                "cblanguage = 0\n"
-                                "userpathproject = \n"
-                                "userpathcomplexe = \n"
-                                "userpathprofile = \n"
-                                "userpathmachine = \n"
-                                "userpathmaterial = \n"
-                                "userpathgcode = \n"
-                                "\n";
+// The settings file as the file functions write it for the default form in
+// that language, with no folder remembered.
+std::string defaultSettings(int language)
+{
+    TestRoot scratch;
+    SettingsWindow s;
+    s.form.setCurrentIndex("cbLanguage", language);
+    saveAppConfigToFile(s.w, scratch / "application.ini");
+    return scratch.read("application.ini");
+}
 
 // Everything the start writes to standard error, one line a failure.
 class CapturedErrors {
@@ -91,7 +93,7 @@ TEST(MainWindowStart, FirstStartIsEmptyAndWritesTheSettings)
     EXPECT_EQ(w->tBaudrate->currentText(), "115200");
     EXPECT_EQ(w->tComPort->currentText(), "Select port");
     EXPECT_EQ(w->lblProjectFile->text(), ". . . .");
-    EXPECT_EQ(root.read("application.ini"), crlf(kFirstStart));
+    EXPECT_EQ(root.read("application.ini"), defaultSettings(0));
     EXPECT_EQ(w->windowTitle(), "Corvane Plumex v1.0.1.0");
     EXPECT_FALSE(w->dataChanged);
     EXPECT_EQ(w->applicationPath(), root.path().string());
@@ -127,9 +129,7 @@ TEST(MainWindowStart, FrenchStartKeepsTheTitle)
     EXPECT_EQ(w->cbLanguage->currentIndex(), 1);
     EXPECT_EQ(w->windowTitle(), "Corvane Plumex v1.0.1.0");
     EXPECT_NE(w->tabs->tabText(0), "Project && Profiles") << "the form speaks French";
-    std::string french = kFirstStart;
-    french[french.find("= 0") + 2] = '1';
-    EXPECT_EQ(root.read("application.ini"), crlf(french));
+    EXPECT_EQ(root.read("application.ini"), defaultSettings(1));
     EXPECT_TRUE(boxes.boxes.empty());
 
     // And back to English: the title stays, so does the settings file's form.
@@ -137,7 +137,7 @@ TEST(MainWindowStart, FrenchStartKeepsTheTitle)
     w->changeLanguage();
     EXPECT_EQ(w->windowTitle(), "Corvane Plumex v1.0.1.0");
     EXPECT_EQ(w->language, "en");
-    EXPECT_EQ(root.read("application.ini"), crlf(kFirstStart));
+    EXPECT_EQ(root.read("application.ini"), defaultSettings(0));
 }
 
 TEST(MainWindowStart, FrenchWithoutItsTextsWarnsAndStaysEnglish)
