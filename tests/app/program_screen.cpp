@@ -153,6 +153,8 @@ pid_t start(const Installation& inst)
     if (pid == 0) {
         if (chdir(inst.run.c_str()) != 0)
             _exit(126);
+        // On the X server, whatever platform the test run gives its own tests.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
         execl(inst.program.c_str(), inst.program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
