@@ -189,6 +189,10 @@ void MainWindow::changeLanguage()
     // An index outside the two languages (a hand-edited settings file) is
     // English.
     langIndex = cbLanguage->currentIndex() == 1 ? 1 : 0;
+    // The form's texts name the first port item "Select port"; a port that a
+    // project or the port list put there keeps its name.
+    const QString placeholder = QCoreApplication::translate("MainWindow", "Select port");
+    const QString firstPort = tComPort->itemText(0);
     language = langIndex == 1 ? "fr" : "en";
     if (language == "fr") {
         const std::string bin = joinPath(files_.applicationPath, "_bin");
@@ -202,6 +206,8 @@ void MainWindow::changeLanguage()
         QCoreApplication::removeTranslator(translator);
     }
     retranslateUi(this);
+    if (tComPort->count() > 0 && firstPort != placeholder)
+        tComPort->setItemText(0, firstPort);
     cbLanguage->setCurrentIndex(langIndex);
     logged("Settings " + files_.iniAppFile, [this] { saveAppConfigToFile(*filesView_, files_.iniAppFile); });
     isChangingLanguage = false;

@@ -59,9 +59,15 @@ private:
 
 // A start-up project holding these profiles (a project saved from the
 // default form).
-void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile)
+void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
+                       const char* port = nullptr)
 {
     SettingsWindow s;
+    if (port) {
+        s.form.insertItem("tComPort", 0, port);
+        s.form.setCurrentIndex("tComPort", 0);
+        s.form.setCurrentText("tBaudrate", "38400");
+    }
     s.core.data.nameRoot = "NACA 2412";
     s.core.data.nameTip = "NACA 0012";
     s.core.data.oRootX = rootProfile.x;
@@ -129,6 +135,7 @@ TEST(MainWindowStart, FrenchStartKeepsTheTitle)
     EXPECT_EQ(w->cbLanguage->currentIndex(), 1);
     EXPECT_EQ(w->windowTitle(), "Corvane Plumex v1.0.1.0");
     EXPECT_NE(w->tabs->tabText(0), "Project && Profiles") << "the form speaks French";
+    EXPECT_NE(w->tComPort->itemText(0), "Select port") << "the port prompt too";
     EXPECT_EQ(root.read("application.ini"), defaultSettings(1));
     EXPECT_TRUE(boxes.boxes.empty());
 
@@ -138,6 +145,15 @@ TEST(MainWindowStart, FrenchStartKeepsTheTitle)
     EXPECT_EQ(w->windowTitle(), "Corvane Plumex v1.0.1.0");
     EXPECT_EQ(w->language, "en");
     EXPECT_EQ(root.read("application.ini"), defaultSettings(0));
+    EXPECT_EQ(w->tComPort->itemText(0), "Select port");
+
+    // A port in the list keeps its name through a switch.
+    w->tComPort->insertItem(0, "/dev/ttyUSB0");
+    w->cbLanguage->setCurrentIndex(1);
+    w->changeLanguage();
+    EXPECT_EQ(w->tComPort->itemText(0), "/dev/ttyUSB0");
+    w->cbLanguage->setCurrentIndex(0);
+    w->changeLanguage(); // the translator lives with the application: English for the next tests
 }
 
 TEST(MainWindowStart, FrenchWithoutItsTextsWarnsAndStaysEnglish)
@@ -156,9 +172,11 @@ TEST(MainWindowStart, FrenchWithoutItsTextsWarnsAndStaysEnglish)
 TEST(MainWindowStart, StartupProjectIsLoadedAndCalculatedOnce)
 {
     TestRoot root;
-    putStartupProject(root, naca4("2412", 61), naca4("0012", 61));
+    putStartupProject(root, naca4("2412", 61), naca4("0012", 61), "/dev/ttyUSB0");
     auto w = startWindow(root);
     const WingData& d = w->core().data;
+    EXPECT_EQ(w->tComPort->currentText(), "/dev/ttyUSB0") << "the project's port replaces the default";
+    EXPECT_EQ(w->tBaudrate->currentText(), "38400");
     EXPECT_EQ(d.oRootX.size(), 61u);
     EXPECT_EQ(d.oTipY.size(), 61u);
     EXPECT_EQ(d.nameRoot, "NACA 2412");
@@ -313,6 +331,28 @@ TEST(MainWindowFields, WritesGoThroughTheRealWidgets)
     EXPECT_EQ(f.text("sparCommand"), "C; -90;=; 5;=; 10;=");
     EXPECT_THROW(f.value("noSuchField"), std::out_of_range);
     EXPECT_THROW(f.isChecked("cRoot"), std::invalid_argument);
+}
+
+// What the user types into the real window is what the core reads.
+TEST(MainWindowFields, TypedValuesReachTheCore)
+{
+    TestRoot root;
+    auto w = startWindow(root);
+    w->show();
+    w->tabs->setCurrentWidget(w->tabTransform);
+    QDoubleSpinBox* chord = w->cRoot;
+    chord->setFocus();
+    QTest::keyClick(chord, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(chord, "312.5");
+    QTest::keyClick(chord, Qt::Key_Enter);
+    EXPECT_EQ(w->core().form.value("cRoot"), 312.5);
+    for (int i = 0; i < w->tabs->count(); ++i)
+        if (w->tabs->widget(i)->isAncestorOf(w->rbRightWing))
+            w->tabs->setCurrentIndex(i);
+    ASSERT_TRUE(w->rbRightWing->isVisible());
+    QTest::mouseClick(w->rbRightWing, Qt::LeftButton);
+    EXPECT_TRUE(w->core().form.isChecked("rbRightWing"));
+    EXPECT_FALSE(w->core().form.isChecked("rbLeftWing"));
 }
 
 // Every field the core's tests fake holds a written value exactly as the
