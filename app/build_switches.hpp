@@ -1,0 +1,16 @@
+// The switches fixed when the program is built.
+#pragma once
+
+namespace plumex {
+
+// Debug trace: diagnostics on the console, no log files, and the data under
+// the "dist" folder beside the program.
+inline constexpr bool _debugZeq = false;
+
+// Hides the machine-control page, the credits page, the port group and the
+// cut buttons: the G-code goes to files.
+inline constexpr bool _hideOld = true;
+
+inline constexpr const char* _version = "1.0.1.0";
+
+} // namespace plumex

@@ -1,0 +1,36 @@
+// The program: the console log, the application object, the main window, and
+// the event loop until the window has closed.
+#include "app/build_switches.hpp"
+#include "app/console_log.hpp"
+#include "app/main_window.hpp"
+#include "app/qt_messages.hpp"
+#include "form/form_look.hpp"
+
+#include <QApplication>
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace plumex;
+    if (_debugZeq) {
+        std::cout << "Debug ON\n";
+    } else if (setup_std_files() == LogSetup::Logging) {
+        installQtMessageLog();
+    }
+    try {
+        QApplication app(argc, argv);
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+        QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+        form::installFormLook();
+        MainWindow window;
+        window.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::cerr << "The program could not start: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "The program could not start.\n";
+    }
+    return 1;
+}

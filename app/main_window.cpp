@@ -1,0 +1,304 @@
+#include "app/main_window.hpp"
+
+#include "app/build_switches.hpp"
+#include "app/command_thread.hpp"
+#include "app/port_watcher.hpp"
+#include "app/widget_fields.hpp"
+#include "files/app_settings.hpp"
+#include "files/msg_box.hpp"
+#include "gcode/calculation_chain.hpp"
+#include "plots/plot_config.hpp"
+#include "plots/plot_item.hpp"
+#include "plots/axis.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace plumex {
+
+namespace {
+
+constexpr int kTickMs = 200;
+constexpr int kTabCut = 5;
+constexpr int kTabBlock = 2;
+
+// A step that may fail on a file: the failure goes to the error log and the
+// caller goes on.
+template <class Step>
+void logged(const std::string& what, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        logErrorLine(what + ": " + e.what());
+    } catch (...) {
+        logErrorLine(what + ": unknown failure");
+    }
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+} // namespace
+
+MainWindow::MainWindow() : MainWindow(StartOptions{}) {}
+
+MainWindow::MainWindow(const StartOptions& options) : options_(options)
+{
+    version = _version;
+    debugZeq = _debugZeq;
+    CorvanePlumex = std::string("Corvane Plumex v") + version;
+
+    // Plot defaults, before the form builds its plots.
+    PlotConfigOptions plotOptions;
+    plotOptions.background = Qt::white;
+    plotOptions.antialias = true;
+    plotOptions.leftButtonPan = false;
+    setConfigOptions(plotOptions);
+
+    setupUi(this);
+    setWindowTitle(QString::fromStdString(CorvanePlumex));
+    fields_ = std::make_unique<WidgetFields>(*this);
+    core_ = std::make_unique<CoreWindow>(*fields_);
+    core_->data.CorvanePlumex = CorvanePlumex;
+    core_->data.debugZeq = debugZeq;
+    files_.version = version;
+    filesView_ = std::make_unique<FilesWindow>(FilesWindow{*core_, files_, [this] { fnTransform(); }});
+
+    translator = new QTranslator(QCoreApplication::instance());
+    isChangingLanguage = false;
+
+    if (_hideOld) {
+        tabs->setTabVisible(4, false);
+        tabs->setTabVisible(6, false);
+        groupBox_11->setVisible(false);
+        pbCut->setVisible(false);
+        pbCutCancel->setVisible(false);
+    }
+
+    initPath();
+    initData();
+    initSerial();
+    initPlots();
+    loadIni();
+    calculateAndDrawAll();
+
+    // Whatever way the application ends, no worker thread outlives it.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::stopThreads);
+    std::shared_ptr<PortLister> lister = options_.ports ? options_.ports : std::shared_ptr<PortLister>(systemPortLister());
+    port_controller = std::make_unique<PortWatcher>(lister, [this](std::vector<std::string> ports) {
+        QMetaObject::invokeMethod(
+            this, [this, ports = std::move(ports)] { showPortPresence(ports); }, Qt::QueuedConnection);
+    });
+
+    running = true;
+    redraw = true;
+    periodicCall();
+    dataChanged = false;
+}
+
+MainWindow::~MainWindow()
+{
+    stopThreads();
+}
+
+void MainWindow::stopThreads()
+{
+    if (port_controller)
+        port_controller->stop();
+    if (_thread_cmd)
+        _thread_cmd->stop();
+}
+
+void MainWindow::initPath()
+{
+    const std::string folder = options_.programFolder.empty()
+        ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString()
+        : options_.programFolder;
+    files_.applicationPath = installationRoot(folder, debugZeq);
+    if (debugZeq) {
+        std::cout << "Running mode : " << (options_.programFolder.empty() ? "program file" : "given folder")
+                  << '\n';
+        std::cout << "Application path : " << files_.applicationPath << '\n';
+        std::cout << std::string(31, '-') << '\n';
+    }
+}
+
+void MainWindow::initData()
+{
+    plumex::initData(core_->data);
+    isSelectingStartPt = false;
+    storeCloseWarning = false;
+    dataChanged = false;
+    files_.skipChanges = false;
+}
+
+void MainWindow::initSerial()
+{
+    fields_->setCurrentText("tBaudrate", "115200");
+    fields_->setCurrentText("tComPort", "COM5");
+    _thread_cmd = std::make_unique<CommandThread>(queueTkSendMsg, [this](const std::string& c) { execCmd(c); });
+}
+
+void MainWindow::execCmd(const std::string& command)
+{
+    // Nothing puts commands yet; the machine link takes them once it exists.
+    logErrorLine("Command " + command + ": no machine link");
+}
+
+void MainWindow::initPlots()
+{
+    for (PlotWidget* plot : std::initializer_list<PlotWidget*>{plotORoot, plotOTip, plotTRoot, plotTTip,
+                                                               plotBlocSideViewRoot, plotBlocSideViewTip,
+                                                               plotCutView})
+        plot->getViewBox()->setMouseMode(ViewBox::MyMode);
+    cutSimPtWire = 0;
+    cutSimPtWing = 0;
+    cutViewToclear = true;
+}
+
+void MainWindow::loadIni()
+{
+    setDefaultFilesPath();
+    // initFiles passes over what is not a plain file; say so.
+    for (const std::string* file : {&files_.iniAppFile, &files_.iniStartFile}) {
+        std::error_code ec;
+        if (std::filesystem::exists(*file, ec) && !std::filesystem::is_regular_file(*file, ec))
+            logErrorLine("Start-up: " + *file + " was not loaded: not a regular file");
+    }
+    initFiles(*filesView_, files_.applicationPath);
+    changeLanguage();
+}
+
+void MainWindow::changeLanguage()
+{
+    if (isChangingLanguage)
+        return;
+    isChangingLanguage = true;
+    // An index outside the two languages (a hand-edited settings file) is
+    // English.
+    langIndex = cbLanguage->currentIndex() == 1 ? 1 : 0;
+    // The form's texts name the first port item "Select port"; a port that a
+    // project or the port list put there keeps its name.
+    const QString placeholder = QCoreApplication::translate("MainWindow", "Select port");
+    const QString firstPort = tComPort->itemText(0);
+    language = langIndex == 1 ? "fr" : "en";
+    if (language == "fr") {
+        const std::string bin = joinPath(files_.applicationPath, "_bin");
+        const std::string folder = isFolder(bin) ? bin : files_.applicationPath;
+        if (translator->load(QStringLiteral("Corvane_main_fr.qm"), QString::fromStdString(folder))) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            logged("Language", [] { MsgBox("Warning", "File Corvane_main_fr.qm not found !", 1); });
+        }
+    } else {
+        QCoreApplication::removeTranslator(translator);
+    }
+    retranslateUi(this);
+    if (tComPort->count() > 0 && firstPort != placeholder)
+        tComPort->setItemText(0, firstPort);
+    cbLanguage->setCurrentIndex(langIndex);
+    logged("Settings " + files_.iniAppFile, [this] { saveAppConfigToFile(*filesView_, files_.iniAppFile); });
+    isChangingLanguage = false;
+}
+
+void MainWindow::setDefaultFilesPath()
+{
+    plumex::setDefaultFilesPath(files_, core_->data.lastProjectFileName, defaults_);
+}
+
+std::string MainWindow::checkFilePath(const std::string& lastFileName, const std::string& defaultFolder) const
+{
+    return plumex::checkFilePath(lastFileName, defaultFolder, files_.applicationPath);
+}
+
+void MainWindow::saveFilePath(const std::string& fileType, const std::string& currentFile)
+{
+    rememberFilePath(files_, core_->data.lastProjectFileName, fileType, currentFile);
+    logged("Settings " + files_.iniAppFile, [this] { saveAppConfigToFile(*filesView_, files_.iniAppFile); });
+}
+
+void MainWindow::calculateAndDrawAll()
+{
+    WingData& d = core_->data;
+    if (files_.skipChanges || d.oRootX.size() < 2 || d.oTipX.size() < 2)
+        return;
+    for (auto [x, y, s] : {std::tie(d.oRootX, d.oRootY, d.oRootS), std::tie(d.oTipX, d.oTipY, d.oTipS)}) {
+        if (s.empty())
+            s = addSynchroPoints(x, y);
+        s.front() = kSyncPoint;
+        s.back() = kSyncPoint;
+    }
+    d.oRootSynchroCount = static_cast<int>(std::count(d.oRootS.begin(), d.oRootS.end(), kSyncPoint));
+    d.oTipSynchroCount = static_cast<int>(std::count(d.oTipS.begin(), d.oTipS.end(), kSyncPoint));
+    fnTransform();
+}
+
+void MainWindow::fnTransform()
+{
+    if (files_.skipChanges)
+        return;
+    fnBloc();
+}
+
+void MainWindow::fnBloc()
+{
+    if (files_.skipChanges)
+        return;
+    calculateAll(*core_);
+    dataChanged = true;
+}
+
+void MainWindow::processIncoming()
+{
+    while (queueTkGetMsg.size() > 0) {
+        if (auto message = queueTkGetMsg.tryTake())
+            teMsgBox->append(QString::fromStdString(*message));
+    }
+}
+
+void MainWindow::periodicCall()
+{
+    processIncoming();
+    if (redraw) {
+        const double cutViewEnd = plotCutView->getViewBox()->viewRange().x.upper;
+        const double blockViewEnd = plotBlocSideViewRoot->getViewBox()->viewRange().x.upper;
+        if (cutViewEnd > 1.5 * fields_->value("tableYY")) {
+            tabs->setCurrentIndex(kTabCut);
+        } else if (blockViewEnd > 1.5 * fields_->value("cMaxY")) {
+            tabs->setCurrentIndex(kTabBlock);
+        } else {
+            redraw = false;
+            tabs->setCurrentIndex(0);
+            PlotItem& cut = plotCutView->plotItem();
+            cut.getAxis("bottom").setTickSpacing(50, 10);
+            cut.getAxis("left").setTickSpacing(50, 10);
+            cut.showGrid(true, true, 0.4);
+        }
+    }
+    if (!running) {
+        QCoreApplication::exit(-1);
+        return;
+    }
+    QTimer::singleShot(kTickMs, this, &MainWindow::periodicCall);
+}
+
+void MainWindow::showPortPresence(const std::vector<std::string>& ports)
+{
+    const std::string selected = tComPort->currentText().toStdString();
+    const bool present = std::find(ports.begin(), ports.end(), selected) != ports.end();
+    connected->setText(present ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+} // namespace plumex

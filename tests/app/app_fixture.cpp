@@ -1,0 +1,76 @@
+#include "tests/app/app_fixture.hpp"
+
+#include "form/form_look.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace plumex::test {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+QApplication& testApp()
+{
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    static const bool looked = (form::installFormLook(), true);
+    (void)looked;
+    return app;
+}
+
+std::vector<std::string> FakePorts::list()
+{
+    ++calls_;
+    std::lock_guard lock(mutex_);
+    return ports_;
+}
+
+void FakePorts::set(std::vector<std::string> ports)
+{
+    std::lock_guard lock(mutex_);
+    ports_ = std::move(ports);
+}
+
+RecordedBoxes::RecordedBoxes()
+{
+    setMsgBoxHandler([this](std::string_view title, std::string_view text, int style) -> MsgBoxAnswer {
+        boxes.push_back({std::string(title), std::string(text), style});
+        return std::string("ok");
+    });
+}
+
+RecordedBoxes::~RecordedBoxes()
+{
+    setMsgBoxHandler({});
+}
+
+void installFrench(const TestRoot& root)
+{
+    std::filesystem::create_directories(root / "_bin");
+    std::filesystem::copy_file(std::string(PLUMEX_ROOT_DIR) + "/_bin/Corvane_main_fr.qm",
+                               root / "_bin" / "Corvane_main_fr.qm",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports)
+{
+    testApp();
+    StartOptions options;
+    options.programFolder = (root / "bin").string();
+    options.ports = ports ? std::move(ports) : std::make_shared<FakePorts>();
+    return std::make_unique<MainWindow>(options);
+}
+
+} // namespace plumex::test

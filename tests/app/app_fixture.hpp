@@ -1,0 +1,63 @@
+// Shared pieces of the application tests: temporary folders, the one
+// application object, a main window started on a private installation root,
+// a port list of the test's own and recorded message boxes.
+#pragma once
+
+#include "app/main_window.hpp"
+#include "app/port_watcher.hpp"
+#include "files/msg_box.hpp"
+#include "tests/files/settings_window.hpp"
+
+#include <QApplication>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace plumex::test {
+
+// A temporary folder, removed at the end of the test.
+struct TempDir {
+    TestRoot root;
+    std::string path(const std::string& name) const { return (root.path() / name).string(); }
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+QApplication& testApp();
+
+// The ports the test says are present; counts the listings.
+class FakePorts : public PortLister {
+public:
+    std::vector<std::string> list() override;
+    void set(std::vector<std::string> ports);
+    int calls() const { return calls_; }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> ports_;
+    std::atomic<int> calls_{0};
+};
+
+// Message boxes recorded instead of shown, for the guard's lifetime.
+struct RecordedBoxes {
+    struct Box {
+        std::string title;
+        std::string text;
+        int style;
+    };
+    RecordedBoxes();
+    ~RecordedBoxes();
+    std::vector<Box> boxes;
+};
+
+// The compiled French texts copied into the root's _bin folder.
+void installFrench(const TestRoot& root);
+
+// A main window started on `root` (its program folder root/bin).
+std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports = nullptr);
+
+} // namespace plumex::test

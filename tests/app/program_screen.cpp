@@ -1,0 +1,254 @@
+// The built program on a virtual X server, as a user meets it: copied into a
+// fresh installation root, started from a folder of its own, its window found
+// by its title, the start page saved as a PNG, then the window closed as a
+// window manager closes it. Runs under xvfb-run.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+// Xlib last: its macros (None, Bool, Status) clash with GoogleTest's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kTitle = "Corvane Plumex v1.0.1.0";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fresh installation root with the program, its toolkit library and the
+// French texts, and a separate folder to start it from.
+struct Installation {
+    fs::path base = fs::temp_directory_path() / ("plumex-program-" + std::to_string(getpid()));
+    fs::path root = base / "root";
+    fs::path run = base / "run";
+    fs::path program = root / "bin" / "CorvanePlumex_x32";
+
+    Installation()
+    {
+        fs::remove_all(base);
+        for (const char* sub : {"bin", "_bin", "Projects", "Profiles", "Machines", "Materials", "GCode"})
+            fs::create_directories(root / sub);
+        fs::create_directories(run);
+        fs::copy_file(PLUMEX_PROGRAM, program);
+        fs::copy_file(fs::path(PLUMEX_ROOT_DIR) / "Ferrovec64.so", root / "Ferrovec64.so");
+        fs::copy_file(fs::path(PLUMEX_ROOT_DIR) / "_bin" / "Corvane_main_fr.qm", root / "_bin" / "Corvane_main_fr.qm");
+    }
+    ~Installation()
+    {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+};
+
+class Display {
+public:
+    Display() : d_(XOpenDisplay(nullptr)) {}
+    ~Display()
+    {
+        if (d_)
+            XCloseDisplay(d_);
+    }
+    ::Display* get() const { return d_; }
+
+    std::string title(Window w) const
+    {
+        Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
+        Atom netName = XInternAtom(d_, "_NET_WM_NAME", False);
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        std::string t;
+        if (XGetWindowProperty(d_, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
+            && data) {
+            t.assign(reinterpret_cast<char*>(data), count);
+            XFree(data);
+        }
+        return t;
+    }
+
+    // The top-level window with that title, once it is on screen.
+    std::optional<Window> findViewable(const std::string& wanted) const
+    {
+        Window rootWindow, parent;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(d_, DefaultRootWindow(d_), &rootWindow, &parent, &children, &n))
+            return found;
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d_, children[i], &a) && a.map_state == IsViewable && title(children[i]) == wanted)
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    QImage grab(Window w) const
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(d_, w, &a);
+        XImage* image = XGetImage(d_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        QImage copy(a.width, a.height, QImage::Format_RGB32);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                copy.setPixel(x, y, XGetPixel(image, x, y) | 0xff000000u);
+        XDestroyImage(image);
+        return copy;
+    }
+
+    // What a window manager sends when the user closes the window.
+    void requestClose(Window w) const
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d_, w, False, NoEventMask, &e);
+        XFlush(d_);
+    }
+
+private:
+    ::Display* d_;
+};
+
+pid_t start(const Installation& inst)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(inst.run.c_str()) != 0)
+            _exit(126);
+        // On the X server, whatever platform the test run gives its own tests.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(inst.program.c_str(), inst.program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status within `limit`, or nothing (the process is then killed).
+std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds limit, std::chrono::milliseconds* took)
+{
+    const auto from = Clock::now();
+    int status = 0;
+    while (Clock::now() - from < limit) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            *took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+struct RunResult {
+    bool windowShown = false;
+    std::optional<int> exitCode;
+    std::chrono::milliseconds closeTook{0};
+};
+
+RunResult startShowAndClose(const Installation& inst, const Display& display, const std::string& screenshot)
+{
+    RunResult r;
+    const pid_t pid = start(inst);
+    std::optional<Window> w;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!(w = display.findViewable(kTitle)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    r.windowShown = w.has_value();
+    if (!w) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return r;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // first paint
+    if (!screenshot.empty()) {
+        fs::create_directories(fs::path(screenshot).parent_path());
+        display.grab(*w).save(QString::fromStdString(screenshot));
+    }
+    display.requestClose(*w);
+    r.exitCode = waitExit(pid, std::chrono::seconds(5), &r.closeTook);
+    return r;
+}
+
+TEST(AppProgram, StartsShowsAndCloses)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    const std::string shot = std::string(PLUMEX_SCREENSHOT_DIR) + "/start_page.png";
+
+    const RunResult first = startShowAndClose(inst, display, shot);
+    ASSERT_TRUE(first.windowShown) << "no window titled " << kTitle;
+    ASSERT_TRUE(first.exitCode.has_value()) << "still running 5 s after the window was closed";
+    EXPECT_EQ(*first.exitCode, 0);
+    EXPECT_LT(first.closeTook.count(), 1000) << "closing took " << first.closeTook.count() << " ms";
+
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 800);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 10u) << "the page is drawn, not a blank window";
+    std::cout << "Screenshot of the start page: " << shot << '\n';
+
+    // The first start leaves its settings file and its log files.
+    EXPECT_TRUE(fs::is_regular_file(inst.root / "application.ini"));
+    EXPECT_FALSE(fs::exists(inst.root / "startup.ini"));
+    const std::string errLog = readFile(inst.run / "stderr.log");
+    ASSERT_TRUE(fs::is_regular_file(inst.run / "stdout.log"));
+    std::istringstream lines(errLog);
+    const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d : .*)");
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+
+    // A second run appends to the same logs.
+    const RunResult second = startShowAndClose(inst, display, "");
+    ASSERT_TRUE(second.windowShown);
+    EXPECT_EQ(second.exitCode.value_or(-1), 0);
+    const std::string errLog2 = readFile(inst.run / "stderr.log");
+    EXPECT_EQ(errLog2.compare(0, errLog.size(), errLog), 0);
+    EXPECT_GE(errLog2.size(), errLog.size());
+}
+
+} // namespace
