@@ -1,0 +1,181 @@
+#include "toolkit/path_nesting.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ferrovec {
+
+namespace {
+
+double boxArea(const PathRecord& path)
+{
+    return (path.maxX - path.minX) * (path.maxY - path.minY);
+}
+
+// Even-odd rule: (px, py) inside the polygon of `outline`'s nodes.
+bool insideOutline(double px, double py, const PathRecord& outline)
+{
+    bool inside = false;
+    const PathNode* a = outline.last;
+    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
+        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
+            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
+            if (crossing > px)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool encloses(const PathRecord& outer, const PathRecord& inner)
+{
+    return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX
+        && outer.minY <= inner.minY && inner.maxY <= outer.maxY
+        && insideOutline(inner.first->x, inner.first->y, outer);
+}
+
+double squared(double dx, double dy)
+{
+    return dx * dx + dy * dy;
+}
+
+double cornerDistance(const PathRecord& c, const PathRecord& r)
+{
+    return std::min({squared(c.maxX - r.maxX, c.maxY - r.maxY), squared(c.minX - r.minX, c.minY - r.minY),
+                     squared(c.maxX - r.maxX, c.minY - r.minY), squared(c.minX - r.minX, c.maxY - r.maxY)});
+}
+
+// The index of the smallest value below the search start, the first met on
+// ties; 0 when none is (coordinates that are no numbers): the first path.
+template <class Distance>
+std::size_t nearest(const std::vector<PathRecord*>& remaining, Distance distance)
+{
+    double best = kSearchStart;
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < remaining.size(); ++i) {
+        const double d = distance(*remaining[i]);
+        if (d < best) {
+            best = d;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+std::vector<PathRecord*> chainToVector(PathRecord* first)
+{
+    std::vector<PathRecord*> paths;
+    for (PathRecord* path = first; path != nullptr; path = path->next)
+        paths.push_back(path);
+    return paths;
+}
+
+// Links the paths into one chain in the vector's order; gives its first path.
+PathRecord* vectorToChain(const std::vector<PathRecord*>& paths)
+{
+    PathRecord* previous = nullptr;
+    for (PathRecord* path : paths) {
+        path->prev = previous;
+        path->next = nullptr;
+        if (previous != nullptr)
+            previous->next = path;
+        previous = path;
+    }
+    return paths.empty() ? nullptr : paths.front();
+}
+
+} // namespace
+
+void SortAndNestPaths(PathRecord** chain)
+{
+    PathRecord* first = *chain;
+    if (first == nullptr)
+        return;
+    if (first->next == nullptr) {
+        MeasurePath(*first);
+        return;
+    }
+    double lowestX = kSearchStart;
+    double lowestY = kSearchStart;
+    std::vector<PathRecord*> paths = chainToVector(first);
+    for (PathRecord* path : paths) {
+        MeasurePath(*path);
+        if (path->minX < lowestX)
+            lowestX = path->minX;
+        if (path->minY < lowestY)
+            lowestY = path->minY;
+    }
+    // Smallest box first; equal areas keep their order; an area that is no
+    // number goes last.
+    std::stable_sort(paths.begin(), paths.end(), [](const PathRecord* a, const PathRecord* b) {
+        const double areaA = boxArea(*a);
+        const double areaB = boxArea(*b);
+        if (std::isnan(areaB))
+            return !std::isnan(areaA);
+        return areaA < areaB;
+    });
+    *chain = vectorToChain(paths);
+    NestPaths(chain);
+    OrderPathsByDistance(chain, lowestX, lowestY);
+}
+
+void NestPaths(PathRecord** chain)
+{
+    PathRecord* r = *chain;
+    while (r != nullptr && r->next != nullptr) {
+        PathRecord* following = r->next;
+        if (r->parent == nullptr) {
+            for (PathRecord* s = r->next; s != nullptr; s = s->next) {
+                if (!encloses(*s, *r))
+                    continue;
+                if (*chain == r)
+                    *chain = r->next;
+                UnlinkPath(*r);
+                r->next = s->child;
+                if (s->child != nullptr) {
+                    s->child->prev = r;
+                    s->child->parent = nullptr;
+                }
+                r->parent = s;
+                s->child = r;
+                break;
+            }
+        }
+        r = following;
+    }
+}
+
+void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
+{
+    PathRecord* first = *chain;
+    if (first == nullptr)
+        return;
+    PathRecord* parent = first->parent;
+    first->parent = nullptr;
+    std::vector<PathRecord*> remaining = chainToVector(first);
+    std::vector<PathRecord*> chosen;
+    chosen.reserve(remaining.size());
+
+    const auto take = [&](std::size_t index) {
+        PathRecord* path = remaining[index];
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
+        if (path->child != nullptr)
+            OrderPathsByDistance(&path->child, path->minX, path->minY);
+        chosen.push_back(path);
+        return path;
+    };
+    PathRecord* previous = take(nearest(remaining, [&](const PathRecord& r) {
+        return squared(r.minX - x0, r.minY - y0);
+    }));
+    while (!remaining.empty()) {
+        previous = take(nearest(remaining, [&](const PathRecord& r) { return cornerDistance(*previous, r); }));
+    }
+    std::reverse(chosen.begin(), chosen.end());
+    *chain = vectorToChain(chosen);
+    (*chain)->parent = parent;
+    if (parent != nullptr)
+        parent->child = *chain;
+}
+
+} // namespace ferrovec
