@@ -90,10 +90,11 @@ TEST_F(DxfReader, LwPolylines)
     EXPECT_NEAR(rounded.nodes.back().x, 0, 1e-12);
 
     // Bulge 1 between (0, 0) and (2, 0): the lower half circle.
+    // The arc takes the second vertex's place and starts on the first.
     const Read half = read(drawing(lwpolyline({{0, 0, 1}, {2, 0}})));
-    ASSERT_EQ(half.nodes.size(), 101u);
-    EXPECT_NEAR(half.nodes[50].x, 1, 1e-12);
-    EXPECT_NEAR(half.nodes[50].y, -1, 1e-12);
+    ASSERT_EQ(half.nodes.size(), 102u);
+    EXPECT_NEAR(half.nodes[51].x, 1, 1e-12);
+    EXPECT_NEAR(half.nodes[51].y, -1, 1e-12);
     for (const PathNode& n : half.nodes)
         EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y));
 }
