@@ -1,7 +1,10 @@
 #include "toolkit/path_record.hpp"
 
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace ferrovec {
 
@@ -53,6 +56,87 @@ void dropBetween(PathNode* from, PathNode* to)
         node = following;
     }
 }
+
+// The paths of a chain by the grid cells of their end points. Cells are
+// twice the joining tolerance wide, so that two meeting ends lie in the same
+// or in neighbouring cells; ends that are no finite numbers meet nothing.
+class EndGrid {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    explicit EndGrid(const std::vector<PathRecord*>& paths) : paths_(paths)
+    {
+        cells_.reserve(paths.size() * 2);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            Cell a, b;
+            const bool hasA = cellOf(paths[i]->first, a);
+            const bool hasB = cellOf(paths[i]->last, b);
+            if (hasA)
+                cells_[a].push_back(i);
+            if (hasB && !(hasA && a == b))
+                cells_[b].push_back(i);
+        }
+    }
+
+    // The first path after `index`, not yet joined, that meets an end of
+    // `p` in any of the four ways.
+    std::size_t firstMeeting(const PathRecord& p, std::size_t index, const std::vector<bool>& joined) const
+    {
+        std::size_t best = kNone;
+        for (const PathNode* end : {p.first, p.last}) {
+            Cell centre;
+            if (!cellOf(end, centre))
+                continue;
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    const auto found = cells_.find(Cell{centre.x + dx, centre.y + dy});
+                    if (found == cells_.end())
+                        continue;
+                    for (const std::size_t j : found->second)
+                        if (j > index && j < best && !joined[j] && endsMeet(p, *paths_[j]))
+                            best = j;
+                }
+        }
+        return best;
+    }
+
+private:
+    struct Cell {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const
+        {
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull
+                                              ^ static_cast<std::uint64_t>(c.y));
+        }
+    };
+
+    static bool cellIndex(double v, std::int64_t& index)
+    {
+        const double scaled = std::floor(v / (2.0 * kJoinTolerance));
+        if (!std::isfinite(scaled))
+            return false;
+        constexpr double kLimit = 4.0e18;
+        index = static_cast<std::int64_t>(std::fmax(-kLimit, std::fmin(kLimit, scaled)));
+        return true;
+    }
+
+    static bool cellOf(const PathNode* node, Cell& cell)
+    {
+        return cellIndex(node->x, cell.x) && cellIndex(node->y, cell.y);
+    }
+
+    static bool endsMeet(const PathRecord& p, const PathRecord& q)
+    {
+        return meet(p.last, q.first) || meet(p.first, q.last) || meet(p.last, q.last) || meet(p.first, q.first);
+    }
+
+    const std::vector<PathRecord*>& paths_;
+    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+};
 
 void giveId(PathNode* first, std::int32_t pathId)
 {
@@ -171,29 +255,38 @@ void UnlinkPath(PathRecord& path)
 
 void JoinPaths(PathRecord* first)
 {
-    for (PathRecord* p = first; p != nullptr; p = p->next) {
-        PathRecord* q = p->next;
-        while (q != nullptr) {
+    std::vector<PathRecord*> paths;
+    for (PathRecord* path = first; path != nullptr; path = path->next)
+        paths.push_back(path);
+    EndGrid grid(paths);
+    std::vector<bool> joined(paths.size(), false);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (joined[i])
+            continue;
+        PathRecord* p = paths[i];
+        // Each time, the first later path in chain order that meets one of
+        // p's ends, as a scan of the chain from p onwards would find it.
+        for (;;) {
+            const std::size_t j = grid.firstMeeting(*p, i, joined);
+            if (j == EndGrid::kNone)
+                break;
+            PathRecord* q = paths[j];
+            if (!meet(p->last, q->first) && !meet(p->first, q->last))
+                ReversePath(*q); // end meets end, or start meets start
             if (meet(p->last, q->first)) {
                 giveId(q->first, p->first->pathId);
                 p->last->next = q->first;
                 q->first->prev = p->last;
                 p->last = q->last;
-            } else if (meet(p->first, q->last)) {
+            } else {
                 giveId(q->first, p->first->pathId);
                 q->last->next = p->first;
                 p->first->prev = q->last;
                 p->first = q->first;
-            } else if (meet(p->last, q->last) || meet(p->first, q->first)) {
-                ReversePath(*q);
-                continue;
-            } else {
-                q = q->next;
-                continue;
             }
             q->first = q->last = nullptr;
             UnlinkPath(*q);
-            q = p->next;
+            joined[j] = true;
         }
     }
 }

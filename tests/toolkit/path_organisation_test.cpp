@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -276,6 +278,221 @@ TEST(OrganizePaths, CoordinatesThatAreNoNumbersStillGiveEveryNode)
     for (const PathNode* node = list.first(); node != nullptr; node = node->next)
         ++count;
     EXPECT_EQ(count, 6);
+}
+
+} // namespace
+} // namespace ferrovec
+
+namespace ferrovec {
+namespace {
+
+// The join and the nesting as plain scans of the chain, path after path:
+// the references for the library's grid searches, which must find the very
+// same paths.
+bool meetsRef(const PathNode* a, const PathNode* b)
+{
+    return std::fabs(a->x - b->x) < kJoinTolerance && std::fabs(a->y - b->y) < kJoinTolerance;
+}
+
+void joinByScan(PathRecord* first)
+{
+    for (PathRecord* p = first; p != nullptr; p = p->next) {
+        PathRecord* q = p->next;
+        while (q != nullptr) {
+            const std::int32_t id = p->first->pathId;
+            if (meetsRef(p->last, q->first)) {
+                for (PathNode* n = q->first; n != nullptr; n = n->next)
+                    n->pathId = id;
+                p->last->next = q->first;
+                q->first->prev = p->last;
+                p->last = q->last;
+            } else if (meetsRef(p->first, q->last)) {
+                for (PathNode* n = q->first; n != nullptr; n = n->next)
+                    n->pathId = id;
+                q->last->next = p->first;
+                p->first->prev = q->last;
+                p->first = q->first;
+            } else if (meetsRef(p->last, q->last) || meetsRef(p->first, q->first)) {
+                ReversePath(*q);
+                continue;
+            } else {
+                q = q->next;
+                continue;
+            }
+            q->first = q->last = nullptr;
+            UnlinkPath(*q);
+            q = p->next;
+        }
+    }
+}
+
+// Random short paths on a coarse lattice, so that many ends meet, some
+// within the tolerance and some just outside it.
+struct Chain {
+    PathList list;
+    std::vector<PathRecord> records;
+    PathRecord* first = nullptr;
+
+    explicit Chain(unsigned seed, int paths)
+    {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> lattice(0, 6);
+        std::uniform_int_distribution<int> jitter(-3, 3);
+        std::uniform_int_distribution<int> length(1, 4);
+        records.reserve(static_cast<std::size_t>(paths));
+        for (int id = 0; id < paths; ++id) {
+            PathRecord& r = records.emplace_back();
+            const int nodes = length(random);
+            for (int k = 0; k < nodes; ++k) {
+                list.append(lattice(random) + jitter(random) * 0.00004, lattice(random) + jitter(random) * 0.00004, id);
+                if (r.first == nullptr)
+                    r.first = list.last();
+                r.last = list.last();
+            }
+        }
+        // Cut the list into the records' own chains.
+        list.release();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].first->prev = nullptr;
+            records[i].last->next = nullptr;
+            records[i].prev = i > 0 ? &records[i - 1] : nullptr;
+            records[i].next = i + 1 < records.size() ? &records[i + 1] : nullptr;
+        }
+        first = &records.front();
+    }
+    Chain(const Chain&) = delete;
+    ~Chain()
+    {
+        for (PathRecord& r : records)
+            release(r);
+    }
+
+    std::string text() const
+    {
+        std::ostringstream out;
+        for (const PathRecord* p = first; p != nullptr; p = p->next)
+            out << dumpPath(*p) << "#" << p->first->pathId << " | ";
+        return out.str();
+    }
+};
+
+TEST(JoinPaths, FindsTheSamePathsAsAScanOfTheChain)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        Chain grid(seed, 60), scan(seed, 60);
+        JoinPaths(grid.first);
+        joinByScan(scan.first);
+        ASSERT_EQ(grid.text(), scan.text()) << "seed " << seed;
+    }
+}
+
+// Even-odd test and the enclosing scan as written out plainly.
+bool insideRef(double px, double py, const PathRecord& s)
+{
+    bool inside = false;
+    const PathNode* a = s.last;
+    for (const PathNode* c = s.first; c != nullptr; a = c, c = c->next)
+        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y))
+            if (c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y) > px)
+                inside = !inside;
+    return inside;
+}
+
+void nestByScan(PathRecord** chain)
+{
+    PathRecord* r = *chain;
+    while (r != nullptr && r->next != nullptr) {
+        PathRecord* following = r->next;
+        for (PathRecord* s = r->next; s != nullptr; s = s->next) {
+            if (s->first == s->last || s->minX > r->minX || r->maxX > s->maxX || s->minY > r->minY
+                || r->maxY > s->maxY || !insideRef(r->first->x, r->first->y, *s))
+                continue;
+            if (*chain == r)
+                *chain = r->next;
+            UnlinkPath(*r);
+            r->next = s->child;
+            if (s->child != nullptr) {
+                s->child->prev = r;
+                s->child->parent = nullptr;
+            }
+            r->parent = s;
+            s->child = r;
+            break;
+        }
+        r = following;
+    }
+}
+
+std::string tree(const PathRecord* p)
+{
+    std::string out;
+    for (; p != nullptr; p = p->next) {
+        out += std::to_string(p->first->pathId);
+        if (p->child != nullptr)
+            out += "(" + tree(p->child) + ")";
+        out += " ";
+    }
+    return out;
+}
+
+struct Shapes {
+    std::vector<PathRecord> records;
+    PathRecord* first = nullptr;
+
+    explicit Shapes(const std::vector<std::vector<Node>>& shapes)
+    {
+        records.reserve(shapes.size());
+        for (const auto& shape : shapes) {
+            PathRecord& r = records.emplace_back();
+            for (const Node& n : shape) {
+                auto* node = new PathNode{n.x, n.y, n.pathId, 0, nullptr, r.last};
+                if (r.last != nullptr)
+                    r.last->next = node;
+                else
+                    r.first = node;
+                r.last = node;
+            }
+            MeasurePath(r);
+        }
+        // The area order the nesting expects.
+        std::stable_sort(records.begin(), records.end(), [](const PathRecord& a, const PathRecord& b) {
+            return (a.maxX - a.minX) * (a.maxY - a.minY) < (b.maxX - b.minX) * (b.maxY - b.minY);
+        });
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].prev = i > 0 ? &records[i - 1] : nullptr;
+            records[i].next = i + 1 < records.size() ? &records[i + 1] : nullptr;
+        }
+        first = &records.front();
+    }
+    Shapes(const Shapes&) = delete;
+    ~Shapes()
+    {
+        for (PathRecord& r : records)
+            release(r);
+    }
+};
+
+TEST(NestPaths, FindsTheSameEnclosingPathsAsAScanOfTheChain)
+{
+    // Squares and triangles of many sizes and places, some sharing edges,
+    // so that boxes hold boxes without the shapes holding each other.
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> corner(0, 40), side(1, 25);
+        std::vector<std::vector<Node>> shapes;
+        for (int id = 0; id < 120; ++id) {
+            const double x = corner(random), y = corner(random), s = side(random);
+            if (id % 3 == 0)
+                shapes.push_back({{x + s, y, id}, {x, y + s, id}, {x, y, id}, {x + s, y, id}});
+            else
+                shapes.push_back(square(x, y, s, id, id % 2 == 0));
+        }
+        shapes.push_back({{7, 7, 500}}); // a single node encloses nothing
+        Shapes grid(shapes), scan(shapes);
+        NestPaths(&grid.first);
+        nestByScan(&scan.first);
+        ASSERT_EQ(tree(grid.first), tree(scan.first)) << "seed " << seed;
+    }
 }
 
 } // namespace
