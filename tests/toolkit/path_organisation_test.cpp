@@ -488,6 +488,8 @@ TEST(NestPaths, FindsTheSameEnclosingPathsAsAScanOfTheChain)
                 shapes.push_back(square(x, y, s, id, id % 2 == 0));
         }
         shapes.push_back({{7, 7, 500}}); // a single node encloses nothing
+        shapes.push_back(square(-5, -5, 80, 501)); // a frame around all, over many cells
+        shapes.push_back(square(-2, -2, 20, 502));
         Shapes grid(shapes), scan(shapes);
         NestPaths(&grid.first);
         nestByScan(&scan.first);
