@@ -60,6 +60,19 @@ public:
 private:
     std::int32_t pathId() const { return static_cast<std::int32_t>(state_.pathCounter); }
 
+    enum class Group { Value, EntityEnd, FileEnd };
+
+    // The next group of the entity: its code line and, unless the code is 0
+    // (the entity ends), its value line.
+    Group nextGroup(std::int32_t& code)
+    {
+        if (!nextCode(code))
+            return Group::FileEnd;
+        if (code == 0)
+            return Group::EntityEnd;
+        return in_.read() ? Group::Value : Group::FileEnd;
+    }
+
     // The next code line; false at the end of the file.
     bool nextCode(std::int32_t& code)
     {
@@ -184,12 +197,11 @@ void EntityPass::readLinear(Kind kind)
     Point2 current;
     std::int32_t code = 0;
     for (;;) {
-        if (!nextCode(code))
+        const Group group = nextGroup(code);
+        if (group == Group::FileEnd)
             return;
-        if (code == 0)
+        if (group == Group::EntityEnd)
             break;
-        if (!in_.read())
-            return;
         if (leftOut(code, sign))
             return;
         switch (code) {
@@ -241,11 +253,7 @@ void EntityPass::readPolyline()
     polyline_.visible = true;
     polyline_.pathId = pathId();
     std::int32_t code = 0;
-    for (;;) {
-        if (!nextCode(code) || code == 0)
-            return;
-        if (!in_.read())
-            return;
+    while (nextGroup(code) == Group::Value) {
         switch (code) {
         case 70:
             polyline_.closed = (in_.integer() & 1) != 0;
@@ -281,12 +289,11 @@ void EntityPass::readVertex()
     double sign = p.sign;
     std::int32_t code = 0;
     for (;;) {
-        if (!nextCode(code))
+        const Group group = nextGroup(code);
+        if (group == Group::FileEnd)
             return;
-        if (code == 0)
+        if (group == Group::EntityEnd)
             break;
-        if (!in_.read())
-            return;
         if (code != 230 && leftOut(code, sign))
             return;
         switch (code) {
@@ -499,12 +506,11 @@ bool EntityPass::readInsert()
     double sx = 1.0, sy = 1.0, ix = 0.0, iy = 0.0, rotation = 0.0;
     std::int32_t code = 0;
     for (;;) {
-        if (!nextCode(code))
+        const Group group = nextGroup(code);
+        if (group == Group::FileEnd)
             return true;
-        if (code == 0)
+        if (group == Group::EntityEnd)
             break;
-        if (!in_.read())
-            return true;
         if (leftOut(code, sign))
             return true;
         switch (code) {

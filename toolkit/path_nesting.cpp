@@ -222,19 +222,24 @@ void NestPaths(PathRecord** chain)
             PathRecord* s = paths[j];
             if (!encloses(*s, *r))
                 continue;
-            if (*chain == r)
-                *chain = r->next;
-            UnlinkPath(*r);
-            r->next = s->child;
-            if (s->child != nullptr) {
-                s->child->prev = r;
-                s->child->parent = nullptr;
-            }
-            r->parent = s;
-            s->child = r;
+            NestInto(chain, *r, *s);
             break;
         }
     }
+}
+
+void NestInto(PathRecord** chain, PathRecord& inner, PathRecord& outer)
+{
+    if (*chain == &inner)
+        *chain = inner.next;
+    UnlinkPath(inner);
+    inner.next = outer.child;
+    if (outer.child != nullptr) {
+        outer.child->prev = &inner;
+        outer.child->parent = nullptr;
+    }
+    inner.parent = &outer;
+    outer.child = &inner;
 }
 
 void OrderPathsByDistance(PathRecord** chain, double x0, double y0)

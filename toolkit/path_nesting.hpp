@@ -16,6 +16,10 @@ void SortAndNestPaths(PathRecord** chain);
 // child chain of the first such path (after the sort: the smallest).
 void NestPaths(PathRecord** chain);
 
+// Takes `inner` out of the chain whose first path `*chain` holds and makes
+// it the first path of `outer`'s child chain.
+void NestInto(PathRecord** chain, PathRecord& inner, PathRecord& outer);
+
 // Rebuilds the chain, and every child chain below it, in nearest-neighbour
 // order from (x0, y0); the chain comes out in reverse order of choice.
 void OrderPathsByDistance(PathRecord** chain, double x0, double y0);

@@ -51,6 +51,19 @@ std::string organised(const std::vector<Node>& nodes)
     return dump(list);
 }
 
+// The path numbers in the order the paths come back.
+std::string pathOrder(const std::vector<Node>& nodes)
+{
+    PathList list;
+    fill(list, nodes);
+    OrganizePaths(list);
+    std::string ids;
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
+        if (node->prev == nullptr || node->prev->pathId != node->pathId)
+            ids += std::to_string(node->pathId);
+    return ids;
+}
+
 // A square of side `s` from (x, y), as a closed path traced counter-clockwise
 // (or clockwise), starting at its lower-left corner.
 std::vector<Node> square(double x, double y, double s, std::int32_t id, bool clockwise = false)
@@ -133,14 +146,7 @@ TEST(OrganizePaths, ChildrenOfTheFirstChildComeBeforeItsSiblings)
     // inside B1. The walk goes down through B1 first: C1, B3, B2, B1, A.
     const auto nodes = square(0, 0, 40, 1) + square(26, 2, 10, 2) + square(14, 2, 10, 3)
         + square(2, 2, 10, 4) + square(28, 4, 2, 5);
-    std::string ids;
-    PathList list;
-    fill(list, nodes);
-    OrganizePaths(list);
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (node->prev == nullptr || node->prev->pathId != node->pathId)
-            ids += std::to_string(node->pathId);
-    EXPECT_EQ(ids, "54321");
+    EXPECT_EQ(pathOrder(nodes), "54321");
 }
 
 TEST(OrganizePaths, SeparateShapesFromTheLowerLeftNearestNext)
@@ -148,14 +154,7 @@ TEST(OrganizePaths, SeparateShapesFromTheLowerLeftNearestNext)
     // Three squares of one size: the one at the drawing's lower-left corner
     // first, then the one whose like corner is nearest, then the last.
     const auto nodes = square(20, 0, 1, 1) + square(0, 0, 1, 2) + square(5, 5, 1, 3);
-    std::string ids;
-    PathList list;
-    fill(list, nodes);
-    OrganizePaths(list);
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (node->prev == nullptr || node->prev->pathId != node->pathId)
-            ids += std::to_string(node->pathId);
-    EXPECT_EQ(ids, "231");
+    EXPECT_EQ(pathOrder(nodes), "231");
 }
 
 TEST(OrganizePaths, OnePointPathsMakeANearestNeighbourTour)
@@ -172,14 +171,7 @@ TEST(OrganizePaths, EqualAreasKeepTheirOrder)
     // Two equal squares side by side at the same distance from the corner
     // of the drawing (it lies between them): the first read comes first.
     const auto nodes = square(-2, 0, 1, 1) + square(1, 0, 1, 2);
-    std::string ids;
-    PathList list;
-    fill(list, nodes + std::vector<Node>{});
-    OrganizePaths(list);
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (node->prev == nullptr || node->prev->pathId != node->pathId)
-            ids += std::to_string(node->pathId);
-    EXPECT_EQ(ids, "12");
+    EXPECT_EQ(pathOrder(nodes), "12");
 }
 
 struct Built {
@@ -407,16 +399,7 @@ void nestByScan(PathRecord** chain)
             if (s->first == s->last || s->minX > r->minX || r->maxX > s->maxX || s->minY > r->minY
                 || r->maxY > s->maxY || !insideRef(r->first->x, r->first->y, *s))
                 continue;
-            if (*chain == r)
-                *chain = r->next;
-            UnlinkPath(*r);
-            r->next = s->child;
-            if (s->child != nullptr) {
-                s->child->prev = r;
-                s->child->parent = nullptr;
-            }
-            r->parent = s;
-            s->child = r;
+            NestInto(chain, *r, *s);
             break;
         }
         r = following;
