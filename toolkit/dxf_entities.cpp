@@ -110,6 +110,12 @@ private:
         if (bulge == 0.0 || previous == nullptr)
             return;
         const ArcGeometry arc = BulgeArc({previous->x, previous->y}, {x, y}, bulge);
+        // A bulge so close to 0 that the radius overflows is a straight
+        // segment: it stays one rather than becoming points that are no
+        // numbers.
+        if (!std::isfinite(arc.cx) || !std::isfinite(arc.cy) || !std::isfinite(arc.radius)
+            || !std::isfinite(arc.a0) || !std::isfinite(arc.a1))
+            return;
         list_.erase(list_.last());
         SampleArc(list_, arc.cx, arc.cy, arc.radius, arc.a0, arc.a1, id);
     }

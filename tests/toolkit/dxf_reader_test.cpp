@@ -97,6 +97,11 @@ TEST_F(DxfReader, LwPolylines)
     EXPECT_NEAR(half.nodes[51].y, -1, 1e-12);
     for (const PathNode& n : half.nodes)
         EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y));
+
+    // A bulge too small for a finite radius stays a straight segment.
+    const Read tiny = read(drawing(lwpolyline({{0, 0, 1e-320}, {2, 0}})));
+    ASSERT_EQ(tiny.nodes.size(), 2u);
+    EXPECT_EQ(tiny.nodes[1].x, 2);
 }
 
 TEST_F(DxfReader, ShortLineIsOnePoint)
