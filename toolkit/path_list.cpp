@@ -37,6 +37,24 @@ PathNode* PathList::erase(PathNode* node)
     return following;
 }
 
+PathNode* PathList::release()
+{
+    PathNode* chain = head_;
+    head_ = tail_ = nullptr;
+    return chain;
+}
+
+void PathList::adopt(PathNode* node)
+{
+    node->prev = tail_;
+    node->next = nullptr;
+    if (tail_ != nullptr)
+        tail_->next = node;
+    else
+        head_ = node;
+    tail_ = node;
+}
+
 void PathList::clear()
 {
     while (head_ != nullptr) {

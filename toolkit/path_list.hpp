@@ -35,6 +35,12 @@ public:
     PathNode* erase(PathNode* node);
     void clear();
 
+    // Hands the nodes over as a chain (first node returned, null when
+    // empty); the list is empty afterwards and releases none of them.
+    PathNode* release();
+    // Links a node that belongs to no list in at the end; the list owns it.
+    void adopt(PathNode* node);
+
 private:
     PathNode* head_ = nullptr;
     PathNode* tail_ = nullptr;

@@ -1,9 +1,170 @@
 #include "toolkit/path_organisation.hpp"
 
+#include "toolkit/path_nesting.hpp"
+#include "toolkit/path_record.hpp"
+
+#include <vector>
+
 namespace ferrovec {
 
-// No reader that needs ordering is in the library yet: the paths stay in
-// the order their reader gave.
-void OrganizePaths(PathList&) {}
+namespace {
+
+// The path records of one pass. Every node belongs to exactly one record
+// until it is emitted; whatever a failure leaves in the records is released
+// with them.
+class PathSet {
+public:
+    explicit PathSet(std::size_t count) { records_.reserve(count); }
+    PathSet(const PathSet&) = delete;
+    PathSet& operator=(const PathSet&) = delete;
+    ~PathSet()
+    {
+        for (PathRecord& record : records_) {
+            for (PathNode* node = record.first; node != nullptr;) {
+                PathNode* following = node->next;
+                delete node;
+                node = following;
+            }
+        }
+    }
+
+    // One record per run of equal pathId, chained in list order; the links
+    // between runs are cut. Gives the first record.
+    PathRecord* split(PathNode* chain)
+    {
+        PathRecord* previous = nullptr;
+        while (chain != nullptr) {
+            PathRecord& record = records_.emplace_back();
+            record.first = chain;
+            PathNode* node = chain;
+            while (node->next != nullptr && node->next->pathId == chain->pathId)
+                node = node->next;
+            record.last = node;
+            chain = node->next;
+            node->next = nullptr;
+            if (chain != nullptr)
+                chain->prev = nullptr;
+            record.prev = previous;
+            if (previous != nullptr)
+                previous->next = &record;
+            previous = &record;
+        }
+        return &records_.front();
+    }
+
+private:
+    std::vector<PathRecord> records_;
+};
+
+std::size_t countPaths(const PathList& list)
+{
+    std::size_t count = 0;
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
+        if (node->prev == nullptr || node->prev->pathId != node->pathId)
+            ++count;
+    return count;
+}
+
+// Greatest x, then smallest y, the first met on full ties.
+PathNode* startPoint(const PathRecord& path)
+{
+    PathNode* chosen = path.first;
+    for (PathNode* node = path.first->next; node != nullptr; node = node->next)
+        if (node->x > chosen->x || (node->x == chosen->x && node->y < chosen->y))
+            chosen = node;
+    return chosen;
+}
+
+// A closed path starts and ends on its start point and runs counter-clockwise.
+void fixStartAndSense(PathRecord& path)
+{
+    PathNode* start = startPoint(path);
+    if (start != path.first) {
+        PathNode* before = start->prev;
+        auto* end = new PathNode{start->x, start->y, start->pathId, 0, nullptr, before};
+        // The ring last -> first, cut open just before the start point.
+        path.last->next = path.first;
+        path.first->prev = path.last;
+        before->next = end;
+        start->prev = nullptr;
+        path.first = start;
+        path.last = end;
+    }
+    if (path.shoelaceSum < 0)
+        ReversePath(path);
+}
+
+// Emits the paths in cutting order into `out`: every path after the paths
+// inside it, holes reversed. The route of each walk down to the next path
+// to emit is kept, so that the next walk resumes where the last one ended
+// instead of starting again from the top.
+void emitPaths(PathRecord* top, PathList& out)
+{
+    struct Step {
+        PathRecord* path;
+        int depth;
+    };
+    const auto lastOf = [](PathRecord* path) {
+        while (path->next != nullptr)
+            path = path->next;
+        return path;
+    };
+    std::vector<Step> route;
+    if (top != nullptr)
+        route.push_back({lastOf(top), 0});
+    while (!route.empty()) {
+        Step step = route.back();
+        while (step.path->child != nullptr) {
+            step = {step.path->child, step.depth + 1};
+            route.push_back(step);
+        }
+        if (step.path->next != nullptr) {
+            route.push_back({lastOf(step.path), step.depth});
+            continue;
+        }
+        PathRecord& path = *step.path;
+        PathRecord* before = path.prev;
+        UnlinkPath(path);
+        route.pop_back();
+        if (step.depth % 2 != 0)
+            ReversePath(path);
+        for (PathNode* node = path.first; node != nullptr;) {
+            PathNode* following = node->next;
+            out.adopt(node);
+            node = following;
+        }
+        path.first = path.last = nullptr;
+        // The chain's new last path is where the next walk goes along to.
+        if (before != nullptr && (route.empty() || route.back().path != before))
+            route.push_back({before, step.depth});
+    }
+}
+
+} // namespace
+
+void OrganizePaths(PathList& list)
+{
+    if (list.empty())
+        return;
+    PathSet paths(countPaths(list));
+    PathRecord* chain = paths.split(list.release());
+
+    JoinPaths(chain);
+    const bool several = chain->next != nullptr;
+    for (PathRecord* path = chain; path != nullptr; path = path->next) {
+        SimplifyPath(*path, kJoinTolerance);
+        MeasurePath(*path);
+        if (path->closed == 1) {
+            fixStartAndSense(*path);
+        } else if (several) {
+            if (path->shoelaceSum < 0)
+                ReversePath(*path);
+        } else if (path->last->x > path->first->x) {
+            ReversePath(*path);
+        }
+    }
+    SortAndNestPaths(&chain);
+    emitPaths(chain, list);
+}
 
 } // namespace ferrovec

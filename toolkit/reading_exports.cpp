@@ -2,6 +2,7 @@
 // build the working path list, order the paths, and hand the points out as
 // records in the caller's table with the bounding box.
 #include "toolkit/dat_reader.hpp"
+#include "toolkit/dxf_reader.hpp"
 #include "toolkit/export_guard.hpp"
 #include "toolkit/extension.hpp"
 #include "toolkit/ferrovec_abi.h"
@@ -25,7 +26,7 @@ struct ReaderEntry {
 // In the order the extensions are tried.
 constexpr ReaderEntry kReaders[] = {
     {".dat", &ReadDat},
-    {".dxf", nullptr},
+    {".dxf", &ReadDxf},
     {".plt", nullptr},
     {".prn", nullptr},
     {".hpgl", nullptr},

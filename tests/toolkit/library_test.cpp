@@ -226,9 +226,10 @@ TEST_F(Ferrovec64, DrawingReadBackGivesTheSamePoints)
     if (back.result == FERROVEC_E_EXTENSION)
         GTEST_SKIP() << "this build of the library reads no drawing files yet";
     ASSERT_EQ(back.result, 4);
+    // The one open path comes back from its end of greater x.
     for (std::size_t i = 0; i < points.size(); ++i) {
-        EXPECT_FLOAT_EQ(back.records[i].X, points[i].X);
-        EXPECT_FLOAT_EQ(back.records[i].Y, points[i].Y + 4);
+        EXPECT_FLOAT_EQ(back.records[i].X, points[3 - i].X);
+        EXPECT_FLOAT_EQ(back.records[i].Y, points[3 - i].Y + 4);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "tests/toolkit/shared_cases.hpp"
 
+#include "tests/toolkit/dxf_cases.hpp"
+
 #include <cstdint>
 #include <sstream>
+#include <utility>
 
 namespace ferrovec::test {
 
@@ -217,6 +220,8 @@ std::vector<CaseOutcome> runReadCases(const FerrovecLibrary& lib)
         outcomes.push_back(runReadCase(lib, dir, c));
     for (const TitleCase& c : kTitleCases)
         outcomes.push_back(runTitleCase(lib, dir, c));
+    for (CaseOutcome& outcome : runDrawingCases(lib, PLUMEX_TEST_DATA_DIR "/toolkit"))
+        outcomes.push_back(std::move(outcome));
     return outcomes;
 }
 

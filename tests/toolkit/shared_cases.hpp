@@ -15,7 +15,7 @@ struct CaseOutcome {
     std::vector<std::string> failures;
 };
 
-// LireFichier over the coordinate-file table.
+// LireFichier over the coordinate-file table, then the drawing cases.
 std::vector<CaseOutcome> runReadCases(const FerrovecLibrary& lib);
 
 // EcrireFichier and EcrireFichier3D, each file compared byte for byte with

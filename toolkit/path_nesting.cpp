@@ -1,0 +1,277 @@
+#include "toolkit/path_nesting.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <vector>
+
+namespace ferrovec {
+
+namespace {
+
+double boxArea(const PathRecord& path)
+{
+    return (path.maxX - path.minX) * (path.maxY - path.minY);
+}
+
+// Even-odd rule: (px, py) inside the polygon of `outline`'s nodes.
+bool insideOutline(double px, double py, const PathRecord& outline)
+{
+    bool inside = false;
+    const PathNode* a = outline.last;
+    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
+        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
+            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
+            if (crossing > px)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool encloses(const PathRecord& outer, const PathRecord& inner)
+{
+    return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX
+        && outer.minY <= inner.minY && inner.maxY <= outer.maxY
+        && insideOutline(inner.first->x, inner.first->y, outer);
+}
+
+double squared(double dx, double dy)
+{
+    return dx * dx + dy * dy;
+}
+
+double cornerDistance(const PathRecord& c, const PathRecord& r)
+{
+    return std::min({squared(c.maxX - r.maxX, c.maxY - r.maxY), squared(c.minX - r.minX, c.minY - r.minY),
+                     squared(c.maxX - r.maxX, c.minY - r.minY), squared(c.minX - r.minX, c.maxY - r.maxY)});
+}
+
+// The index of the smallest value below the search start, the first met on
+// ties; 0 when none is (coordinates that are no numbers): the first path.
+template <class Distance>
+std::size_t nearest(const std::vector<PathRecord*>& remaining, Distance distance)
+{
+    double best = kSearchStart;
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < remaining.size(); ++i) {
+        const double d = distance(*remaining[i]);
+        if (d < best) {
+            best = d;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+// The paths of a chain by the cells of a grid over the drawing that their
+// boxes overlap, so that the search for an enclosing path looks only at
+// paths whose box can hold the lower-left corner of the inner one. Paths
+// whose box covers many cells, or is no finite box, are candidates always.
+class EnclosureGrid {
+public:
+    explicit EnclosureGrid(const std::vector<PathRecord*>& paths) : count_(paths.size())
+    {
+        bool any = false;
+        for (const PathRecord* p : paths) {
+            if (!finiteBox(*p))
+                continue;
+            if (!any) {
+                minX_ = p->minX, maxX_ = p->maxX, minY_ = p->minY, maxY_ = p->maxY;
+                any = true;
+            }
+            minX_ = std::min(minX_, p->minX), maxX_ = std::max(maxX_, p->maxX);
+            minY_ = std::min(minY_, p->minY), maxY_ = std::max(maxY_, p->maxY);
+        }
+        side_ = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(paths.size())), 1.0, 1024.0));
+        const double width = maxX_ - minX_, height = maxY_ - minY_;
+        if (!any || !std::isfinite(width) || !std::isfinite(height)) {
+            side_ = 0; // no grid: every path is a candidate
+            return;
+        }
+        stepX_ = width > 0 ? width / static_cast<double>(side_) : 1.0;
+        stepY_ = height > 0 ? height / static_cast<double>(side_) : 1.0;
+        cells_.resize(side_ * side_);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const PathRecord& p = *paths[i];
+            if (p.first == p.last)
+                continue; // a single node encloses nothing
+            if (!finiteBox(p)) {
+                always_.push_back(i);
+                continue;
+            }
+            const std::size_t x0 = column(p.minX), x1 = column(p.maxX);
+            const std::size_t y0 = row(p.minY), y1 = row(p.maxY);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
+                always_.push_back(i);
+                continue;
+            }
+            for (std::size_t y = y0; y <= y1; ++y)
+                for (std::size_t x = x0; x <= x1; ++x)
+                    cells_[y * side_ + x].push_back(i);
+        }
+    }
+
+    // The paths after `index` whose box may hold r's box, in chain order.
+    void candidates(const PathRecord& r, std::size_t index, std::vector<std::size_t>& out) const
+    {
+        out.clear();
+        if (side_ == 0 || !finiteBox(r)) {
+            for (std::size_t j = index + 1; j < count_; ++j)
+                out.push_back(j);
+            return;
+        }
+        const std::vector<std::size_t>& cell = cells_[row(r.minY) * side_ + column(r.minX)];
+        const auto a = std::upper_bound(cell.begin(), cell.end(), index);
+        const auto b = std::upper_bound(always_.begin(), always_.end(), index);
+        std::merge(a, cell.end(), b, always_.end(), std::back_inserter(out));
+    }
+
+private:
+    static constexpr std::size_t kMaxCells = 64;
+
+    static bool finiteBox(const PathRecord& p)
+    {
+        return std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) && std::isfinite(p.maxY);
+    }
+    std::size_t column(double x) const { return cellOf((x - minX_) / stepX_); }
+    std::size_t row(double y) const { return cellOf((y - minY_) / stepY_); }
+    std::size_t cellOf(double v) const
+    {
+        return static_cast<std::size_t>(std::clamp(std::floor(v), 0.0, static_cast<double>(side_ - 1)));
+    }
+
+    std::size_t count_;
+    std::size_t side_ = 0;
+    double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, stepX_ = 1, stepY_ = 1;
+    std::vector<std::vector<std::size_t>> cells_;
+    std::vector<std::size_t> always_;
+};
+
+std::vector<PathRecord*> chainToVector(PathRecord* first)
+{
+    std::vector<PathRecord*> paths;
+    for (PathRecord* path = first; path != nullptr; path = path->next)
+        paths.push_back(path);
+    return paths;
+}
+
+// Links the paths into one chain in the vector's order; gives its first path.
+PathRecord* vectorToChain(const std::vector<PathRecord*>& paths)
+{
+    PathRecord* previous = nullptr;
+    for (PathRecord* path : paths) {
+        path->prev = previous;
+        path->next = nullptr;
+        if (previous != nullptr)
+            previous->next = path;
+        previous = path;
+    }
+    return paths.empty() ? nullptr : paths.front();
+}
+
+} // namespace
+
+void SortAndNestPaths(PathRecord** chain)
+{
+    PathRecord* first = *chain;
+    if (first == nullptr)
+        return;
+    if (first->next == nullptr) {
+        MeasurePath(*first);
+        return;
+    }
+    double lowestX = kSearchStart;
+    double lowestY = kSearchStart;
+    std::vector<PathRecord*> paths = chainToVector(first);
+    for (PathRecord* path : paths) {
+        MeasurePath(*path);
+        if (path->minX < lowestX)
+            lowestX = path->minX;
+        if (path->minY < lowestY)
+            lowestY = path->minY;
+    }
+    // Smallest box first; equal areas keep their order; an area that is no
+    // number goes last.
+    std::stable_sort(paths.begin(), paths.end(), [](const PathRecord* a, const PathRecord* b) {
+        const double areaA = boxArea(*a);
+        const double areaB = boxArea(*b);
+        if (std::isnan(areaB))
+            return !std::isnan(areaA);
+        return areaA < areaB;
+    });
+    *chain = vectorToChain(paths);
+    NestPaths(chain);
+    OrderPathsByDistance(chain, lowestX, lowestY);
+}
+
+void NestPaths(PathRecord** chain)
+{
+    std::vector<PathRecord*> paths = chainToVector(*chain);
+    const EnclosureGrid grid(paths);
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
+        PathRecord* r = paths[i];
+        if (r->parent != nullptr)
+            continue;
+        // The first later path in chain order that encloses r; a path
+        // nested earlier always stood before r, so the later ones are all
+        // still in the chain.
+        grid.candidates(*r, i, candidates);
+        for (const std::size_t j : candidates) {
+            PathRecord* s = paths[j];
+            if (!encloses(*s, *r))
+                continue;
+            NestInto(chain, *r, *s);
+            break;
+        }
+    }
+}
+
+void NestInto(PathRecord** chain, PathRecord& inner, PathRecord& outer)
+{
+    if (*chain == &inner)
+        *chain = inner.next;
+    UnlinkPath(inner);
+    inner.next = outer.child;
+    if (outer.child != nullptr) {
+        outer.child->prev = &inner;
+        outer.child->parent = nullptr;
+    }
+    inner.parent = &outer;
+    outer.child = &inner;
+}
+
+void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
+{
+    PathRecord* first = *chain;
+    if (first == nullptr)
+        return;
+    PathRecord* parent = first->parent;
+    first->parent = nullptr;
+    std::vector<PathRecord*> remaining = chainToVector(first);
+    std::vector<PathRecord*> chosen;
+    chosen.reserve(remaining.size());
+
+    const auto take = [&](std::size_t index) {
+        PathRecord* path = remaining[index];
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
+        if (path->child != nullptr)
+            OrderPathsByDistance(&path->child, path->minX, path->minY);
+        chosen.push_back(path);
+        return path;
+    };
+    PathRecord* previous = take(nearest(remaining, [&](const PathRecord& r) {
+        return squared(r.minX - x0, r.minY - y0);
+    }));
+    while (!remaining.empty()) {
+        previous = take(nearest(remaining, [&](const PathRecord& r) { return cornerDistance(*previous, r); }));
+    }
+    std::reverse(chosen.begin(), chosen.end());
+    *chain = vectorToChain(chosen);
+    (*chain)->parent = parent;
+    if (parent != nullptr)
+        parent->child = *chain;
+}
+
+} // namespace ferrovec

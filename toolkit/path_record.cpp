@@ -1,0 +1,294 @@
+#include "toolkit/path_record.hpp"
+
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ferrovec {
+
+namespace {
+
+bool meet(const PathNode* a, const PathNode* b)
+{
+    return std::fabs(a->x - b->x) < kJoinTolerance && std::fabs(a->y - b->y) < kJoinTolerance;
+}
+
+double squaredDistance(const PathNode* a, const PathNode* b)
+{
+    const double dx = b->x - a->x;
+    const double dy = b->y - a->y;
+    return dx * dx + dy * dy;
+}
+
+// Squared distance from `p` to the segment a-c (|a-c| > 0).
+double squaredDistanceToSegment(const PathNode* p, const PathNode* a, const PathNode* c)
+{
+    const double ex = c->x - a->x;
+    const double ey = c->y - a->y;
+    double u = ((p->x - a->x) * ex + (p->y - a->y) * ey) / (ex * ex + ey * ey);
+    if (u < 0.0)
+        u = 0.0;
+    if (u > 1.0)
+        u = 1.0;
+    const double dx = p->x - (a->x + u * ex);
+    const double dy = p->y - (a->y + u * ey);
+    return dx * dx + dy * dy;
+}
+
+// Unlinks `node`, an inner node of `path`, and releases it.
+void dropNode(PathNode* node)
+{
+    node->prev->next = node->next;
+    node->next->prev = node->prev;
+    delete node;
+}
+
+// Drops the nodes strictly between `from` and `to`, synchronisation points
+// excepted.
+void dropBetween(PathNode* from, PathNode* to)
+{
+    for (PathNode* node = from->next; node != to;) {
+        PathNode* following = node->next;
+        if (node->flag != 4)
+            dropNode(node);
+        node = following;
+    }
+}
+
+// The paths of a chain by the grid cells of their end points. Cells are
+// twice the joining tolerance wide, so that two meeting ends lie in the same
+// or in neighbouring cells; ends that are no finite numbers meet nothing.
+class EndGrid {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    explicit EndGrid(const std::vector<PathRecord*>& paths) : paths_(paths)
+    {
+        cells_.reserve(paths.size() * 2);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            Cell a, b;
+            const bool hasA = cellOf(paths[i]->first, a);
+            const bool hasB = cellOf(paths[i]->last, b);
+            if (hasA)
+                cells_[a].push_back(i);
+            if (hasB && !(hasA && a == b))
+                cells_[b].push_back(i);
+        }
+    }
+
+    // The first path after `index`, not yet joined, that meets an end of
+    // `p` in any of the four ways.
+    std::size_t firstMeeting(const PathRecord& p, std::size_t index, const std::vector<bool>& joined) const
+    {
+        std::size_t best = kNone;
+        for (const PathNode* end : {p.first, p.last}) {
+            Cell centre;
+            if (!cellOf(end, centre))
+                continue;
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    const auto found = cells_.find(Cell{centre.x + dx, centre.y + dy});
+                    if (found == cells_.end())
+                        continue;
+                    for (const std::size_t j : found->second)
+                        if (j > index && j < best && !joined[j] && endsMeet(p, *paths_[j]))
+                            best = j;
+                }
+        }
+        return best;
+    }
+
+private:
+    struct Cell {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const
+        {
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull
+                                              ^ static_cast<std::uint64_t>(c.y));
+        }
+    };
+
+    static bool cellIndex(double v, std::int64_t& index)
+    {
+        const double scaled = std::floor(v / (2.0 * kJoinTolerance));
+        if (!std::isfinite(scaled))
+            return false;
+        constexpr double kLimit = 4.0e18;
+        index = static_cast<std::int64_t>(std::fmax(-kLimit, std::fmin(kLimit, scaled)));
+        return true;
+    }
+
+    static bool cellOf(const PathNode* node, Cell& cell)
+    {
+        return cellIndex(node->x, cell.x) && cellIndex(node->y, cell.y);
+    }
+
+    static bool endsMeet(const PathRecord& p, const PathRecord& q)
+    {
+        return meet(p.last, q.first) || meet(p.first, q.last) || meet(p.last, q.last) || meet(p.first, q.first);
+    }
+
+    const std::vector<PathRecord*>& paths_;
+    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+};
+
+void giveId(PathNode* first, std::int32_t pathId)
+{
+    for (PathNode* node = first; node != nullptr; node = node->next)
+        node->pathId = pathId;
+}
+
+} // namespace
+
+void MeasurePath(PathRecord& path)
+{
+    const PathNode* first = path.first;
+    if (first == nullptr)
+        return;
+    path.minX = path.maxX = first->x;
+    path.minY = path.maxY = first->y;
+    double sum = 0.0;
+    for (const PathNode* node = first->next; node != nullptr; node = node->next) {
+        if (node->x < path.minX)
+            path.minX = node->x;
+        if (node->x > path.maxX)
+            path.maxX = node->x;
+        if (node->y < path.minY)
+            path.minY = node->y;
+        if (node->y > path.maxY)
+            path.maxY = node->y;
+        sum += node->prev->x * node->y - node->prev->y * node->x;
+    }
+    const PathNode* last = path.last;
+    path.closed = 1;
+    if (std::fabs(first->x - last->x) > kClosedTolerance || std::fabs(first->y - last->y) > kClosedTolerance) {
+        path.closed = 0;
+        sum += last->x * first->y - first->x * last->y;
+    }
+    path.shoelaceSum = sum;
+}
+
+void ReversePath(PathRecord& path)
+{
+    if (path.first == nullptr)
+        return;
+    for (PathNode* node = path.first; node != nullptr;) {
+        PathNode* following = node->next;
+        std::swap(node->next, node->prev);
+        node = following;
+    }
+    std::swap(path.first, path.last);
+    path.shoelaceSum = -path.shoelaceSum;
+}
+
+void SimplifyPath(PathRecord& path, double tolerance)
+{
+    const double t2 = tolerance * tolerance;
+    PathNode* anchor = path.first;
+    if (anchor == nullptr || anchor->next == nullptr)
+        return;
+    if (anchor->next == path.last) {
+        PathNode* b = path.last;
+        if (squaredDistance(anchor, b) < t2 && b->flag != 4) {
+            anchor->next = nullptr;
+            path.last = anchor;
+            delete b;
+        }
+        return;
+    }
+    PathNode* end = anchor->next->next;
+    bool allInside = false;
+    while (end != nullptr) {
+        bool moved = false;
+        const bool shortWindow = squaredDistance(anchor, end) < t2;
+        for (PathNode* p = anchor->next; p != end; p = p->next) {
+            if (shortWindow) {
+                if (squaredDistance(anchor, p) < t2) {
+                    if (p->flag != 4)
+                        dropNode(p);
+                    allInside = false;
+                    end = end->next;
+                    moved = true;
+                    break;
+                }
+                if (!allInside)
+                    continue;
+            } else if (squaredDistanceToSegment(p, anchor, end) <= t2) {
+                allInside = true;
+                continue;
+            }
+            // A cut: the node before the window's end becomes the anchor.
+            PathNode* before = end->prev;
+            dropBetween(anchor, before);
+            anchor = before;
+            allInside = false;
+            end = end->next;
+            moved = true;
+            break;
+        }
+        if (!moved)
+            end = end->next;
+    }
+    if (allInside)
+        dropBetween(anchor, path.last);
+}
+
+void UnlinkPath(PathRecord& path)
+{
+    if (path.prev != nullptr) {
+        path.prev->next = path.next;
+    } else if (path.parent != nullptr) {
+        path.parent->child = path.next;
+        if (path.next != nullptr)
+            path.next->parent = path.parent;
+    }
+    if (path.next != nullptr)
+        path.next->prev = path.prev;
+    path.next = path.prev = path.parent = nullptr;
+}
+
+void JoinPaths(PathRecord* first)
+{
+    std::vector<PathRecord*> paths;
+    for (PathRecord* path = first; path != nullptr; path = path->next)
+        paths.push_back(path);
+    EndGrid grid(paths);
+    std::vector<bool> joined(paths.size(), false);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (joined[i])
+            continue;
+        PathRecord* p = paths[i];
+        // Each time, the first later path in chain order that meets one of
+        // p's ends, as a scan of the chain from p onwards would find it.
+        for (;;) {
+            const std::size_t j = grid.firstMeeting(*p, i, joined);
+            if (j == EndGrid::kNone)
+                break;
+            PathRecord* q = paths[j];
+            if (!meet(p->last, q->first) && !meet(p->first, q->last))
+                ReversePath(*q); // end meets end, or start meets start
+            if (meet(p->last, q->first)) {
+                giveId(q->first, p->first->pathId);
+                p->last->next = q->first;
+                q->first->prev = p->last;
+                p->last = q->last;
+            } else {
+                giveId(q->first, p->first->pathId);
+                q->last->next = p->first;
+                p->first->prev = q->last;
+                p->first = q->first;
+            }
+            q->first = q->last = nullptr;
+            UnlinkPath(*q);
+            joined[j] = true;
+        }
+    }
+}
+
+} // namespace ferrovec
