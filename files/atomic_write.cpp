@@ -9,6 +9,38 @@
 
 namespace plumex {
 
+namespace {
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Where no temporary file can be made beside the target (a folder that may
+// not be written), a target that may be written is rewritten in place.
+bool writeInPlace(const std::filesystem::path& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+} // namespace
+
 bool writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes)
 {
     // A symbolic link keeps pointing at its file: the file it names is the
@@ -21,19 +53,20 @@ bool writeFileAtomically(const std::filesystem::path& requested, std::string_vie
             target = resolved;
     }
     const auto status = std::filesystem::status(target, ec);
-    if (std::filesystem::exists(status)) {
-        if (!std::filesystem::is_regular_file(status) || ::access(target.c_str(), W_OK) != 0)
+    const bool exists = std::filesystem::exists(status);
+    if (exists) {
+        if (!std::filesystem::is_regular_file(status) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
     }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return false;
+        return exists && (errno == EACCES || errno == EPERM) && writeInPlace(target, bytes);
 
     // Keep the old file's permissions; a new file gets the usual ones.
     mode_t mode = 0666;
-    if (std::filesystem::exists(status)) {
+    if (exists) {
         struct stat st {};
         if (::stat(target.c_str(), &st) == 0)
             mode = st.st_mode & 07777;
@@ -44,21 +77,7 @@ bool writeFileAtomically(const std::filesystem::path& requested, std::string_vie
     }
     ::fchmod(fd, mode);
 
-    bool ok = true;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -50,14 +50,15 @@ Codes codesFrom(const std::vector<double>& values)
     for (double v : values) {
         if (!(v == std::floor(v)) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             throw SettingsError("a point code is no whole number");
-        codes.push_back(static_cast<int>(v));
+        codes.push_back(PointCode::asDecimal(static_cast<int>(v)));
     }
     return codes;
 }
 
-// Reads the three lists of one profile, each in its own guard, and takes
-// them only when they still describe one profile: X and Y of one length and
-// the codes of that length or empty. Otherwise the profile stays as it was.
+// Reads the three lists of one profile, each in its own guard. X and Y are
+// taken when they are of one length (otherwise the profile stays as it
+// was); the codes, read or kept, only when they fit them, else the codes are
+// emptied and the window makes default ones.
 void readProfile(const SettingsFile& file, WingData& data, const ProfileLists& p)
 {
     Coords x = data.*p.x;
@@ -66,8 +67,10 @@ void readProfile(const SettingsFile& file, WingData& data, const ProfileLists& p
     guarded([&] { x = stringToListOfFloat(file.get(kProfil, p.xKey)); });
     guarded([&] { y = stringToListOfFloat(file.get(kProfil, p.yKey)); });
     guarded([&] { s = codesFrom(stringToListOfFloat(file.get(kProfil, p.sKey))); });
-    if (x.size() != y.size() || (!s.empty() && s.size() != x.size()))
+    if (x.size() != y.size())
         return;
+    if (s.size() != x.size())
+        s.clear();
     data.*p.x = std::move(x);
     data.*p.y = std::move(y);
     data.*p.s = std::move(s);
@@ -121,9 +124,11 @@ std::string listText(const std::vector<double>& values)
     return joinedList(values, [](double v) { return formatShortest(v); });
 }
 
-std::string listText(const std::vector<int>& values)
+std::string listText(const Codes& values)
 {
-    return joinedList(values, [](int v) { return integerText(v); });
+    return joinedList(values, [](PointCode c) {
+        return c.decimal() ? formatShortest(static_cast<double>(c)) : integerText(c);
+    });
 }
 
 std::vector<double> stringToListOfFloat(std::string_view text)

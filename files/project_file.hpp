@@ -30,8 +30,9 @@ SettingsFile projectSettings(const FilesWindow& w);
 void setProjectFromSettings(FilesWindow& w, const SettingsFile& file);
 
 // A list of numbers in a project file: "[1.0, 0.5, 0.0]", "[]" when empty.
+// Codes are written as whole numbers, those read from a file as decimals.
 std::string listText(const std::vector<double>& values);
-std::string listText(const std::vector<int>& values);
+std::string listText(const Codes& values);
 
 // The list form read back: a text of two characters or fewer is the empty
 // list; otherwise the first and the last character are dropped unseen and

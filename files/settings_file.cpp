@@ -75,6 +75,28 @@ std::size_t referenceLength(std::string_view s, std::string_view* name)
     return close + 2;
 }
 
+// The code page's no-break space (0xA0) as a decoded text holds it.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool isAsciiSpace(char c) { return static_cast<unsigned char>(c) < 0x80 && isSpace(c); }
+
+// A decoded value without the code page's white space at either end.
+std::string_view trimmedValue(std::string_view s)
+{
+    for (;;) {
+        if (!s.empty() && isAsciiSpace(s.front()))
+            s.remove_prefix(1);
+        else if (s.starts_with(kNoBreakSpace))
+            s.remove_prefix(kNoBreakSpace.size());
+        else if (!s.empty() && isAsciiSpace(s.back()))
+            s.remove_suffix(1);
+        else if (s.ends_with(kNoBreakSpace))
+            s.remove_suffix(kNoBreakSpace.size());
+        else
+            return s;
+    }
+}
+
 std::string utf8(std::string_view cp1252)
 {
     // Stored texts only ever come from decoded files or encoded UTF-8.
@@ -93,7 +115,7 @@ std::string encoded(std::string_view text, const char* what)
 
 std::optional<double> parseSettingsNumber(std::string_view text)
 {
-    const std::string_view t = trimmed(text);
+    const std::string_view t = trimmedValue(text);
     std::string_view body = t;
     bool negative = false;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
@@ -310,7 +332,7 @@ std::string SettingsFile::get(std::string_view section, std::string_view key) co
 int SettingsFile::getInteger(std::string_view section, std::string_view key) const
 {
     const std::string text = get(section, key);
-    if (const auto v = parseInt(trimmed(text)))
+    if (const auto v = parseInt(trimmedValue(text)))
         return *v;
     throw SettingsError("the value of " + std::string(key) + " is no whole number");
 }

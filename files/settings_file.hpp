@@ -21,7 +21,8 @@ public:
 
 // The number syntax of the settings files: a decimal number in positional or
 // exponent notation with an optional sign, or "inf", "infinity", "nan" in any
-// letter case with an optional sign; blanks around it allowed. Nothing for
+// letter case with an optional sign; white space of the code page around it
+// (the no-break space too) allowed. Nothing for
 // any other text ("1,5", "12 mm", "").
 std::optional<double> parseSettingsNumber(std::string_view text);
 

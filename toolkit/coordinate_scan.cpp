@@ -44,6 +44,78 @@ long magnitude(const char* mantissa, const char* mantissaEnd, long exponent)
     return position + exponent;
 }
 
+bool isAlnum(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// `word` (lower case) at `p`, in any letter case.
+bool startsWithWord(const char* p, const char* word)
+{
+    for (; *word != '\0'; ++p, ++word) {
+        const char c = (*p >= 'A' && *p <= 'Z') ? static_cast<char>(*p - 'A' + 'a') : *p;
+        if (c != *word)
+            return false;
+    }
+    return true;
+}
+
+// The end of "inf", "infinity", "nan" or "nan(chars)" at `p`; null if none.
+const char* specialWordEnd(const char* p)
+{
+    if (startsWithWord(p, "infinity"))
+        return p + 8;
+    if (startsWithWord(p, "inf"))
+        return p + 3;
+    if (!startsWithWord(p, "nan"))
+        return nullptr;
+    p += 3;
+    if (*p == '(') {
+        const char* q = p + 1;
+        while (isAlnum(*q) || *q == '_')
+            ++q;
+        if (*q == ')')
+            return q + 1;
+    }
+    return p;
+}
+
+// The end of a hexadecimal number at `p` ("0x" and at least one hex digit,
+// an optional fraction and binary exponent); null if none.
+const char* hexNumberEnd(const char* p)
+{
+    if (p[0] != '0' || (p[1] != 'x' && p[1] != 'X'))
+        return nullptr;
+    const char* q = p + 2;
+    int digits = 0;
+    while (isHexDigit(*q)) {
+        ++q;
+        ++digits;
+    }
+    if (*q == '.') {
+        ++q;
+        while (isHexDigit(*q)) {
+            ++q;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return nullptr;
+    if (*q == 'p' || *q == 'P') {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (isDigit(*e)) {
+            while (isDigit(*e))
+                ++e;
+            q = e;
+        }
+    }
+    return q;
+}
+
+ScannedNumber refused(const char* end) { return ScannedNumber{0.0, end, false}; }
+
 } // namespace
 
 std::optional<ScannedNumber> scanCoordinate(const char* text)
@@ -57,10 +129,10 @@ std::optional<ScannedNumber> scanCoordinate(const char* text)
         negative = *p == '-';
         ++p;
     }
-    // A hexadecimal form is no coordinate, even where its leading 0 would do.
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')
-        && (isHexDigit(p[2]) || (p[2] == '.' && isHexDigit(p[3]))))
-        return std::nullopt;
+    if (const char* end = specialWordEnd(p))
+        return refused(end);
+    if (const char* end = hexNumberEnd(p))
+        return refused(end);
 
     const char* mantissa = p;
     int digits = 0;
@@ -76,7 +148,7 @@ std::optional<ScannedNumber> scanCoordinate(const char* text)
         }
     }
     if (digits == 0)
-        return std::nullopt; // also "inf", "nan" and a lone sign or point
+        return std::nullopt; // a lone sign or point
     const char* mantissaEnd = p;
 
     long exponent = 0;
@@ -104,12 +176,12 @@ std::optional<ScannedNumber> scanCoordinate(const char* text)
     const auto [ptr, ec] = std::from_chars(numberStart, p, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         if (magnitude(mantissa, mantissaEnd, exponent) > 0)
-            return std::nullopt; // would be infinite
+            return refused(p); // would be infinite
         value = negative ? -0.0 : 0.0;
     } else if (ec != std::errc() || ptr != p || !std::isfinite(value)) {
-        return std::nullopt;
+        return refused(p);
     }
-    return ScannedNumber{value, p};
+    return ScannedNumber{value, p, true};
 }
 
 } // namespace ferrovec

@@ -36,14 +36,14 @@ void captureTitle(const char* piece, char* comment)
     comment[length] = '\0';
 }
 
-// A number the point records can carry: they hold 32-bit floats of the
-// coordinates shifted to a minimum of 0, so a coordinate beyond half the
-// largest float could reach them as infinity and is refused like one.
+// A number at the start of `text`. The point records hold 32-bit floats of
+// the coordinates shifted to a minimum of 0, so a coordinate beyond half the
+// largest float could reach them as infinity: it is no usable coordinate.
 std::optional<ScannedNumber> coordinateAt(const char* text)
 {
     auto number = scanCoordinate(text);
     if (number && std::fabs(number->value) > static_cast<double>(FLT_MAX) / 2)
-        return std::nullopt;
+        number->usable = false;
     return number;
 }
 
@@ -64,8 +64,11 @@ std::int32_t ReadDatStream(std::FILE* file, PathList& list, char* comment)
         const auto second = coordinateAt(first->end);
         if (!second)
             continue;
-        list.append(first->value, second->value, 0, 0);
+        // A line of two numbers ends the title search even when one of
+        // them is no usable coordinate; only its point is dropped.
         capture = false;
+        if (first->usable && second->usable)
+            list.append(first->value, second->value, 0, 0);
     }
     return list.empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "files/app_settings.hpp"
 #include "files/project_file.hpp"
 #include "tests/app/app_fixture.hpp"
+#include "tests/support/file_permissions.hpp"
 #include "tests/support/naca.hpp"
 
 #include <QComboBox>
@@ -237,13 +238,15 @@ TEST(MainWindowStart, BrokenSettingsFilesNeverStopTheStart)
 
 TEST(MainWindowStart, RootWithoutWritePermissionNeverStopsTheStart)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "runs as root, for whom a folder without write permission is still writable";
     TestRoot root;
     ASSERT_EQ(chmod(root.path().c_str(), 0555), 0);
     CapturedErrors errors;
     std::unique_ptr<MainWindow> w;
-    ASSERT_NO_THROW(w = startWindow(root));
+    {
+        const PermissionsApply permissions;
+        ASSERT_TRUE(permissions.active()) << "file permissions cannot be made to apply here";
+        ASSERT_NO_THROW(w = startWindow(root));
+    }
     chmod(root.path().c_str(), 0755);
     EXPECT_EQ(errors.lines(), 1) << errors.text();
 }

@@ -88,8 +88,8 @@ TEST_F(ComplexesImport, SynchronisationMarksCountOnlyWhenBothSidesAgree)
         const char* what;
         Flags root;
         Flags tip;
-        std::vector<int> rootS;
-        std::vector<int> tipS;
+        Codes rootS;
+        Codes tipS;
     };
     const Case cases[] = {
         {"same marks", {0, 4, 0, 4, 0}, {0, 4, 0, 4, 0}, {0, 4, 0, 4, 0}, {0, 4, 0, 4, 0}},

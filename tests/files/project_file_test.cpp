@@ -325,6 +325,9 @@ TEST(ProjectFile, ListForm)
         {"1.0, 2.0", true, {0.0, 2.0}},
         {"[ 1 ,-2.5e-3,  +4 ]", true, {1.0, -0.0025, 4.0}},
         {"[1e-05, 1E+16, -INF]", true, {1e-05, 1e16, -INFINITY}},
+        // White space of the code page: the no-break space, tab, separators.
+        {"[\u00A01.0 ,\t2.0\u00A0]", true, {1.0, 2.0}},
+        {"[\x1F" "3\x1C, 4]", true, {3.0, 4.0}},
         {"é1", true},
         {"[1.0, 2.0,]", false},
         {"[1.0 2.0]", false},
@@ -346,11 +349,31 @@ TEST(ProjectFile, ListForm)
     EXPECT_EQ(listText(Coords{}), "[]");
     EXPECT_EQ(listText(Coords{1.0, 0.00001, -0.0}), "[1.0, 1e-05, -0.0]");
     EXPECT_EQ(listText(Codes{4, 0, -1}), "[4, 0, -1]");
+    EXPECT_EQ(listText(Codes{PointCode::asDecimal(4), 0, PointCode::asDecimal(-1)}), "[4.0, 0, -1.0]");
 }
 
-// The lists of one profile are taken only when they still make one profile;
-// otherwise the previous profile stays whole.
-TEST(ProjectFile, ProfileListsAreTakenOnlyWhenTheyAgree)
+// Codes come back from a file as decimal numbers and are saved as such; a
+// code the application sets afterwards is saved as a whole number.
+TEST(ProjectFile, CodesReadFromAFileAreSavedAsDecimals)
+{
+    SettingsWindow win;
+    SettingsFile file;
+    file.parse("[Profil]\nrootx = [1.0,\xA0" "0.0,\t1.0]\nrooty = [0.0, 0.1, 0.0]\nroots = [4, 0.0, 4]\n"
+               "tipx = [1, 0]\ntipy = [0, 0]\n");
+    setProjectFromSettings(win.w, file);
+    EXPECT_EQ(win.core.data.oRootX, (Coords{1.0, 0.0, 1.0}));
+    EXPECT_EQ(projectSettings(win.w).get("Profil", "roots"), "[4.0, 0.0, 4.0]");
+    win.core.data.oRootS[1] = kSyncPoint;
+    win.core.data.oTipS = {4, 4};
+    const SettingsFile saved = projectSettings(win.w);
+    EXPECT_EQ(saved.get("Profil", "roots"), "[4.0, 4, 4.0]");
+    EXPECT_EQ(saved.get("Profil", "tips"), "[4, 4]");
+}
+
+// A profile is taken when its X and Y agree; its codes (from the file, or
+// the old ones) only when they fit, else they are emptied for the window to
+// make default ones. X and Y of different lengths keep the old profile whole.
+TEST(ProjectFile, AProfileIsTakenWhenItsXAndYAgree)
 {
     struct Case {
         const char* name;
@@ -366,7 +389,11 @@ TEST(ProjectFile, ProfileListsAreTakenOnlyWhenTheyAgree)
         {"all empty", "rootx = []\nrooty = []\nroots = []\n", {}, {}},
         {"codes of the old length", "rootx = [1, 0.5, 0]\nrooty = [0, 1, 0]\n", {1, 0.5, 0}, oldS},
         {"Y shorter", "rootx = [1, 0.5, 0, 2]\nrooty = [0, 1, 0]\nroots = []\n", oldX, oldS},
-        {"codes longer", "rootx = [1, 0]\nrooty = [0, 1]\nroots = [4, 0, 4]\n", oldX, oldS},
+        {"codes longer", "rootx = [1, 0]\nrooty = [0, 1]\nroots = [4, 0, 4]\n", {1, 0}, {}},
+        {"no codes, the old ones do not fit", "rootx = [1, 0.5, 0, 0.5, 1]\nrooty = [0, 1, 0, -1, 0]\n",
+         {1, 0.5, 0, 0.5, 1}, {}},
+        {"codes unreadable, the old ones do not fit", "rootx = [1, 0]\nrooty = [0, 1]\nroots = [4, x]\n",
+         {1, 0}, {}},
         {"X unreadable", "rootx = [1, 0,]\nrooty = [0, 1]\nroots = [4, 4]\n", oldX, oldS},
         {"only X emptied", "rootx = []\n", oldX, oldS},
         {"code not whole", "rootx = [1, 0.5, 0]\nrooty = [0, 1, 0]\nroots = [4, 0.5, 4]\n", {1, 0.5, 0}, oldS},

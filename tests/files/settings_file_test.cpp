@@ -1,5 +1,7 @@
 #include "files/settings_file.hpp"
 
+#include "tests/support/file_permissions.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,7 +228,9 @@ TEST_F(SettingsFileOnDisk, FailedWritesLeaveTheOldFile)
     f.set("S", "k", "v");
 
     std::filesystem::permissions(target, std::filesystem::perms::owner_read);
-    if (::geteuid() != 0) { // root may write anything
+    {
+        const test::PermissionsApply permissions;
+        ASSERT_TRUE(permissions.active()) << "file permissions cannot be made to apply here";
         EXPECT_THROW(f.write(target), SettingsError);
     }
     std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -237,6 +241,28 @@ TEST_F(SettingsFileOnDisk, FailedWritesLeaveTheOldFile)
     f.write(target);
     EXPECT_EQ(contents(target), "[S]\r\nk = v\r\n\r\n");
     // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// A folder that may not be written: no temporary file can be made there, so
+// a writable file is rewritten in place and a new one cannot be made.
+TEST_F(SettingsFileOnDisk, AWritableFileInAReadOnlyFolderIsSavedInPlace)
+{
+    const auto target = dir / "p.txt";
+    put(target, "old content, longer than the new one");
+    SettingsFile f;
+    f.addSection("S");
+    f.set("S", "k", "v");
+
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        const test::PermissionsApply permissions;
+        ASSERT_TRUE(permissions.active()) << "file permissions cannot be made to apply here";
+        EXPECT_NO_THROW(f.write(target));
+        EXPECT_THROW(f.write(dir / "new.txt"), SettingsError);
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(contents(target), "[S]\r\nk = v\r\n\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 

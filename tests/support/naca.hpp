@@ -2,6 +2,8 @@
 // for fixtures: unit chord, trailing edge first, upper side first.
 #pragma once
 
+#include "shaping/wing_data.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace plumex::test {
 struct Airfoil {
     std::vector<double> x;
     std::vector<double> y;
-    std::vector<int> s; // 4 at the first and the last point, 0 elsewhere
+    Codes s; // 4 at the first and the last point, 0 elsewhere
 };
 
 // `digits` such as "2412"; `points` in all (at least 3): the upper side from

@@ -116,6 +116,11 @@ const TitleCase kTitleCases[] = {
     {"an empty first line ends the capture", "\r\nNACA 2412\n1 0\n0 0\n", true, nullptr},
     {"a single number leaves the capture on", "61\nClark Y\n1 0\n0 0\n", true, "Clark Y"},
     {"title of a title-only file", "Only a title\n", true, "Only a title"},
+    // Numbers that are no coordinates still make a number line, never a title.
+    {"a lone infinity leaves the capture on", "Infinity wing\nClark Y\n1 0\n0 0\n", true, "Clark Y"},
+    {"a lone nan leaves the capture on", "nan\nClark Y\n1 0\n0 0\n", true, "Clark Y"},
+    {"a hexadecimal pair ends the capture", "0x10 2\nClark Y\n1 0\n0 0\n", true, nullptr},
+    {"a pair beyond a float ends the capture", "1e39 0\nClark Y\n1 0\n0 0\n", true, nullptr},
 };
 
 CaseOutcome runTitleCase(const FerrovecLibrary& lib, const ScratchDir& dir, const TitleCase& c)
