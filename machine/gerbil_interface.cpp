@@ -104,13 +104,12 @@ void Interface::receiving()
 void Interface::handleData(std::string_view data)
 {
     LineCutter::Result cut = cutter_.feed(data);
-    for (std::string& line : cut.lines)
-        queue_->put(std::move(line));
     if (cut.junk)
         logger_.info(name_ + ": Received a non-ascii byte. Probably junk. Dropping it.");
     if (cut.overlong)
         logger_.info(name_ + ": Received a line longer than " + std::to_string(LineCutter::kMaxLine)
                      + " bytes. Dropping it.");
+    queue_->putAll(std::move(cut.lines));
 }
 
 } // namespace plumex

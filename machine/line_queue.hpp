@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plumex {
 
@@ -17,6 +18,19 @@ public:
         {
             std::lock_guard lock(mutex_);
             lines_.push_back(std::move(line));
+        }
+        ready_.notify_one();
+    }
+
+    // The lines of one received chunk, all at once and in order.
+    void putAll(std::vector<std::string> lines)
+    {
+        if (lines.empty())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            for (std::string& line : lines)
+                lines_.push_back(std::move(line));
         }
         ready_.notify_one();
     }
