@@ -341,40 +341,33 @@ void Gerbil::abort()
     softreset();
 }
 
-void Gerbil::hold()
+void Gerbil::writeIfConnected(const std::string& refusal, const std::string& data)
 {
     if (!connected_) {
-        logger_.error("Grbl is not connected. Can not put in hold.");
+        logger_.error("Grbl is not connected. " + refusal);
         return;
     }
-    _iface_write("!");
+    _iface_write(data);
+}
+
+void Gerbil::hold()
+{
+    writeIfConnected("Can not put in hold.", "!");
 }
 
 void Gerbil::resume()
 {
-    if (!connected_) {
-        logger_.error("Grbl is not connected. Can not resume.");
-        return;
-    }
-    _iface_write("~");
+    writeIfConnected("Can not resume.", "~");
 }
 
 void Gerbil::killalarm()
 {
-    if (!connected_) {
-        logger_.error("Grbl is not connected. Can not kill alarm.");
-        return;
-    }
-    _iface_write("$X\n");
+    writeIfConnected("Can not kill alarm.", "$X\n");
 }
 
 void Gerbil::homing()
 {
-    if (!connected_) {
-        logger_.error("Grbl is not connected. Can not make a Homing.");
-        return;
-    }
-    _iface_write("$H\n");
+    writeIfConnected("Can not make a Homing.", "$H\n");
 }
 
 void Gerbil::request_settings()

@@ -77,6 +77,8 @@ private:
     void emit(const std::string& event, EventValues values = {});
     // The write path of commands and streamed lines: "on_write", then the write.
     void _iface_write(const std::string& data);
+    // The write path, or the error record "Grbl is not connected. <refusal>".
+    void writeIfConnected(const std::string& refusal, const std::string& data);
     // A write to the interface without an event; 0 when there is none.
     std::size_t writeStraight(std::string_view data);
     void _get_state();
