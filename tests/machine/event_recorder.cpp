@@ -25,12 +25,18 @@ std::string valueText(const EventValue& value)
         return r->message;
     std::string text = "(";
     if (const auto* v = std::get_if<std::vector<double>>(&value)) {
-        for (std::size_t i = 0; i < v->size(); ++i)
-            text += (i ? ", " : "") + number((*v)[i]);
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            if (i)
+                text += ", ";
+            text += number((*v)[i]);
+        }
     } else {
         const auto& l = std::get<std::vector<std::string>>(value);
-        for (std::size_t i = 0; i < l.size(); ++i)
-            text += (i ? ", " : "") + l[i];
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (i)
+                text += ", ";
+            text += l[i];
+        }
     }
     return text + ")";
 }
@@ -40,8 +46,11 @@ std::string valueText(const EventValue& value)
 std::string valuesText(const EventValues& values)
 {
     std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text += (i ? "|" : "") + valueText(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            text += "|";
+        text += valueText(values[i]);
+    }
     return text;
 }
 
