@@ -107,11 +107,11 @@ void Logger::removeHandler(const std::shared_ptr<LogHandler>& handler)
     std::erase(handlers_, handler);
 }
 
-void Logger::log(int level, std::string message, std::source_location where)
+void Logger::log(int level, std::string message, SourceLocation where)
 {
     if (level < effectiveLevel())
         return;
-    const LogRecord record{name_, level, shortPath(where.file_name()), static_cast<int>(where.line()),
+    const LogRecord record{name_, level, shortPath(where.file), where.line,
                            std::move(message)};
     // Handlers are called without any logger's lock held: a handler may log,
     // or add and remove handlers, itself.

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,17 @@ inline constexpr int warning = 30;
 inline constexpr int error = 40;
 inline constexpr int critical = 50;
 } // namespace loglevel
+
+// Where a log call stands in the source (SourceLocation is not in
+// every compiler the project builds with).
+struct SourceLocation {
+    const char* file = "";
+    int line = 0;
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return {file, line};
+    }
+};
 
 struct LogRecord {
     std::string loggerName;
@@ -69,24 +79,24 @@ public:
     void removeHandler(const std::shared_ptr<LogHandler>& handler);
 
     void log(int level, std::string message,
-             std::source_location where = std::source_location::current());
-    void debug(std::string message, std::source_location where = std::source_location::current())
+             SourceLocation where = SourceLocation::current());
+    void debug(std::string message, SourceLocation where = SourceLocation::current())
     {
         log(loglevel::debug, std::move(message), where);
     }
-    void info(std::string message, std::source_location where = std::source_location::current())
+    void info(std::string message, SourceLocation where = SourceLocation::current())
     {
         log(loglevel::info, std::move(message), where);
     }
-    void warning(std::string message, std::source_location where = std::source_location::current())
+    void warning(std::string message, SourceLocation where = SourceLocation::current())
     {
         log(loglevel::warning, std::move(message), where);
     }
-    void error(std::string message, std::source_location where = std::source_location::current())
+    void error(std::string message, SourceLocation where = SourceLocation::current())
     {
         log(loglevel::error, std::move(message), where);
     }
-    void critical(std::string message, std::source_location where = std::source_location::current())
+    void critical(std::string message, SourceLocation where = SourceLocation::current())
     {
         log(loglevel::critical, std::move(message), where);
     }
