@@ -1,6 +1,8 @@
 #include "machine/gerbil.hpp"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,8 @@ TEST_F(Engine, ConnectToAMissingPort)
     EXPECT_EQ(recorder_.logs(),
               (std::vector<std::string>{"iface_mygrbl: connecting to /dev/ttyPlumexMissing with baudrate 115200",
                                         "Error 1 Serial /dev/ttyPlumexMissing not open"}));
-    engine_->poll_start(); // does nothing while disconnected
+    engine_->poll_start(); // these do nothing while disconnected
+    engine_->poll_stop();
     engine_->disconnect();
     EXPECT_EQ(recorder_.events().size(), 2u);
 }
@@ -137,6 +140,7 @@ TEST_F(Engine, ImmediateCommandsWhileConnected)
         written.push_back(e.text);
     EXPECT_EQ(written, (std::vector<std::string>{"!", "~", "$X\n", "$H\n", "G28\n", "G28.1\n\n"}));
     EXPECT_EQ(emulator_.received(), "\x18!~$X\n$H\nG28\nG28.1\n\n");
+    EXPECT_FALSE(emulator_.overflowed());
     EXPECT_TRUE(recorder_.logs().empty());
     testing::internal::CaptureStdout();
     engine_->abort();
@@ -362,6 +366,21 @@ INSTANTIATE_TEST_SUITE_P(
         DisconnectFromCase{"WritingThread", "on_log", "Error 2",
                            [](test::GrblEmulator&, Gerbil& g) { g.send_immediately("G0 X\xc3\xa9"); }}),
     [](const testing::TestParamInfo<DisconnectFromCase>& info) { return std::string(info.param.name); });
+
+TEST(Emulator, ItsReceiveBufferOverflowsPast128Bytes)
+{
+    test::GrblEmulator emulator;
+    const int fd = ::open(emulator.port().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    const std::string fits(127, 'x');
+    ASSERT_EQ(::write(fd, (fits + "\n").data(), 128), 128);
+    ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() == 1; }));
+    EXPECT_FALSE(emulator.overflowed());
+    const std::string tooLong(129, 'y');
+    ASSERT_EQ(::write(fd, tooLong.data(), tooLong.size()), 129);
+    EXPECT_TRUE(emulator.waitFor([&] { return emulator.overflowed(); }));
+    ::close(fd);
+}
 
 TEST(EngineAtExit, AnOpenConnectionIsClosed)
 {

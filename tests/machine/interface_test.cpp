@@ -48,6 +48,7 @@ TEST_F(SerialInterface, PortsThatDoNotOpen)
                   (std::vector<std::string>{"iface_mygrbl: connecting to " + c.path + " with baudrate " + c.baud,
                                             "Error 1 Serial " + c.path + " not open"}));
         EXPECT_EQ(iface.write("?"), 0u);
+        EXPECT_EQ(recorder_.logs().back(), "Error 2 Not possible to write to UART");
     }
     EXPECT_EQ(std::filesystem::file_size(regular), 1u);
     std::filesystem::remove_all(dir);

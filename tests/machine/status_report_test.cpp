@@ -50,6 +50,14 @@ TEST(StatusReports, MalformedFieldsDropTheReport)
     }
 }
 
+TEST(StatusReports, AnOffsetBeforeAGarbageFieldIsKept)
+{
+    StatusState s;
+    const auto out = s.apply("<Idle|WCO:1,2,3,4|MPos:1,2|FS:0,0>");
+    EXPECT_TRUE(out.garbage);
+    EXPECT_EQ(s.wcoor, (Numbers{1, 2, 3, 4}));
+}
+
 TEST(StatusReports, WithoutFeedOrPositionNothingButTheModeChanges)
 {
     StatusState s;
