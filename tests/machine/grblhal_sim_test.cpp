@@ -122,6 +122,24 @@ bool hasStateWith(const std::vector<test::RecordedEvent>& events, const std::str
     return false;
 }
 
+// Waits for a state update that begins with one of the texts; on failure
+// the events seen are shown.
+bool waitState(test::EventRecorder& recorder, std::vector<std::string> starts)
+{
+    const bool seen = recorder.waitFor(
+        [&](auto& events) {
+            for (auto& start : starts)
+                if (hasStateWith(events, start))
+                    return true;
+            return false;
+        },
+        10s);
+    if (!seen)
+        for (auto& e : recorder.events())
+            std::printf("event %s %s\n", e.name.c_str(), e.text.c_str());
+    return seen;
+}
+
 TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
 {
     std::string why;
@@ -140,17 +158,17 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
     EXPECT_TRUE(engine.is_connected());
     engine.poll_start();
-    ASSERT_TRUE(recorder.waitFor([](auto& events) { return hasStateWith(events, "Idle|") || hasStateWith(events, "Alarm|"); }, 10s));
+    ASSERT_TRUE(waitState(recorder, {"Idle|", "Alarm|"}));
     if (engine.cmode() == "Alarm")
         engine.killalarm();
-    ASSERT_TRUE(recorder.waitFor([](auto& events) { return hasStateWith(events, "Idle|(0, 0, 0, 0, 0, 0)"); }, 10s));
+    ASSERT_TRUE(waitState(recorder, {"Idle|(0, 0, 0, 0, 0, 0)"}));
 
     engine.get_gcode_parser_state();
     EXPECT_TRUE(recorder.waitForEvent("on_msg", "[GC:", 5s));
 
     // A move on all four axes; the machine position follows it.
     engine.send_immediately("G90 G0 X5 Y-3 Z2 A1");
-    EXPECT_TRUE(recorder.waitFor([](auto& events) { return hasStateWith(events, "Idle|(5, -3, 2, 1,"); }, 10s));
+    EXPECT_TRUE(waitState(recorder, {"Idle|(5, -3, 2, 1,"}));
 
     // A soft reset while idle: the banner again.
     recorder.clear();
@@ -165,14 +183,14 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     // controller restarts and raises an alarm (which the banner may have
     // taken with it, as the line right behind the banner is discarded).
     engine.send_immediately("G1 X100 F50");
-    ASSERT_TRUE(recorder.waitFor([](auto& events) { return hasStateWith(events, "Run|"); }, 10s));
+    ASSERT_TRUE(waitState(recorder, {"Run|"}));
     engine.hold();
     // The controller takes the resume once the hold is complete.
-    EXPECT_TRUE(recorder.waitFor([](auto& events) { return hasStateWith(events, "Hold:0|"); }, 10s));
+    EXPECT_TRUE(waitState(recorder, {"Hold:0|"}));
     recorder.clear();
     engine.resume();
     // Out of the hold (the simulator may report Idle under load, see its README).
-    EXPECT_TRUE(recorder.waitFor([](auto& events) { return hasStateWith(events, "Run|") || hasStateWith(events, "Idle|"); }, 10s));
+    EXPECT_TRUE(waitState(recorder, {"Run|", "Idle|"}));
     engine.abort();
     EXPECT_TRUE(recorder.waitFor([](auto& events) {
         for (auto& e : events)
