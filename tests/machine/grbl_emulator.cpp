@@ -1,0 +1,183 @@
+#include "grbl_emulator.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace plumex::test {
+
+GrblEmulator::GrblEmulator()
+{
+    char name[256];
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
+    port_ = name;
+    termios tio {};
+    ::tcgetattr(slave_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+    thread_ = std::thread([this] { run(); });
+}
+
+GrblEmulator::~GrblEmulator()
+{
+    unplug();
+    ::close(slave_);
+    ::close(stopFd_);
+}
+
+void GrblEmulator::unplug()
+{
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto r = ::write(stopFd_, &one, sizeof one);
+        thread_.join();
+    }
+    std::lock_guard lock(writeMutex_);
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+void GrblEmulator::send(std::string_view text)
+{
+    reply(text);
+}
+
+void GrblEmulator::reply(std::string_view text)
+{
+    std::lock_guard lock(writeMutex_);
+    while (master_ >= 0 && !text.empty()) {
+        const ssize_t w = ::write(master_, text.data(), text.size());
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(w));
+    }
+}
+
+void GrblEmulator::setStatus(std::string report)
+{
+    std::lock_guard lock(mutex_);
+    status_ = std::move(report);
+}
+
+void GrblEmulator::setReply(std::string line, std::string reply)
+{
+    std::lock_guard lock(mutex_);
+    replies_[std::move(line)] = std::move(reply);
+}
+
+void GrblEmulator::run()
+{
+    for (;;) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents & POLLIN)
+            return;
+        if (!(fds[0].revents & POLLIN)) {
+            // Nobody holds the port open: wait a little rather than spin.
+            ::poll(&fds[1], 1, 10);
+            continue;
+        }
+        char buf[512];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0)
+            continue;
+        for (ssize_t i = 0; i < n; ++i)
+            handle(buf[i]);
+        changed_.notify_all();
+    }
+}
+
+void GrblEmulator::handle(char c)
+{
+    std::string answer;
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back(c);
+        if (c == '\x18') {
+            partial_.clear();
+            held_ = 0;
+            answer = std::string("\r\n") + kBanner + "\r\n";
+        } else if (c == '?') {
+            answer = status_ + "\r\n";
+        } else if (c == '!' || c == '~') {
+            // real-time commands take no room in the receive buffer
+        } else {
+            if (++held_ > 128)
+                overflowed_ = true;
+            if (c == '\n') {
+                std::string line = partial_;
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                lines_.push_back(line);
+                const auto it = replies_.find(line);
+                answer = (it != replies_.end() ? it->second : std::string("ok")) + "\r\n";
+                partial_.clear();
+                held_ = 0;
+            } else {
+                partial_.push_back(c);
+            }
+        }
+    }
+    if (!answer.empty())
+        reply(answer);
+}
+
+std::string GrblEmulator::received() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<std::string> GrblEmulator::lines() const
+{
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+int GrblEmulator::count(char byte) const
+{
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const char c : received_)
+        n += c == byte;
+    return n;
+}
+
+bool GrblEmulator::overflowed() const
+{
+    std::lock_guard lock(mutex_);
+    return overflowed_;
+}
+
+bool GrblEmulator::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        lock.unlock();
+        if (pred())
+            return true;
+        lock.lock();
+        if (changed_.wait_until(lock, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)))
+                == std::cv_status::timeout
+            && std::chrono::steady_clock::now() >= until) {
+            lock.unlock();
+            return pred();
+        }
+    }
+}
+
+} // namespace plumex::test

@@ -1,0 +1,69 @@
+// A GRBL controller on a pseudo-terminal pair, for the tests: the link opens
+// port(), the emulator answers on the master side.
+//
+// It answers 0x18 with the banner and "?" with the status report set, counts
+// the bytes of every line in a modelled 128-byte receive buffer (checked on
+// every byte) and answers each line with "ok" or the reply set for it.
+// unplug() closes the master, as pulling out the cable does.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace plumex::test {
+
+class GrblEmulator {
+public:
+    static constexpr const char* kBanner = "Grbl 1.1f ['$' for help]";
+
+    GrblEmulator();
+    ~GrblEmulator();
+
+    const std::string& port() const { return port_; }
+
+    // Raw bytes to the link.
+    void send(std::string_view text);
+    void setStatus(std::string report);
+    // Answer for one received line (without its line end), in place of "ok".
+    void setReply(std::string line, std::string reply);
+    void unplug();
+
+    std::string received() const; // every byte the link wrote
+    std::vector<std::string> lines() const;
+    int count(char byte) const;
+    bool overflowed() const;
+
+    bool waitFor(const std::function<bool()>& pred,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+private:
+    void run();
+    void handle(char c);
+    void reply(std::string_view text);
+
+    std::string port_;
+    int master_ = -1;
+    int slave_ = -1;
+    int stopFd_ = -1;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string received_;
+    std::vector<std::string> lines_;
+    std::string partial_;
+    int held_ = 0; // bytes in the modelled receive buffer
+    bool overflowed_ = false;
+    std::string status_ = "<Idle|MPos:0.000,0.000,0.000,0.000|FS:0,0>";
+    std::map<std::string, std::string> replies_;
+    std::mutex writeMutex_;
+};
+
+} // namespace plumex::test
