@@ -144,106 +144,147 @@ void SettingsFile::read(const std::filesystem::path& path)
     parse(bytes);
 }
 
-void SettingsFile::parse(std::string_view bytes)
-{
-    if (!cp1252ToUtf8(bytes))
-        throw SettingsError("the file holds a byte that its code page does not define");
+// Reads a file's lines into a SettingsFile, one test after the other:
+// comment, blank, continuation, header, key line, bad line. Values are
+// gathered line by line and joined when the whole file has been read.
+class SettingsFile::Parser {
+public:
+    explicit Parser(SettingsFile& file) : file_(file) {}
 
-    sections_.clear();
-    defaults_.entries.clear();
+    void line(std::size_t number, std::string_view line)
+    {
+        const std::string_view value = stripped(line);
+        if (isComment(value))
+            return;
+        if (value.empty()) {
+            blank();
+            return;
+        }
+        const std::size_t indent = indentOf(line);
+        if (open_ != kNone && indent > openIndent_) {
+            values_[open_].lines.emplace_back(value);
+            return;
+        }
+        openIndent_ = indent;
+        if (header(number, value))
+            return;
+        if (!current_)
+            throw SettingsError(at(number) + "no section header before it");
+        keyLine(number, line, value);
+    }
 
-    // Values are built line by line and joined at the end. Sections are
-    // named by index (npos: the fallback section) so that growth of the
-    // lists never leaves a dangling reference.
-    constexpr std::size_t kDefaults = std::numeric_limits<std::size_t>::max();
+    void finish()
+    {
+        if (!badLines_.empty()) {
+            std::string message = "the file has lines that are neither headers, keys nor comments:";
+            for (const std::string& l : badLines_)
+                message += "\n" + l;
+            throw SettingsError(message);
+        }
+        for (Pending& p : values_)
+            section(p.section).entries[p.entry].value = joined(p.lines);
+    }
+
+private:
+    // Sections are named by index (kDefaults: the fallback section) so that
+    // growth of the lists never leaves a dangling reference.
+    static constexpr std::size_t kDefaults = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
     struct Pending {
         std::size_t section;
         std::size_t entry;
         std::vector<std::string> lines;
     };
-    auto sectionAt = [this](std::size_t index) -> Section& {
-        return index == kDefaults ? defaults_ : sections_[index];
-    };
-    std::vector<Pending> values;
-    std::optional<std::size_t> current;
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::size_t open = kNone; // index into values of the open key
-    std::size_t openIndent = 0;
-    std::vector<std::string> badLines;
 
-    const auto lines = splitLines(bytes);
-    for (std::size_t number = 1; number <= lines.size(); ++number) {
-        const std::string_view line = lines[number - 1];
-        const std::string_view value = stripped(line);
-        if (!value.empty() && (value.front() == '#' || value.front() == ';'))
-            continue;
-        if (value.empty()) {
-            if (open != kNone)
-                values[open].lines.emplace_back();
-            continue;
+    static std::string at(std::size_t number) { return "line " + std::to_string(number) + ": "; }
+
+    static bool isComment(std::string_view value)
+    {
+        return !value.empty() && (value.front() == '#' || value.front() == ';');
+    }
+
+    Section& section(std::size_t index) { return index == kDefaults ? file_.defaults_ : file_.sections_[index]; }
+
+    // An empty line belongs to the open key's value; elsewhere it is skipped.
+    void blank()
+    {
+        if (open_ != kNone)
+            values_[open_].lines.emplace_back();
+    }
+
+    // "[name]" with anything after it: opens the section. False when the
+    // line is no header.
+    bool header(std::size_t number, std::string_view value)
+    {
+        if (value.front() != '[')
+            return false;
+        const std::size_t close = value.find(']', 1);
+        if (close == std::string_view::npos || close == 1)
+            return false;
+        const std::string name(value.substr(1, close - 1));
+        open_ = kNone;
+        if (name == "DEFAULT") {
+            current_ = kDefaults;
+            return true;
         }
-        const std::size_t indent = indentOf(line);
-        if (open != kNone && indent > openIndent) {
-            values[open].lines.emplace_back(value);
-            continue;
-        }
-        openIndent = indent;
-        if (value.front() == '[') {
-            const std::size_t close = value.find(']', 1);
-            if (close != std::string_view::npos && close > 1) {
-                const std::string name(value.substr(1, close - 1));
-                open = kNone;
-                if (name == "DEFAULT") {
-                    current = kDefaults;
-                    continue;
-                }
-                if (findSection(name))
-                    throw SettingsError("line " + std::to_string(number) + ": section [" + utf8(name)
-                                        + "] appears twice");
-                sections_.push_back({name, {}});
-                current = sections_.size() - 1;
-                continue;
-            }
-        }
-        if (!current)
-            throw SettingsError("line " + std::to_string(number) + ": no section header before it");
-        Section& section = sectionAt(*current);
+        if (file_.findSection(name))
+            throw SettingsError(at(number) + "section [" + utf8(name) + "] appears twice");
+        file_.sections_.push_back({name, {}});
+        current_ = file_.sections_.size() - 1;
+        return true;
+    }
+
+    // "key = value" or "key: value"; any other line is a bad line.
+    void keyLine(std::size_t number, std::string_view line, std::string_view value)
+    {
+        Section& s = section(*current_);
         const std::size_t delimiter = value.find_first_of("=:");
         if (delimiter == std::string_view::npos || delimiter == 0) {
-            badLines.push_back("line " + std::to_string(number) + ": " + utf8(line));
-            open = kNone;
-            continue;
+            badLines_.push_back(at(number) + utf8(line));
+            open_ = kNone;
+            return;
         }
         const std::string key = cp1252Lower(rstripped(value.substr(0, delimiter)));
-        if (lookup(section, key))
-            throw SettingsError("line " + std::to_string(number) + ": key " + utf8(key) + " appears twice in ["
-                                + utf8(section.name) + "]");
-        section.entries.push_back({key, {}});
-        values.push_back({*current, section.entries.size() - 1,
-                          {std::string(stripped(value.substr(delimiter + 1)))}});
-        open = values.size() - 1;
+        if (file_.lookup(s, key))
+            throw SettingsError(at(number) + "key " + utf8(key) + " appears twice in [" + utf8(s.name) + "]");
+        s.entries.push_back({key, {}});
+        values_.push_back({*current_, s.entries.size() - 1, {std::string(stripped(value.substr(delimiter + 1)))}});
+        open_ = values_.size() - 1;
     }
 
-    if (!badLines.empty()) {
-        std::string message = "the file has lines that are neither headers, keys nor comments:";
-        for (const std::string& l : badLines)
-            message += "\n" + l;
-        throw SettingsError(message);
-    }
-
-    for (Pending& p : values) {
-        std::string joined;
-        for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    // The lines joined by line breaks, without white space at the end.
+    static std::string joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i)
-                joined += '\n';
-            joined += p.lines[i];
+                text += '\n';
+            text += lines[i];
         }
-        std::size_t end = joined.size();
-        while (end > 0 && isSpace(joined[end - 1]))
-            --end;
-        joined.resize(end);
-        sectionAt(p.section).entries[p.entry].value = std::move(joined);
+        text.resize(rstripped(text).size());
+        return text;
     }
+
+    SettingsFile& file_;
+    std::vector<Pending> values_;
+    std::optional<std::size_t> current_;
+    std::size_t open_ = kNone; // index into values_ of the open key
+    std::size_t openIndent_ = 0;
+    std::vector<std::string> badLines_;
+};
+
+void SettingsFile::parse(std::string_view bytes)
+{
+    if (!cp1252ToUtf8(bytes))
+        throw SettingsError("the file holds a byte that its code page does not define");
+    sections_.clear();
+    defaults_.entries.clear();
+    Parser parser(*this);
+    const auto lines = splitLines(bytes);
+    for (std::size_t number = 1; number <= lines.size(); ++number)
+        parser.line(number, lines[number - 1]);
+    parser.finish();
 }
 
 const SettingsFile::Section* SettingsFile::findSection(std::string_view name) const

@@ -72,6 +72,8 @@ private:
         std::vector<Entry> entries;
     };
 
+    class Parser;
+
     const Section* findSection(std::string_view name) const;
     Section* findSection(std::string_view name);
     const Entry* lookup(const Section& section, std::string_view key) const;
