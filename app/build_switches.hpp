@@ -1,6 +1,8 @@
 // The switches fixed when the program is built.
 #pragma once
 
+#include "plumex_config.hpp"
+
 namespace plumex {
 
 // Debug trace: diagnostics on the console, no log files, and the data under
@@ -11,6 +13,6 @@ inline constexpr bool _debugZeq = false;
 // cut buttons: the G-code goes to files.
 inline constexpr bool _hideOld = true;
 
-inline constexpr const char* _version = "1.0.1.0";
+inline constexpr std::string_view _version = kPlumexVersion;
 
 } // namespace plumex

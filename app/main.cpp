@@ -4,6 +4,7 @@
 #include "app/console_log.hpp"
 #include "app/main_window.hpp"
 #include "app/qt_messages.hpp"
+#include "files/tk/msg_box_tk.hpp"
 #include "form/form_look.hpp"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     } else if (setup_std_files() == LogSetup::Logging) {
         installQtMessageLog();
     }
+    useTkMsgBox();
     try {
         QApplication app(argc, argv);
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

@@ -2,6 +2,7 @@
 // calculation core's data: paths, last files and folders, the load flag.
 #pragma once
 
+#include "plumex_config.hpp"
 #include "shaping/wing_data.hpp"
 
 #include <functional>
@@ -13,7 +14,7 @@ struct FileState {
     std::string applicationPath; // installation root
     std::string iniAppFile;      // <root>/application.ini
     std::string iniStartFile;    // <root>/startup.ini
-    std::string version = "1.0.1.0";
+    std::string version{kPlumexVersion};
 
     // Last file of each kind (the project's is WingData::lastProjectFileName,
     // which the G-code header reads).

@@ -1,7 +1,5 @@
 #include "files/msg_box.hpp"
 
-#include "files/msg_box_tk.hpp"
-
 #include <array>
 #include <utility>
 
@@ -20,6 +18,12 @@ constexpr std::array<MsgBoxStyle, 7> kStyles = {{
 }};
 
 MsgBoxHandler& installedHandler()
+{
+    static MsgBoxHandler handler;
+    return handler;
+}
+
+MsgBoxHandler& defaultHandler()
 {
     static MsgBoxHandler handler;
     return handler;
@@ -50,13 +54,14 @@ MsgBoxAnswer MsgBox(std::string_view title, std::string_view text, int style)
 {
     if (const MsgBoxHandler& handler = installedHandler())
         return handler(title, text, style);
+    if (const MsgBoxHandler& handler = defaultHandler())
+        return handler(title, text, style);
+    throw MsgBoxError("no message box is set up");
+}
 
-    // The hidden window comes first, even for a style that shows nothing.
-    tk::ensureHiddenWindow();
-    const MsgBoxStyle* row = msgBoxStyle(style);
-    if (row == nullptr)
-        return {};
-    return msgBoxAnswer(*row, tk::showMessageBox(title, text, row->icon, row->buttons));
+void setDefaultMsgBox(MsgBoxHandler handler)
+{
+    defaultHandler() = std::move(handler);
 }
 
 } // namespace plumex

@@ -29,14 +29,19 @@ public:
 //   6 warning, Retry and Cancel          answer true for Retry
 // Any other style shows nothing and answers nothing. Texts are UTF-8 and
 // are shown as they are; a line break starts a new line.
-// GUI thread only. Throws MsgBoxError when the toolkit cannot be started.
+// GUI thread only. Throws MsgBoxError when the toolkit cannot be started or
+// no box has been set up.
 MsgBoxAnswer MsgBox(std::string_view title, std::string_view text, int style);
 
-// What shows the boxes: by default the Tk message box on a hidden Tk main
-// window. Tests install a handler that records the calls instead; an empty
-// handler restores the default. Gives back the handler it replaces.
 using MsgBoxHandler =
     std::function<MsgBoxAnswer(std::string_view title, std::string_view text, int style)>;
+
+// What shows the boxes: the program sets the Tk message box
+// (files/tk/msg_box_tk.hpp, useTkMsgBox) at start.
+void setDefaultMsgBox(MsgBoxHandler handler);
+
+// Tests install a handler that records the calls instead of the default; an
+// empty handler restores the default. Gives back the handler it replaces.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
 
 // One row of the style table: the box's icon, its buttons (Tk's -type) and

@@ -1,6 +1,7 @@
 // The main window's data that the calculation core reads and writes.
 #pragma once
 
+#include "plumex_config.hpp"
 #include "shaping/form_fields.hpp"
 
 #include <string>
@@ -41,7 +42,7 @@ inline constexpr int kSyncNoKerf = 8;
 struct WingData {
     // Set once at start.
     bool debugZeq = false;
-    std::string CorvanePlumex = "Corvane Plumex v1.0.1.0";
+    std::string CorvanePlumex = "Corvane Plumex v" + std::string(kPlumexVersion);
 
     // Names and file of the current project (G-code header).
     std::string lastProjectFileName;

@@ -2,6 +2,8 @@
 // fresh installation root, started from a folder of its own, its window found
 // by its title, the start page saved as a PNG, then the window closed as a
 // window manager closes it. Runs under xvfb-run.
+#include "plumex_config.hpp"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -54,7 +56,9 @@ struct Installation {
     Installation()
     {
         fs::remove_all(base);
-        for (const char* sub : {"bin", "_bin", "Projects", "Profiles", "Machines", "Materials", "GCode"})
+        for (const char* sub : {"bin", "_bin"})
+            fs::create_directories(root / sub);
+        for (std::string_view sub : plumex::kDataFolders)
             fs::create_directories(root / sub);
         fs::create_directories(run);
         fs::copy_file(PLUMEX_PROGRAM, program);

@@ -175,7 +175,8 @@ TEST(StartUp, FoldersNamedLikeTheFilesAreMissingFiles)
 TEST(InstallationRoot, HasTheDataFolders)
 {
     const std::filesystem::path root = PLUMEX_ROOT_DIR;
-    for (const char* sub : {"bin", "Projects", "Profiles", "Machines", "Materials", "GCode"})
+    EXPECT_TRUE(std::filesystem::is_directory(root / "bin"));
+    for (std::string_view sub : kDataFolders)
         EXPECT_TRUE(std::filesystem::is_directory(root / sub)) << sub;
 }
 

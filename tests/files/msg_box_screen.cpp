@@ -1,7 +1,7 @@
 // MsgBox on a real Tk display (run under a virtual X server): every style's
 // icon, buttons and answer, with the buttons pressed through Tk itself.
 #include "files/msg_box.hpp"
-#include "files/msg_box_tk.hpp"
+#include "files/tk/msg_box_tk.hpp"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,7 @@ TEST(MsgBoxStartDeathTest, WithoutDisplayTheCallFailsAndALaterOneCanStart)
 int main(int argc, char** argv)
 {
     plumex::g_interpreterBeforeAnyCall = plumex::tk::interpreter() != nullptr;
+    plumex::useTkMsgBox();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -31,7 +31,8 @@ public:
         dir_ = std::filesystem::temp_directory_path()
                / ("plumex-root-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::remove_all(dir_);
-        for (const char* sub : {"bin", "Projects", "Profiles", "Machines", "Materials", "GCode"})
+        std::filesystem::create_directories(dir_ / "bin");
+        for (std::string_view sub : kDataFolders)
             std::filesystem::create_directories(dir_ / sub);
     }
     TestRoot(const TestRoot&) = delete;

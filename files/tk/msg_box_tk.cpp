@@ -1,6 +1,4 @@
-#include "files/msg_box_tk.hpp"
-
-#include "files/msg_box.hpp"
+#include "files/tk/msg_box_tk.hpp"
 
 #include <tcl.h>
 #include <tk.h>
@@ -88,4 +86,22 @@ std::string showMessageBox(std::string_view title, std::string_view text, const 
                               "-icon", icon, "-type", buttons});
 }
 
+MsgBoxAnswer tkMsgBox(std::string_view title, std::string_view text, int style)
+{
+    ensureHiddenWindow();
+    const MsgBoxStyle* row = msgBoxStyle(style);
+    if (row == nullptr)
+        return {};
+    return msgBoxAnswer(*row, showMessageBox(title, text, row->icon, row->buttons));
+}
+
 } // namespace plumex::tk
+
+namespace plumex {
+
+void useTkMsgBox()
+{
+    setDefaultMsgBox(&tk::tkMsgBox);
+}
+
+} // namespace plumex

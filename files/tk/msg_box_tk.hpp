@@ -3,6 +3,8 @@
 // standard Tk message box shown on it.
 #pragma once
 
+#include "files/msg_box.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,16 @@ Tcl_Interp* interpreter();
 // name of the button chosen. Throws MsgBoxError when Tk fails.
 std::string showMessageBox(std::string_view title, std::string_view text, const char* icon,
                            const char* buttons);
+
+// MsgBox on Tk: the hidden window first (even for a style that shows
+// nothing), then the box of the style.
+MsgBoxAnswer tkMsgBox(std::string_view title, std::string_view text, int style);
+
+} // namespace plumex::tk
+
+namespace plumex {
+
+// Makes the Tk box the one MsgBox shows.
+void useTkMsgBox();
 
 } // namespace plumex::tk
