@@ -1,10 +1,14 @@
 # Small helpers shared by the folders' CMakeLists.
 
-# plumex_library(<target> [DEPS <libs...>]): a static library from every .cpp
-# of the calling folder; headers are included as "<folder>/<file>.hpp".
+# plumex_library(<target> [DEPS <libs...>] [EXCLUDE <files...>]): a static
+# library from every .cpp of the calling folder but the excluded ones;
+# headers are included as "<folder>/<file>.hpp".
 function(plumex_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     # Nothing built here yet: a name that links what it will depend on.
     add_library(${target} INTERFACE)
