@@ -303,6 +303,8 @@ TEST(MainWindowFields, WritesGoThroughTheRealWidgets)
 {
     TestRoot root;
     auto w = startWindow(root);
+    // The fields alone: the recalculation would write the derived fields.
+    w->files().skipChanges = true;
     FormFields& f = w->core().form;
     double seenInside = 0;
     int emitted = 0;
@@ -361,6 +363,8 @@ TEST(MainWindowFields, RealFormHoldsValuesAsTheCoresFake)
 {
     TestRoot root;
     auto w = startWindow(root);
+    // The fields alone: the recalculation would write the derived fields.
+    w->files().skipChanges = true;
     FormFields& real = w->core().form;
     FakeFields fake;
     for (const FieldSpec& s : fieldTable()) {
