@@ -9,7 +9,9 @@
 #include "shaping/block_placement.hpp"
 #include "shaping/transform.hpp"
 
+#include <QCheckBox>
 #include <QColor>
+#include <QDoubleSpinBox>
 
 #include <algorithm>
 #include <exception>
@@ -33,6 +35,21 @@ int completeCodes(const Coords& x, const Coords& y, Codes& s)
         s.back() = kSyncPoint;
     }
     return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint));
+}
+
+// While `follow` is ticked, a speed and heat pair shows the foam's values
+// and cannot be edited; otherwise it keeps its own values.
+void followFoam(QCheckBox& follow, QDoubleSpinBox& speed, QDoubleSpinBox& heat, double foamSpeed, double foamHeat)
+{
+    if (follow.isChecked()) {
+        speed.setValue(foamSpeed);
+        heat.setValue(foamHeat);
+        heat.setEnabled(false);
+        speed.setEnabled(false);
+    } else {
+        heat.setEnabled(true);
+        speed.setEnabled(true);
+    }
 }
 
 } // namespace
@@ -125,24 +142,8 @@ void MainWindow::fnBloc()
     // Each write below that changes a value runs this handler again, nested,
     // through the field's own signal.
     mSpeedHalf->setValue(mSpeedNorm->value() / 2.0);
-    if (vUseFoamParam->isChecked()) {
-        vCut->setValue(mSpeedNorm->value());
-        vHeat->setValue(mHeatSpNorm->value());
-        vHeat->setEnabled(false);
-        vCut->setEnabled(false);
-    } else {
-        vHeat->setEnabled(true);
-        vCut->setEnabled(true);
-    }
-    if (gUseFoamParam->isChecked()) {
-        gCuttingSpeed->setValue(mSpeedNorm->value());
-        gHeating->setValue(mHeatSpNorm->value());
-        gHeating->setEnabled(false);
-        gCuttingSpeed->setEnabled(false);
-    } else {
-        gHeating->setEnabled(true);
-        gCuttingSpeed->setEnabled(true);
-    }
+    followFoam(*vUseFoamParam, *vCut, *vHeat, mSpeedNorm->value(), mHeatSpNorm->value());
+    followFoam(*gUseFoamParam, *gCuttingSpeed, *gHeating, mSpeedNorm->value(), mHeatSpNorm->value());
     applyTransform(*core_);
     setProfilesInBloc(*core_);
     calculateWireProfil(*core_);

@@ -73,33 +73,35 @@ TEST_F(CommandEditors, TheEditorTakesTheFormFieldsPlace)
     EXPECT_EQ(w->core().form.text("extraCutCmds"), "S; 70;70");
 }
 
-TEST_F(CommandEditors, EnterTakesTheHighlightedTemplate)
+TEST_F(CommandEditors, TypingAKeyOffersItsTemplates)
 {
     type("R");
     ASSERT_TRUE(popupOpen());
     EXPECT_EQ(editor->completer->completionCount(), 2);
-    EXPECT_EQ(editor->completer->getSelected().toStdString(), "R; 70;=; -90;=; 5;=; 10;=; 5;=");
-    press(Qt::Key_Return);
-    EXPECT_EQ(text(), "R; 70;=; -90;=; 5;=; 10;=; 5;=") << "no line break";
-    EXPECT_FALSE(popupOpen());
+    EXPECT_EQ(editor->completer->getSelected().toStdString(), "R; 70;=; -90;=; 5;=; 10;=; 5;=") << "first current";
 }
 
-TEST_F(CommandEditors, DownThenEnterTakesTheNextTemplate)
+TEST_F(CommandEditors, EnterTakesTheHighlightedTemplate)
 {
-    type("R");
-    press(Qt::Key_Down);
-    press(Qt::Key_Enter);
-    EXPECT_EQ(text(), "R; 130;=; 90;=; 5;=; 10;=; 5;=");
-    EXPECT_FALSE(popupOpen());
-}
-
-TEST_F(CommandEditors, UpOnTheFirstEntryThenEnterInsertsNothing)
-{
-    type("R");
-    press(Qt::Key_Up);
-    press(Qt::Key_Return);
-    EXPECT_EQ(text(), "R");
-    EXPECT_FALSE(popupOpen());
+    struct Case {
+        int move; // 0: none
+        int enter;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Return, "R; 70;=; -90;=; 5;=; 10;=; 5;="},
+        {Qt::Key_Down, Qt::Key_Enter, "R; 130;=; 90;=; 5;=; 10;=; 5;="},
+        {Qt::Key_Up, Qt::Key_Return, "R"}, // Up on the first entry leaves only the typed word
+    };
+    for (const Case& c : cases) {
+        editor->clear();
+        type("R");
+        if (c.move)
+            press(c.move);
+        press(c.enter);
+        EXPECT_EQ(text(), c.line) << "no line break";
+        EXPECT_FALSE(popupOpen());
+    }
 }
 
 TEST_F(CommandEditors, WordsThatAreNoCommandKeyOfferNothing)

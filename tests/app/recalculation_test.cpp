@@ -78,6 +78,14 @@ QWidget* reach(MainWindow& w, QWidget* widget)
     return widget;
 }
 
+// Selects the whole text of a field and types `text` over it.
+void retype(MainWindow& w, QWidget* field, const char* text)
+{
+    reach(w, field)->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
 QWidget* named(MainWindow& w, const char* name)
 {
     return reach(w, w.findChild<QWidget*>(QString::fromLatin1(name)));
@@ -298,10 +306,7 @@ TEST(Recalculation, FoamSpeedChangeRunsTheBlockHandlerFourTimesNested)
     w->dataChanged = false;
 
     Steps steps(*w);
-    QDoubleSpinBox* speed = w->mSpeedNorm;
-    reach(*w, speed)->setFocus();
-    QTest::keyClick(speed, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(speed, "3");
+    retype(*w, w->mSpeedNorm, "3");
     EXPECT_EQ(steps.depths("fnBloc"), (std::vector<int>{1, 2, 3, 4}))
         << "mSpeedNorm, then mSpeedHalf, vCut and gCuttingSpeed, each inside the run before";
     EXPECT_EQ(w->mSpeedHalf->value(), 1.5);
@@ -313,8 +318,7 @@ TEST(Recalculation, FoamSpeedChangeRunsTheBlockHandlerFourTimesNested)
     w->runHandler("fnBloc", [&] { w->fnBloc(); });
     EXPECT_EQ(w->core().data.gcode, program) << "the end state is that of one run";
 
-    QTest::keyClick(speed, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(speed, "12");
+    retype(*w, w->mSpeedNorm, "12");
     EXPECT_EQ(w->vCut->value(), 10.0) << "the cut speed ends at 10";
     EXPECT_FALSE(w->vCut->isEnabled());
     EXPECT_FALSE(w->vHeat->isEnabled());
@@ -331,19 +335,14 @@ TEST(Recalculation, GCodeFieldsRecomputeAtOnceNamesDoNot)
     const std::string before = w->core().data.gcode;
     ASSERT_NE(before.find(" A"), std::string::npos) << "the form starts on XYAZ";
 
-    QLineEdit* letters = w->gCodeLetters;
-    reach(*w, letters)->setFocus();
-    QTest::keyClick(letters, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(letters, "XYUV");
+    retype(*w, w->gCodeLetters, "XYUV");
     const std::string after = w->core().data.gcode;
     EXPECT_EQ(after.find(" A"), std::string::npos);
     EXPECT_NE(after.find(" U"), std::string::npos);
     EXPECT_NE(after.find(" V"), std::string::npos);
 
     Steps steps(*w);
-    QLineEdit* material = w->mName;
-    reach(*w, material)->setFocus();
-    QTest::keyClicks(material, "Blue foam");
+    retype(*w, w->mName, "Blue foam");
     EXPECT_TRUE(steps.seen.empty());
     EXPECT_EQ(w->core().data.gcode, after);
 }
@@ -354,10 +353,7 @@ TEST(Recalculation, SparLineRedrawsTheCutViewOnly)
     auto w = naca(root);
     w->dataChanged = false;
     Steps steps(*w);
-    QLineEdit* spar = w->sparCommand;
-    reach(*w, spar)->setFocus();
-    QTest::keyClick(spar, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(spar, "R; -90;=; 5;=; 10;=; 5;=");
+    retype(*w, w->sparCommand, "R; -90;=; 5;=; 10;=; 5;=");
     EXPECT_TRUE(steps.ran("fnSpar"));
     EXPECT_TRUE(steps.ran("drawCutView"));
     EXPECT_FALSE(steps.ran("fnBloc"));
