@@ -379,6 +379,25 @@ TEST(Recalculation, ChangesFromCodeThatRunNothing)
     EXPECT_FALSE(w->cbReducePoints->isEnabled());
 }
 
+TEST(Recalculation, SwitchesAndViewsSetTheirEnabledStates)
+{
+    TestRoot root;
+    auto w = naca(root);
+    ASSERT_FALSE(w->cbReducePoints->isChecked() || w->cbRefinePoints->isChecked());
+    click(reach(*w, w->cbReducePoints));
+    EXPECT_FALSE(w->cbRefinePoints->isEnabled());
+    EXPECT_FALSE(w->cbRefinePoints->isChecked()) << "disabled, not unchecked";
+    EXPECT_TRUE(w->reducePointsCriteria->isEnabled());
+    click(w->cbReducePoints);
+    EXPECT_TRUE(w->cbRefinePoints->isEnabled());
+    EXPECT_FALSE(w->reducePointsCriteria->isEnabled());
+
+    click(reach(*w, w->rbRootTipView));
+    EXPECT_TRUE(w->pbSimuWing->isEnabled());
+    click(w->rbTopView);
+    EXPECT_FALSE(w->pbSimuWing->isEnabled());
+}
+
 TEST(Recalculation, SkipChangesHoldsTheShapeFields)
 {
     TestRoot root;
