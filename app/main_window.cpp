@@ -69,12 +69,6 @@ MainWindow::MainWindow(const StartOptions& options) : options_(options)
 
     setupUi(this);
     setWindowTitle(QString::fromStdString(CorvanePlumex));
-    fields_ = std::make_unique<WidgetFields>(*this);
-    core_ = std::make_unique<CoreWindow>(*fields_);
-    core_->data.CorvanePlumex = CorvanePlumex;
-    core_->data.debugZeq = debugZeq;
-    files_.version = version;
-    filesView_ = std::make_unique<FilesWindow>(FilesWindow{*core_, files_, [this] { fnTransform(); }});
 
     translator = new QTranslator(QCoreApplication::instance());
     isChangingLanguage = false;
@@ -86,13 +80,25 @@ MainWindow::MainWindow(const StartOptions& options) : options_(options)
         pbCut->setVisible(false);
         pbCutCancel->setVisible(false);
     }
+    addAutoCompleter();
+
+    // The fields are found by name once the command editor has its place.
+    fields_ = std::make_unique<WidgetFields>(*this);
+    core_ = std::make_unique<CoreWindow>(*fields_);
+    core_->data.CorvanePlumex = CorvanePlumex;
+    core_->data.debugZeq = debugZeq;
+    files_.version = version;
+    filesView_ = std::make_unique<FilesWindow>(
+        FilesWindow{*core_, files_, [this] { runHandler("fnTransform", [this] { fnTransform(); }); }});
 
     initPath();
     initData();
     initSerial();
     initPlots();
     loadIni();
-    calculateAndDrawAll();
+    // A start-up project the chain cannot calculate must not stop the start.
+    runHandler("calculateAndDrawAll", [this] { calculateAndDrawAll(); });
+    createAllQtSignals();
 
     // Whatever way the application ends, no worker thread outlives it.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::stopThreads);
@@ -227,37 +233,6 @@ void MainWindow::saveFilePath(const std::string& fileType, const std::string& cu
 {
     rememberFilePath(files_, core_->data.lastProjectFileName, fileType, currentFile);
     logged("Settings " + files_.iniAppFile, [this] { saveAppConfigToFile(*filesView_, files_.iniAppFile); });
-}
-
-void MainWindow::calculateAndDrawAll()
-{
-    WingData& d = core_->data;
-    if (files_.skipChanges || d.oRootX.size() < 2 || d.oTipX.size() < 2)
-        return;
-    for (auto [x, y, s] : {std::tie(d.oRootX, d.oRootY, d.oRootS), std::tie(d.oTipX, d.oTipY, d.oTipS)}) {
-        if (s.empty())
-            s = addSynchroPoints(x, y);
-        s.front() = kSyncPoint;
-        s.back() = kSyncPoint;
-    }
-    d.oRootSynchroCount = static_cast<int>(std::count(d.oRootS.begin(), d.oRootS.end(), kSyncPoint));
-    d.oTipSynchroCount = static_cast<int>(std::count(d.oTipS.begin(), d.oTipS.end(), kSyncPoint));
-    fnTransform();
-}
-
-void MainWindow::fnTransform()
-{
-    if (files_.skipChanges)
-        return;
-    fnBloc();
-}
-
-void MainWindow::fnBloc()
-{
-    if (files_.skipChanges)
-        return;
-    calculateAll(*core_);
-    dataChanged = true;
 }
 
 void MainWindow::processIncoming()

@@ -16,8 +16,10 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QTranslator;
@@ -67,10 +69,82 @@ public:
     void saveFilePath(const std::string& fileType, const std::string& currentFile);
     const DefaultFolders& defaultFolders() const { return defaults_; }
 
-    // The full recalculation and its handlers.
+    // The command editors with completion, in place before anything reads
+    // the form's fields.
+    void addAutoCompleter();
+
+    // The recalculation handlers: a new profile, a shape field, a block,
+    // material, machine or G-code field, the spar line, the cut view choice,
+    // the 3D button and the two point-count switches.
     void calculateAndDrawAll();
     void fnTransform();
     void fnBloc();
+    void fnSpar();
+    void setupCutViewAndRedraw();
+    void openDialog3DView();
+    void toogleRefinepoints();
+    void toogleReducepoints();
+    // The synchronisation counts and their message in synchroMsg.
+    void writeSynchroMessage();
+
+    // Joins every field, button and plot signal to its handler; once, at
+    // the end of the start.
+    void createAllQtSignals();
+
+    // Runs a handler as a signal runs it: a failure goes to the error log
+    // and the window goes on; a failed recalculation also withdraws the wing
+    // and spar programs and says so in red in cutMsg. False on a failure.
+    bool runHandler(std::string_view name, const std::function<void()>& handler, bool recalculation = true);
+
+    // Handlers of the form's other signals.
+    void renameProfiles();
+
+    // Drawing steps and commands that later work fills in; until then each
+    // only reports that it ran.
+    void drawOProfiles();
+    void drawTProfiles();
+    void scaleOProfiles();
+    void drawBlocSideView();
+    void setupCutView();
+    void drawCutView();
+    void fill3DView();
+    void show3DView();
+    bool is3DViewShown() const { return false; }
+    void runSimulationBlock();
+    void runSimulationWing();
+    void uploadProject();
+    void saveProject();
+    void uploadRoot();
+    void uploadTip();
+    void uploadMaterial();
+    void saveMaterial();
+    void uploadMachine();
+    void saveMachine();
+    void uploadComplexes();
+    void saveGcode();
+    void refreshComList();
+    void cut();
+    // The machine-link adapter's commands, until the adapter exists.
+    void connectToGrbl();
+    void disconnectToGrbl();
+    void goForward();
+    void goBackward();
+    void resetGrbl();
+    void unlockGrbl();
+    void homeGrbl();
+    void setPosGrbl();
+    void goToPosGrbl();
+    void startHeating();
+    void stopHeating();
+    void moveUp();
+    void moveBack();
+    void moveForward();
+    void moveDown();
+
+    // Told the name of every handler and drawing step as it starts, with the
+    // number of signal-run handlers in progress (tests and the benchmark
+    // watch the road of a change through it).
+    std::function<void(std::string_view step, int depth)> stepObserver;
 
     // The periodic call: controller messages into the message pane, the
     // start-up fitting of the views, and the next call in 200 ms.
@@ -103,6 +177,11 @@ public:
     MessageQueue queueTkGetMsg;
 
 private:
+    void step(std::string_view name) const
+    {
+        if (stepObserver)
+            stepObserver(name, static_cast<int>(handlerChain_.size()));
+    }
     void execCmd(const std::string& command);
     void showPortPresence(const std::vector<std::string>& ports);
 
@@ -114,6 +193,8 @@ private:
     DefaultFolders defaults_;
     std::unique_ptr<CommandThread> _thread_cmd;
     std::unique_ptr<PortWatcher> port_controller;
+    // The signal-run handlers in progress, outermost first.
+    std::vector<std::string_view> handlerChain_;
 };
 
 } // namespace plumex

@@ -1,5 +1,6 @@
 #include "tests/app/app_fixture.hpp"
 
+#include "files/project_file.hpp"
 #include "form/form_look.hpp"
 
 #include <filesystem>
@@ -72,5 +73,26 @@ std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<Po
     options.ports = ports ? std::move(ports) : std::make_shared<FakePorts>();
     return std::make_unique<MainWindow>(options);
 }
+
+void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
+                       const char* port)
+{
+    SettingsWindow s;
+    if (port) {
+        s.form.insertItem("tComPort", 0, port);
+        s.form.setCurrentIndex("tComPort", 0);
+        s.form.setCurrentText("tBaudrate", "38400");
+    }
+    s.core.data.nameRoot = "NACA 2412";
+    s.core.data.nameTip = "NACA 0012";
+    s.core.data.oRootX = rootProfile.x;
+    s.core.data.oRootY = rootProfile.y;
+    s.core.data.oRootS = rootProfile.s;
+    s.core.data.oTipX = tipProfile.x;
+    s.core.data.oTipY = tipProfile.y;
+    s.core.data.oTipS = tipProfile.s;
+    saveProjectToFile(s.w, root / "startup.ini");
+}
+
 
 } // namespace plumex::test

@@ -7,10 +7,14 @@
 #include "app/port_watcher.hpp"
 #include "files/msg_box.hpp"
 #include "tests/files/settings_window.hpp"
+#include "tests/support/naca.hpp"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +60,28 @@ struct RecordedBoxes {
 
 // The compiled French texts copied into the root's _bin folder.
 void installFrench(const TestRoot& root);
+
+// Everything the start writes to standard error, one line a failure.
+class CapturedErrors {
+public:
+    CapturedErrors() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CapturedErrors() { std::cerr.rdbuf(old_); }
+    std::string text() const { return text_.str(); }
+    int lines() const
+    {
+        const std::string t = text_.str();
+        return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+// A start-up project holding these profiles (a project saved from the
+// default form), with that port and 38400 baud when a port is given.
+void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
+                       const char* port = nullptr);
 
 // A main window started on `root` (its program folder root/bin).
 std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports = nullptr);

@@ -41,45 +41,6 @@ std::string defaultSettings(int language)
     return scratch.read("application.ini");
 }
 
-// Everything the start writes to standard error, one line a failure.
-class CapturedErrors {
-public:
-    CapturedErrors() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~CapturedErrors() { std::cerr.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-    int lines() const
-    {
-        const std::string t = text_.str();
-        return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
-    }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
-
-// A start-up project holding these profiles (a project saved from the
-// default form).
-void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
-                       const char* port = nullptr)
-{
-    SettingsWindow s;
-    if (port) {
-        s.form.insertItem("tComPort", 0, port);
-        s.form.setCurrentIndex("tComPort", 0);
-        s.form.setCurrentText("tBaudrate", "38400");
-    }
-    s.core.data.nameRoot = "NACA 2412";
-    s.core.data.nameTip = "NACA 0012";
-    s.core.data.oRootX = rootProfile.x;
-    s.core.data.oRootY = rootProfile.y;
-    s.core.data.oRootS = rootProfile.s;
-    s.core.data.oTipX = tipProfile.x;
-    s.core.data.oTipY = tipProfile.y;
-    s.core.data.oTipS = tipProfile.s;
-    saveProjectToFile(s.w, root / "startup.ini");
-}
-
 TEST(MainWindowStart, FirstStartIsEmptyAndWritesTheSettings)
 {
     TestRoot root;
@@ -306,6 +267,8 @@ TEST(MainWindowFields, WritesGoThroughTheRealWidgets)
 {
     TestRoot root;
     auto w = startWindow(root);
+    // The fields alone: the recalculation would write the derived fields.
+    w->files().skipChanges = true;
     FormFields& f = w->core().form;
     double seenInside = 0;
     int emitted = 0;
@@ -364,6 +327,8 @@ TEST(MainWindowFields, RealFormHoldsValuesAsTheCoresFake)
 {
     TestRoot root;
     auto w = startWindow(root);
+    // The fields alone: the recalculation would write the derived fields.
+    w->files().skipChanges = true;
     FormFields& real = w->core().form;
     FakeFields fake;
     for (const FieldSpec& s : fieldTable()) {

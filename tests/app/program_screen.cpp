@@ -1,10 +1,19 @@
 // The built program on a virtual X server, as a user meets it: copied into a
 // fresh installation root, started from a folder of its own, its window found
 // by its title, the start page saved as a PNG, then the window closed as a
-// window manager closes it. Runs under xvfb-run.
+// window manager closes it; and a value typed into a field of the running
+// program with the X server's test keyboard and mouse, recalculated on screen.
+// Runs under xvfb-run.
 #include "plumex_config.hpp"
+#include "files/project_file.hpp"
+#include "form/hot_wire_ui.hpp"
+#include "tests/files/settings_window.hpp"
+#include "tests/support/naca.hpp"
 
+#include <QApplication>
 #include <QImage>
+#include <QMainWindow>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +21,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef None
 #undef Bool
 #undef Status
@@ -151,6 +162,94 @@ private:
     ::Display* d_;
 };
 
+// Where the form puts its widgets in a window of that size: the same form,
+// laid out in this process on the offscreen platform.
+class FormGeometry {
+public:
+    explicit FormGeometry(QSize size) : window_((app(), nullptr))
+    {
+        ui_.setupUi(&window_);
+        // As the program hides them.
+        ui_.tabs->setTabVisible(4, false);
+        ui_.tabs->setTabVisible(6, false);
+        window_.resize(size);
+        window_.show();
+    }
+    // The centre of the tab that holds `widget`, then of the widget itself
+    // once that tab is current.
+    QPoint tabOf(QWidget* widget)
+    {
+        for (int i = 0; i < ui_.tabs->count(); ++i) {
+            if (ui_.tabs->widget(i)->isAncestorOf(widget)) {
+                ui_.tabs->setCurrentIndex(i);
+                QTabBar* bar = ui_.tabs->tabBar();
+                return bar->mapTo(&window_, bar->tabRect(i).center());
+            }
+        }
+        return {};
+    }
+    QPoint centre(QWidget* widget) const { return widget->mapTo(&window_, widget->rect().center()); }
+    QRect rect(QWidget* widget) const { return QRect(widget->mapTo(&window_, QPoint(0, 0)), widget->size()); }
+    Ui_MainWindow& ui() { return ui_; }
+
+private:
+    static QApplication& app()
+    {
+        static int argc = 1;
+        static char name[] = "test_app_program";
+        static char* argv[] = {name, nullptr};
+        static QApplication* instance = [] {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return new QApplication(argc, argv);
+        }();
+        return *instance;
+    }
+    QMainWindow window_;
+    Ui_MainWindow ui_;
+};
+
+// The X server's test devices: the pointer and the keyboard as a user moves
+// and presses them.
+class TestInput {
+public:
+    TestInput(::Display* d, Window w) : d_(d), w_(w) {}
+    bool available() const
+    {
+        int event, error, major, minor;
+        return XTestQueryExtension(d_, &event, &error, &major, &minor);
+    }
+    void click(QPoint at) const
+    {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d_, w_, DefaultRootWindow(d_), at.x(), at.y(), &x, &y, &child);
+        XTestFakeMotionEvent(d_, DefaultScreen(d_), x, y, 0);
+        XTestFakeButtonEvent(d_, 1, True, 0);
+        XTestFakeButtonEvent(d_, 1, False, 0);
+        settle();
+    }
+    void key(KeySym sym, bool control = false) const
+    {
+        const KeyCode ctrl = XKeysymToKeycode(d_, XK_Control_L);
+        if (control)
+            XTestFakeKeyEvent(d_, ctrl, True, 0);
+        XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, sym), True, 0);
+        XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, sym), False, 0);
+        if (control)
+            XTestFakeKeyEvent(d_, ctrl, False, 0);
+        settle();
+    }
+
+private:
+    void settle() const
+    {
+        XSync(d_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ::Display* d_;
+    Window w_;
+};
+
 pid_t start(const Installation& inst)
 {
     const pid_t pid = fork();
@@ -253,6 +352,76 @@ TEST(AppProgram, StartsShowsAndCloses)
     const std::string errLog2 = readFile(inst.run / "stderr.log");
     EXPECT_EQ(errLog2.compare(0, errLog.size(), errLog), 0);
     EXPECT_GE(errLog2.size(), errLog.size());
+}
+
+// The value typed into the material's speed reaches the chain at once: the
+// derived half speed and the cut tab's speed follow it on screen.
+TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    {
+        plumex::test::SettingsWindow project;
+        const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
+        const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
+        plumex::WingData& d = project.core.data;
+        d.nameRoot = "NACA 2412", d.nameTip = "NACA 0012";
+        d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
+        d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
+        project.form.setValue("mSpeedNorm", 2.0);
+        project.form.setValue("vCut", 2.0);
+        plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
+    }
+    const pid_t pid = start(inst);
+    std::optional<Window> w;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!(w = display.findViewable(kTitle)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!w) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "no window titled " << kTitle;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const TestInput input(display.get(), *w);
+    if (!input.available()) {
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        waitExit(pid, std::chrono::seconds(5), &took);
+        GTEST_SKIP() << "the X server has no test extension";
+    }
+
+    const QImage start = display.grab(*w);
+    FormGeometry form(start.size());
+    Ui_MainWindow& ui = form.ui();
+    input.click(form.tabOf(ui.mSpeedNorm));
+    const QImage before = display.grab(*w);
+    input.click(form.centre(ui.mSpeedNorm));
+    input.key(XK_a, true);
+    input.key(XK_3);
+    input.key(XK_Return);
+    const QImage after = display.grab(*w);
+    const std::string shot = std::string(PLUMEX_SCREENSHOT_DIR) + "/typed_speed.png";
+    fs::create_directories(fs::path(shot).parent_path());
+    after.save(QString::fromStdString(shot));
+    before.save(QString::fromStdString(std::string(PLUMEX_SCREENSHOT_DIR) + "/before_typed_speed.png"));
+    start.save(QString::fromStdString(std::string(PLUMEX_SCREENSHOT_DIR) + "/startup_project.png"));
+    std::cout << "Screenshot after typing 3 into the foam speed: " << shot << '\n';
+
+    // The half speed shows the new value: its box changed, the page's
+    // unrelated fields did not.
+    const QRect half = form.rect(ui.mSpeedHalf);
+    const QRect unrelated = form.rect(ui.mName);
+    EXPECT_NE(before.copy(half), after.copy(half)) << "mSpeedHalf did not change on screen";
+    EXPECT_EQ(before.copy(unrelated), after.copy(unrelated));
+
+    display.requestClose(*w);
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
+    const std::string errLog = readFile(inst.run / "stderr.log");
+    EXPECT_EQ(errLog.find("failed"), std::string::npos) << errLog;
 }
 
 } // namespace

@@ -1,0 +1,195 @@
+// Drawing steps and commands of the main window that later work fills in:
+// the profile plots, the block side and cut views, the 3D preview, the
+// simulation sliders, the file commands and the machine link. Until then each
+// step only reports that it ran, so that the road of a change through the
+// window stays whole and can be watched.
+#include "app/main_window.hpp"
+
+namespace plumex {
+
+void MainWindow::drawOProfiles()
+{
+    step("drawOProfiles");
+}
+
+void MainWindow::drawTProfiles()
+{
+    step("drawTProfiles");
+}
+
+void MainWindow::scaleOProfiles()
+{
+    step("scaleOProfiles");
+}
+
+void MainWindow::drawBlocSideView()
+{
+    step("drawBlocSideView");
+}
+
+void MainWindow::setupCutView()
+{
+    step("setupCutView");
+}
+
+void MainWindow::drawCutView()
+{
+    step("drawCutView");
+}
+
+void MainWindow::fill3DView()
+{
+    step("fill3DView");
+}
+
+void MainWindow::show3DView()
+{
+    step("show3DView");
+}
+
+void MainWindow::runSimulationBlock()
+{
+    step("runSimulationBlock");
+}
+
+void MainWindow::runSimulationWing()
+{
+    step("runSimulationWing");
+}
+
+void MainWindow::uploadProject()
+{
+    step("uploadProject");
+}
+
+void MainWindow::saveProject()
+{
+    step("saveProject");
+}
+
+void MainWindow::uploadRoot()
+{
+    step("uploadRoot");
+}
+
+void MainWindow::uploadTip()
+{
+    step("uploadTip");
+}
+
+void MainWindow::uploadMaterial()
+{
+    step("uploadMaterial");
+}
+
+void MainWindow::saveMaterial()
+{
+    step("saveMaterial");
+}
+
+void MainWindow::uploadMachine()
+{
+    step("uploadMachine");
+}
+
+void MainWindow::saveMachine()
+{
+    step("saveMachine");
+}
+
+void MainWindow::uploadComplexes()
+{
+    step("uploadComplexes");
+}
+
+void MainWindow::saveGcode()
+{
+    step("saveGcode");
+}
+
+void MainWindow::refreshComList()
+{
+    step("refreshComList");
+}
+
+void MainWindow::cut()
+{
+    step("cut");
+}
+
+void MainWindow::connectToGrbl()
+{
+    step("connectToGrbl");
+}
+
+void MainWindow::disconnectToGrbl()
+{
+    step("disconnectToGrbl");
+}
+
+void MainWindow::goForward()
+{
+    step("goForward");
+}
+
+void MainWindow::goBackward()
+{
+    step("goBackward");
+}
+
+void MainWindow::resetGrbl()
+{
+    step("resetGrbl");
+}
+
+void MainWindow::unlockGrbl()
+{
+    step("unlockGrbl");
+}
+
+void MainWindow::homeGrbl()
+{
+    step("homeGrbl");
+}
+
+void MainWindow::setPosGrbl()
+{
+    step("setPosGrbl");
+}
+
+void MainWindow::goToPosGrbl()
+{
+    step("goToPosGrbl");
+}
+
+void MainWindow::startHeating()
+{
+    step("startHeating");
+}
+
+void MainWindow::stopHeating()
+{
+    step("stopHeating");
+}
+
+void MainWindow::moveUp()
+{
+    step("moveUp");
+}
+
+void MainWindow::moveBack()
+{
+    step("moveBack");
+}
+
+void MainWindow::moveForward()
+{
+    step("moveForward");
+}
+
+void MainWindow::moveDown()
+{
+    step("moveDown");
+}
+
+} // namespace plumex
