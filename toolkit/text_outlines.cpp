@@ -3,6 +3,7 @@
 #include "toolkit/ferrovec_abi.h"
 #include "toolkit/glyph_outline.hpp"
 
+#include <cmath>
 #include <new>
 
 namespace ferrovec {
@@ -23,8 +24,18 @@ std::int32_t TextToOutlines(PathList& list, const char* text, const char* faceNa
     } catch (const std::bad_alloc&) {
         result = FERROVEC_E_GLYPH_MEMORY;
     }
-    if (result < 0)
+    if (result < 0) {
         list.clear();
+        return result;
+    }
+    // A spacing factor that is not a number, or one so large that the pen
+    // leaves the range of numbers, places nothing anywhere: no outlines.
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next) {
+        if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
+            list.clear();
+            return 0;
+        }
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace ferrovec::test {
@@ -247,6 +248,15 @@ const TextCase kTextCases[] = {
              if (a.result <= 0 || a.records.size() != b.records.size()
                  || std::memcmp(a.records.data(), b.records.data(), a.records.size() * sizeof(PointPLT)) != 0)
                  f.push_back("style " + std::to_string(style) + " differs from style " + std::to_string(same));
+         }
+     }},
+    {"a spacing factor beyond the finite numbers gives nothing, the table untouched",
+     [](const FerrovecLibrary& lib, std::vector<std::string>& f) {
+         const float inf = std::numeric_limits<float>::infinity();
+         for (const float spacing : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3e38f}) {
+             const TextOutcome got = textPoints(lib, "Hello", kFont, spacing);
+             if (got.result != FERROVEC_E_NOTHING || got.tableTouched)
+                 f.push_back("spacing " + number(spacing) + ": result " + std::to_string(got.result));
          }
      }},
     {"Txt2Seq numbers the paths 0 and 1 with the same points",
