@@ -1,11 +1,12 @@
 #include "toolkit/glyph_source.hpp"
 
-#include "toolkit/ansi_code_page.hpp"
+#include "files/codepage.hpp"
 #include "toolkit/ferrovec_abi.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace ferrovec {
 
@@ -25,6 +26,14 @@ Int saturated(std::int64_t v)
 {
     return static_cast<Int>(std::clamp<std::int64_t>(v, std::numeric_limits<Int>::min(),
                                                      std::numeric_limits<Int>::max()));
+}
+
+// A byte of the 8-bit code page as the character the font is asked for;
+// the bytes the code page leaves undefined keep their own value.
+char32_t characterOf(unsigned char code)
+{
+    const char32_t c = plumex::cp1252CodePoint(code);
+    return c != 0 || code == 0 ? c : char32_t{code};
 }
 
 FixedPoint midpoint(FixedPoint a, FixedPoint b)
@@ -116,7 +125,7 @@ void GlyphSource::open(const char* faceName, std::int32_t style)
     if (request == nullptr)
         return;
     const std::size_t length = faceName != nullptr ? strnlen(faceName, kFaceNameLength) : 0;
-    const std::string family = ansiToUtf8(faceName, length);
+    const std::string family = plumex::cp1252ToUtf8Lossy(std::string_view(faceName != nullptr ? faceName : "", length));
     const auto text = [](const char* t) { return reinterpret_cast<const FcChar8*>(t); };
     if (!family.empty())
         s.patternAddString(request, FC_FAMILY, text(family.c_str()));
@@ -178,7 +187,7 @@ std::int32_t GlyphSource::outline(unsigned char code, std::vector<OutlineContour
     if (face_ == nullptr || cell_ <= 0)
         return FERROVEC_E_GLYPH_SIZE;
     const FontServices& s = services_;
-    const FT_UInt glyph = s.charIndex(face_, ansiToUnicode(code));
+    const FT_UInt glyph = s.charIndex(face_, characterOf(code));
     if (s.loadGlyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0
         || face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return FERROVEC_E_GLYPH_OUTLINE;

@@ -319,37 +319,22 @@ SeqTextOutcome textSeq(const FerrovecLibrary& lib, const char* text, const char*
     return out;
 }
 
-double TextPath::minX() const
+namespace {
+
+double extreme(const std::vector<PointPLT>& records, float PointPLT::*axis, bool greatest)
 {
-    double v = 1e300;
+    double v = greatest ? -1e300 : 1e300;
     for (const PointPLT& p : records)
-        v = std::min<double>(v, p.X);
+        v = greatest ? std::max<double>(v, p.*axis) : std::min<double>(v, p.*axis);
     return v;
 }
 
-double TextPath::maxX() const
-{
-    double v = -1e300;
-    for (const PointPLT& p : records)
-        v = std::max<double>(v, p.X);
-    return v;
-}
+} // namespace
 
-double TextPath::minY() const
-{
-    double v = 1e300;
-    for (const PointPLT& p : records)
-        v = std::min<double>(v, p.Y);
-    return v;
-}
-
-double TextPath::maxY() const
-{
-    double v = -1e300;
-    for (const PointPLT& p : records)
-        v = std::max<double>(v, p.Y);
-    return v;
-}
+double TextPath::minX() const { return extreme(records, &PointPLT::X, false); }
+double TextPath::maxX() const { return extreme(records, &PointPLT::X, true); }
+double TextPath::minY() const { return extreme(records, &PointPLT::Y, false); }
+double TextPath::maxY() const { return extreme(records, &PointPLT::Y, true); }
 
 double TextPath::area() const
 {

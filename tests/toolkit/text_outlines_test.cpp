@@ -131,22 +131,14 @@ double distance(Point a, const PointPLT& b)
 
 class TextOutlines : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { lib_ = new FerrovecLibrary(PLUMEX_ROOT_DIR "/Ferrovec64.so"); }
-    static void TearDownTestSuite()
-    {
-        delete lib_;
-        lib_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(lib_->loaded()) << "Ferrovec64.so not in the installation root"; }
+    void SetUp() override { ASSERT_TRUE(lib_.loaded()) << "Ferrovec64.so not in the installation root"; }
 
-    static FerrovecLibrary* lib_;
+    const FerrovecLibrary lib_{PLUMEX_ROOT_DIR "/Ferrovec64.so"};
 };
-
-FerrovecLibrary* TextOutlines::lib_ = nullptr;
 
 TEST_F(TextOutlines, SharedCases)
 {
-    for (const CaseOutcome& outcome : runTextCases(*lib_))
+    for (const CaseOutcome& outcome : runTextCases(lib_))
         for (const std::string& failure : outcome.failures)
             ADD_FAILURE() << outcome.name << ": " << failure;
 }
@@ -185,7 +177,7 @@ TEST_F(TextOutlines, OutlinesAsFontToolsReadsTheFontFile)
         ASSERT_GT(listing.cell, 0);
         const auto& contours = listing.glyphs[c.code];
         const std::string family = std::string(c.pattern).substr(0, std::string(c.pattern).find(':'));
-        const TextOutcome got = textPoints(*lib_, c.text, family.c_str(), 1.0f, c.style);
+        const TextOutcome got = textPoints(lib_, c.text, family.c_str(), 1.0f, c.style);
         const std::vector<TextPath> paths = pathsOf(got.records);
         ASSERT_EQ(paths.size(), contours.size()) << listing.file;
 
@@ -245,7 +237,7 @@ TEST_F(TextOutlines, BothWidthsGiveTheSameRecords)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
     std::string width32;
     ASSERT_TRUE(fileBytes(file, width32)) << log;
-    const std::string native = sampleTextRecords(*lib_);
+    const std::string native = sampleTextRecords(lib_);
     EXPECT_GT(native.size(), 10000u);
     EXPECT_TRUE(width32 == native) << "32-bit: " << width32.size() << " bytes, native: " << native.size();
 #endif
