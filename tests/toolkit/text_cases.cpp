@@ -79,6 +79,12 @@ bool samePointSets(const std::vector<PointPLT>& a, const std::vector<PointPLT>& 
     return within(a, b) && within(b, a);
 }
 
+bool sameRecords(const TextOutcome& a, const TextOutcome& b)
+{
+    return a.result > 0 && a.result == b.result && a.records.size() == b.records.size()
+        && std::memcmp(a.records.data(), b.records.data(), a.records.size() * sizeof(PointPLT)) == 0;
+}
+
 std::vector<TextPath> pathsByLeft(const std::vector<PointPLT>& records)
 {
     std::vector<TextPath> paths = pathsOf(records);
@@ -245,8 +251,7 @@ const TextCase kTextCases[] = {
          for (const auto& [style, same] : {std::pair{4, 0}, std::pair{6, 2}, std::pair{-3, 1}}) {
              const TextOutcome a = textPoints(lib, "Rl", kFont, 1.0f, style);
              const TextOutcome b = textPoints(lib, "Rl", kFont, 1.0f, same);
-             if (a.result <= 0 || a.records.size() != b.records.size()
-                 || std::memcmp(a.records.data(), b.records.data(), a.records.size() * sizeof(PointPLT)) != 0)
+             if (!sameRecords(a, b))
                  f.push_back("style " + std::to_string(style) + " differs from style " + std::to_string(same));
          }
      }},
@@ -288,35 +293,40 @@ const TextCase kTextCases[] = {
          const std::string longName = std::string(kFont) + std::string(31 - std::strlen(kFont), ' ') + "Gothic";
          const TextOutcome cut = textPoints(lib, "R", longName.c_str());
          const TextOutcome plain = textPoints(lib, "R", kFont);
-         if (cut.result <= 0 || cut.records.size() != plain.records.size()
-             || std::memcmp(cut.records.data(), plain.records.data(), cut.records.size() * sizeof(PointPLT)) != 0)
+         if (!sameRecords(cut, plain))
              f.push_back("the name was not cut to its first 31 bytes");
      }},
 };
 
 } // namespace
 
-TextOutcome textPoints(const FerrovecLibrary& lib, const char* text, const char* face, float spacing,
-                       std::int32_t style)
+namespace {
+
+template <class Record>
+TextResult<Record> callOnEmptyTable(const FerrovecLibrary& lib, const char* exportName, const char* text,
+                                    const char* face, float spacing, std::int32_t style)
 {
-    TextOutcome out;
-    SafeArray table = emptyTable(sizeof(PointPLT));
-    out.result = callText(lib, "Texte", table, &text, face, spacing, style, out.records);
+    TextResult<Record> out;
+    SafeArray table = emptyTable(sizeof(Record));
+    out.result = callText(lib, exportName, table, &text, face, spacing, style, out.records);
     out.cElements = table.cElements;
     out.tableTouched = table.pvData != nullptr;
     SafeArrayDestroyData(&table);
     return out;
 }
 
+} // namespace
+
+TextOutcome textPoints(const FerrovecLibrary& lib, const char* text, const char* face, float spacing,
+                       std::int32_t style)
+{
+    return callOnEmptyTable<PointPLT>(lib, "Texte", text, face, spacing, style);
+}
+
 SeqTextOutcome textSeq(const FerrovecLibrary& lib, const char* text, const char* face, float spacing,
                        std::int32_t style)
 {
-    SeqTextOutcome out;
-    SafeArray table = emptyTable(sizeof(SeqPoint));
-    out.result = callText(lib, "Txt2Seq", table, &text, face, spacing, style, out.records);
-    out.cElements = table.cElements;
-    SafeArrayDestroyData(&table);
-    return out;
+    return callOnEmptyTable<SeqPoint>(lib, "Txt2Seq", text, face, spacing, style);
 }
 
 namespace {

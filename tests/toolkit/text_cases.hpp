@@ -12,18 +12,15 @@
 
 namespace ferrovec::test {
 
-struct TextOutcome {
+template <class Record>
+struct TextResult {
     std::int32_t result = 0;
     std::uint32_t cElements = 0;
     bool tableTouched = false; // the descriptor holds a data block afterwards
-    std::vector<PointPLT> records;
+    std::vector<Record> records;
 };
-
-struct SeqTextOutcome {
-    std::int32_t result = 0;
-    std::uint32_t cElements = 0;
-    std::vector<SeqPoint> records;
-};
+using TextOutcome = TextResult<PointPLT>;
+using SeqTextOutcome = TextResult<SeqPoint>;
 
 // Texte and Txt2Seq on an empty descriptor, as a caller makes it.
 TextOutcome textPoints(const FerrovecLibrary& lib, const char* text, const char* face,
