@@ -222,6 +222,14 @@ const TextCase kTextCases[] = {
          // 1.5 x 11 = 16.5; the third from 16 (16.5 truncated): 32.5, not 33.
          expectNear(f, "second l at", paths[1].minX() - paths[0].minX(), 16.5);
          expectNear(f, "third l at", paths[2].minX() - paths[0].minX(), 32.5);
+         // DejaVu Serif's "s" advances 25 whole units (1051 of its 2384).
+         const std::vector<TextPath> s = pathsByLeft(textPoints(lib, "sss", "DejaVu Serif", 1.5f).records);
+         if (s.size() != 3) {
+             f.push_back(std::to_string(s.size()) + " paths for 'sss'");
+             return;
+         }
+         expectNear(f, "second s at", s[1].minX() - s[0].minX(), 37.5);
+         expectNear(f, "third s at", s[2].minX() - s[0].minX(), 74.5);
      }},
     {"blanks: leading ones move nothing, inner ones advance the pen",
      [](const FerrovecLibrary& lib, std::vector<std::string>& f) {
