@@ -272,6 +272,36 @@ const TextCase kTextCases[] = {
                  f.push_back("spacing " + number(spacing) + ": result " + std::to_string(got.result));
          }
      }},
+    {"a family without italic and bold faces: slanted and emboldened as fontconfig asks",
+     [](const FerrovecLibrary& lib, std::vector<std::string>& f) {
+         // Standard Symbols PS (fonts-urw-base35) has one face: fontconfig
+         // asks for a shear of 0.2 for italic and an emboldening for bold.
+         const char* face = "Standard Symbols PS";
+         const TextOutcome regular = textPoints(lib, "+", face, 1.0f, 0);
+         const TextOutcome italic = textPoints(lib, "+", face, 1.0f, 1);
+         const TextOutcome bold = textPoints(lib, "+", face, 1.0f, 2);
+         if (regular.result <= 0 || italic.result != regular.result || bold.result != regular.result) {
+             f.push_back("results " + std::to_string(regular.result) + ", " + std::to_string(italic.result)
+                         + ", " + std::to_string(bold.result));
+             return;
+         }
+         double shift = 1e300;
+         for (const PointPLT& p : regular.records)
+             shift = std::min(shift, p.X + 0.2 * p.Y);
+         for (const PointPLT& p : regular.records) {
+             const double x = p.X + 0.2 * p.Y - shift;
+             const bool found = std::any_of(italic.records.begin(), italic.records.end(), [&](const PointPLT& q) {
+                 return std::fabs(q.X - x) < 0.03 && std::fabs(q.Y - p.Y) < 0.03;
+             });
+             if (!found)
+                 f.push_back("italic lacks the sheared point (" + number(x) + ", " + number(p.Y) + ")");
+         }
+         const TextPath plain{regular.records};
+         const TextPath heavy{bold.records};
+         const double grown = (heavy.maxX() - plain.maxX() + heavy.maxY() - plain.maxY()) / 2;
+         if (!(grown > 1 && grown < 4) || stemOf(bold.records).slant != 0)
+             f.push_back("bold grew by " + number(grown));
+     }},
     {"Txt2Seq numbers the paths 0 and 1 with the same points",
      [](const FerrovecLibrary& lib, std::vector<std::string>& f) {
          const SeqTextOutcome seq = textSeq(lib, "ll", kFont);
