@@ -69,9 +69,6 @@ public:
     std::int32_t outline(unsigned char code, std::vector<OutlineContour>& contours,
                          GlyphMetrics& metrics) const;
 
-    // The font file chosen; empty when none could be opened.
-    const std::string& file() const { return file_; }
-
 private:
     void open(const char* faceName, std::int32_t style);
     std::int32_t toFixed(long units) const;
