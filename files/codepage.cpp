@@ -14,11 +14,6 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-char32_t codePoint(unsigned char b)
-{
-    return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char32_t>(b);
-}
-
 void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -39,7 +34,7 @@ std::string decode(std::string_view bytes, bool lossy, bool& ok)
     std::string out;
     out.reserve(bytes.size());
     for (unsigned char b : bytes) {
-        const char32_t c = codePoint(b);
+        const char32_t c = cp1252CodePoint(b);
         if (c == 0 && b != 0) {
             if (!lossy) {
                 ok = false;
@@ -53,6 +48,11 @@ std::string decode(std::string_view bytes, bool lossy, bool& ok)
 }
 
 } // namespace
+
+char32_t cp1252CodePoint(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char32_t>(b);
+}
 
 std::optional<std::string> cp1252ToUtf8(std::string_view bytes)
 {

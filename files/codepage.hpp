@@ -8,6 +8,10 @@
 
 namespace plumex {
 
+// The code point of one Windows-1252 byte; 0 for a byte the code page does
+// not define (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+char32_t cp1252CodePoint(unsigned char byte);
+
 // Windows-1252 bytes to UTF-8. Nothing for a byte the code page does not
 // define (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 std::optional<std::string> cp1252ToUtf8(std::string_view bytes);

@@ -15,6 +15,12 @@ plumex_install_packages() {
         echo "Installing: ${missing[*]}"
         local sudo=""
         [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        # The 32-bit library's run-time libraries (":i386") come from
+        # Debian's i386 architecture, added beside the native one.
+        if printf '%s\n' "${missing[@]}" | grep -q ':i386$' \
+            && ! dpkg --print-foreign-architectures | grep -qx i386; then
+            $sudo dpkg --add-architecture i386
+        fi
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi

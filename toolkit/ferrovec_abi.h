@@ -181,6 +181,10 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
 #define FERROVEC_E_TOO_FEW (-109)           /* fewer than 3 points */
 #define FERROVEC_E_WRITE (-110)             /* the output file cannot be opened or written */
 #define FERROVEC_E_LENGTHS (-111)           /* the two tables differ in length */
+#define FERROVEC_E_GLYPH_SIZE (-120)        /* no font, or its outlines cannot be had */
+#define FERROVEC_E_GLYPH_MEMORY (-121)      /* no memory for a character's outline */
+#define FERROVEC_E_GLYPH_OUTLINE (-122)     /* a character's outline cannot be read */
+#define FERROVEC_E_GLYPH_RECORD (-123)      /* an outline record is not a contour */
 
 #define FERROVEC_VERSION 64
 
@@ -197,15 +201,22 @@ typedef int32_t FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* sec
                                   const char* const* fileName, const float* zHeight);
 typedef int32_t FerrovecVersionFn(void);
 typedef int32_t FerrovecSoudeFn(void* first, void* second);
+/* Text to outlines: text and face name in the 8-bit code page; style bit 0
+ * italic, bit 1 bold. */
+typedef int32_t FerrovecTextFn(SafeArray* const* table, const char* const* text,
+                               const char* const* faceName, const float* spacing,
+                               const int32_t* style);
 
 /* 16-byte family */
 FERROVEC_API FerrovecReadFn LireFichier;
 FERROVEC_API FerrovecWriteFn EcrireFichier;
 FERROVEC_API FerrovecWrite3DFn EcrireFichier3D;
+FERROVEC_API FerrovecTextFn Texte;
 /* 12-byte family */
 FERROVEC_API FerrovecReadFn File2Seq;
 FERROVEC_API FerrovecWriteFn Seq2File;
 FERROVEC_API FerrovecWrite3DFn Pt2File3D;
+FERROVEC_API FerrovecTextFn Txt2Seq;
 /* the rest */
 FERROVEC_API FerrovecVersionFn Version;
 FERROVEC_API FerrovecSoudeFn SoudeSequences;

@@ -7,7 +7,10 @@
 //                                            Ferrovec32.so of the root)
 //   toolkit_width32_check --probe            exits 0 at once: whether a
 //                                            32-bit process starts at all
+//   toolkit_width32_check --text-records FILE  writes the sample text
+//                                            records, for the native tests
 #include "tests/toolkit/shared_cases.hpp"
+#include "tests/toolkit/text_cases.hpp"
 
 #include <clocale>
 #include <cstdio>
@@ -55,6 +58,13 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--probe")
             return 0;
+        if (arg == "--text-records" && i + 1 < argc) {
+            const ferrovec::test::FerrovecLibrary lib(library);
+            if (!lib.loaded())
+                return 1;
+            ferrovec::test::putFile(argv[i + 1], ferrovec::test::sampleTextRecords(lib));
+            return 0;
+        }
         if (arg == "--library" && i + 1 < argc) {
             library = argv[++i];
         } else {
@@ -68,7 +78,7 @@ int main(int argc, char** argv)
     const ferrovec::test::FerrovecLibrary lib(library);
     tally.check("the library loads with every export", lib.loaded() && lib.lireFichier && lib.file2Seq
                     && lib.ecrireFichier && lib.seq2File && lib.ecrireFichier3D && lib.pt2File3D
-                    && lib.version && lib.soudeSequences);
+                    && lib.version && lib.soudeSequences && lib.symbol("Texte") && lib.symbol("Txt2Seq"));
     // 16 x 2^28 bytes do not fit a 32-bit size: refused, never wrapped around.
     SafeArray huge = ferrovec::test::emptyTable(sizeof(PointPLT));
     huge.cElements = 0x10000000u;
@@ -84,6 +94,7 @@ int main(int argc, char** argv)
         const std::string data = PLUMEX_TEST_DATA_DIR "/toolkit";
         tally.add("", ferrovec::test::runReadCases(lib));
         tally.add("", ferrovec::test::runWriteCases(lib, data));
+        tally.add("", ferrovec::test::runTextCases(lib));
         if (std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
             tally.add("French locale: ", ferrovec::test::runReadCases(lib));
             tally.add("French locale: ", ferrovec::test::runWriteCases(lib, data));
