@@ -1,6 +1,7 @@
 #include "tests/toolkit/shared_cases.hpp"
 
 #include "tests/toolkit/dxf_cases.hpp"
+#include "tests/toolkit/plot_cases.hpp"
 
 #include <cstdint>
 #include <sstream>
@@ -221,6 +222,8 @@ std::vector<CaseOutcome> runReadCases(const FerrovecLibrary& lib)
     for (const TitleCase& c : kTitleCases)
         outcomes.push_back(runTitleCase(lib, dir, c));
     for (CaseOutcome& outcome : runDrawingCases(lib, PLUMEX_TEST_DATA_DIR "/toolkit"))
+        outcomes.push_back(std::move(outcome));
+    for (CaseOutcome& outcome : runPlotFileCases(lib))
         outcomes.push_back(std::move(outcome));
     return outcomes;
 }

@@ -1,0 +1,88 @@
+// The cleaning and smoothing exports of the native build, loaded as the
+// application loads the library: the shared cases, and what they do with
+// tables they cannot use.
+#include "tests/toolkit/ferrovec_library.hpp"
+#include "tests/toolkit/plot_cases.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace ferrovec::test {
+namespace {
+
+class SequenceOperations : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { lib_ = new FerrovecLibrary(PLUMEX_ROOT_DIR "/Ferrovec64.so"); }
+    static void TearDownTestSuite()
+    {
+        delete lib_;
+        lib_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(lib_->loaded()) << "Ferrovec64.so not in the installation root"; }
+
+    template <class Fn>
+    static Fn* bound(const char* name)
+    {
+        return reinterpret_cast<Fn*>(lib_->symbol(name));
+    }
+
+    static FerrovecLibrary* lib_;
+};
+
+FerrovecLibrary* SequenceOperations::lib_ = nullptr;
+
+TEST_F(SequenceOperations, SharedCases)
+{
+    for (const CaseOutcome& outcome : runSequenceCases(*lib_))
+        for (const std::string& failure : outcome.failures)
+            ADD_FAILURE() << outcome.name << ": " << failure;
+}
+
+TEST_F(SequenceOperations, FrenchLocaleChangesNothing)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "locales-all is not installed";
+    for (const CaseOutcome& outcome : runSequenceCases(*lib_))
+        for (const std::string& failure : outcome.failures)
+            ADD_FAILURE() << outcome.name << ": " << failure;
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(SequenceOperations, TablesTheyCannotUse)
+{
+    const float tolerance = 0.1f;
+    SafeArray seqSized = emptyTable(sizeof(SeqPoint));
+    seqSized.cElements = 3;
+    ASSERT_EQ(SafeArrayAllocData(&seqSized), SAFEARRAY_OK);
+    SafeArray* ref = &seqSized;
+    SafeArray* none = nullptr;
+    for (const char* name : {"NettoyageFichier", "NettoyageSynchro", "PtSyncClean"}) {
+        auto* clean = bound<FerrovecCleanFn>(name);
+        ASSERT_NE(clean, nullptr) << name;
+        EXPECT_EQ(clean(&ref, &tolerance), FERROVEC_E_LOCK) << name << ": 12-byte records";
+        EXPECT_EQ(clean(&none, &tolerance), FERROVEC_E_LOCK) << name;
+        EXPECT_EQ(clean(nullptr, &tolerance), FERROVEC_E_LOCK) << name;
+    }
+    auto* smooth = bound<FerrovecSmoothFn>("LissageSequence");
+    ASSERT_NE(smooth, nullptr);
+    EXPECT_EQ(smooth(&ref), FERROVEC_E_LOCK);
+    EXPECT_EQ(smooth(&none), FERROVEC_E_LOCK);
+
+    // Locked by the caller: the smoothed records cannot replace the block.
+    SafeArray plt = emptyTable(sizeof(PointPLT));
+    plt.cElements = 4;
+    ASSERT_EQ(SafeArrayAllocData(&plt), SAFEARRAY_OK);
+    void* data = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(&plt, &data), SAFEARRAY_OK);
+    SafeArray* pltRef = &plt;
+    EXPECT_EQ(smooth(&pltRef), FERROVEC_E_RELEASE);
+    EXPECT_EQ(bound<FerrovecCleanFn>("NettoyageFichier")(&pltRef, &tolerance), FERROVEC_E_RELEASE);
+    EXPECT_EQ(plt.cLocks, 1u) << "a lock of the caller's was taken away";
+    EXPECT_EQ(plt.pvData, data);
+    SafeArrayUnaccessData(&plt);
+    SafeArrayDestroyData(&plt);
+    SafeArrayDestroyData(&seqSized);
+}
+
+} // namespace
+} // namespace ferrovec::test
