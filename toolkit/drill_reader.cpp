@@ -3,6 +3,7 @@
 #include "toolkit/coordinate_scan.hpp"
 #include "toolkit/ferrovec_abi.h"
 #include "toolkit/line_piece.hpp"
+#include "toolkit/record_range.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -77,7 +78,11 @@ void readLine(char* line, DrillState& state, PathList& list)
     const auto y = scanCoordinate(x->end + 1);
     if (!y || state.hit == std::numeric_limits<std::int32_t>::max())
         return;
-    list.append(x->value * state.factor, y->value * state.factor, state.hit);
+    const double hitX = x->value * state.factor;
+    const double hitY = y->value * state.factor;
+    if (!fitsPointRecord(hitX, hitY))
+        return;
+    list.append(hitX, hitY, state.hit);
     ++state.hit;
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/coordinate_scan.hpp"
 #include "toolkit/ferrovec_abi.h"
 #include "toolkit/line_piece.hpp"
+#include "toolkit/record_range.hpp"
 
 #include <array>
 #include <cstring>
@@ -97,16 +98,16 @@ private:
         } else if (sameWord(word, "moveto")) {
             nextPath();
             if (!hidden_)
-                list_.append(toMillimetres(u) * now_.sx + now_.tx, toMillimetres(v) * now_.sy + now_.ty, path_);
+                add(toMillimetres(u) * now_.sx + now_.tx, toMillimetres(v) * now_.sy + now_.ty);
             start_ = list_.last();
             open_ = false;
         } else if (sameWord(word, "lineto")) {
             if (extends())
-                list_.append(toMillimetres(u) * now_.sx + now_.tx, toMillimetres(v) * now_.sy + now_.ty, path_);
+                add(toMillimetres(u) * now_.sx + now_.tx, toMillimetres(v) * now_.sy + now_.ty);
         } else if (sameWord(word, "rlineto")) {
             if (extends()) {
                 const PathNode* last = list_.last();
-                list_.append(last->x + toMillimetres(u) * now_.sx, last->y + toMillimetres(v) * now_.sy, path_);
+                add(last->x + toMillimetres(u) * now_.sx, last->y + toMillimetres(v) * now_.sy);
             }
         } else if (sameWord(word, "translate")) {
             now_.tx = toMillimetres(u);
@@ -123,6 +124,13 @@ private:
         } else if (sameWord(word, "slicer")) {
             slicer_ = true;
         }
+    }
+
+    // A point of the current path; one the records cannot carry is left out.
+    void add(double x, double y)
+    {
+        if (fitsPointRecord(x, y))
+            list_.append(x, y, path_);
     }
 
     // Every newpath, closepath and moveto starts a new path number.

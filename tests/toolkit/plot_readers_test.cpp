@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,11 @@ std::vector<Point> pointsOf(const PathList& list)
 
 std::string describe(const std::vector<Point>& points)
 {
-    std::string text;
+    std::ostringstream text;
+    text.precision(9);
     for (const Point& p : points)
-        text += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") #" + std::to_string(p.pathId) + " ";
-    return text;
+        text << "(" << p.x << ", " << p.y << ") #" << p.pathId << " ";
+    return text.str();
 }
 
 void expectCases(Reader read, const char* fileName, const std::vector<ReaderCase>& cases)
@@ -125,6 +127,8 @@ TEST(DrillReader, UnitsAndNumberFormats)
          {{0, 0, 1}, {5.05, 0, 3}, {0, 5, 2}}},
         {"the nearer one when it lies across", "METRIC\nX0.0Y0.0\nX5.05Y0.0\nX0.0Y5.0\n", 1,
          {{0, 0, 1}, {0, 5, 3}, {5.05, 0, 2}}},
+        {"a hit the records cannot carry is left out", "METRIC\nX1.0Y1.0\nX1e300Y1.0\nX2.0Y1.0\n", 1,
+         {{1, 1, 1}, {2, 1, 2}}},
         {"CR-only line ends: one hit per piece of 254 bytes",
          "X1.0Y1.0\rX2.0Y2.0\r" + std::string(236, ' ') + "X3.0Y3.0\rX4.0Y4.0\r", 1,
          {{25.4, 25.4, 1}, {76.2, 76.2, 2}}},
@@ -183,6 +187,9 @@ TEST(EpsReader, PathsPlacementAndSlicerRules)
         {"a slicer file of one subpath", std::string(kEps) + "% slicer\n0 0 moveto 72 72 lineto\n", 0, {}},
         {"more than ten numbers are dropped",
          std::string(kEps) + "1 2 3 4 5 6 7 8 9 10 11 12 moveto\n", 1, {{pt, 2 * pt, 1}}},
+        {"a point the records cannot carry is left out",
+         std::string(kEps) + "0 0 moveto 1e300 1e300 scale 72 0 lineto 1 1 scale 72 0 lineto\n", 1,
+         {{0, 0, 1}, {25.4, 0, 1}}},
         {"CR-only line ends part words like line ends",
          std::string(kEps) + "0 0 moveto\r72 0 lineto\r72 72 lineto\r", 1, {{0, 0, 1}, {25.4, 0, 1}, {25.4, 25.4, 1}}},
     };
