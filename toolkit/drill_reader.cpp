@@ -2,13 +2,13 @@
 
 #include "toolkit/coordinate_scan.hpp"
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/input_file.hpp"
 #include "toolkit/line_piece.hpp"
 #include "toolkit/record_range.hpp"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace ferrovec {
 
@@ -128,8 +128,7 @@ std::int32_t ReadDrillStream(std::FILE* file, PathList& list)
 
 std::int32_t ReadDrill(const char* fileName, PathList& list, char*)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        fileName != nullptr ? std::fopen(fileName, "rb") : nullptr, &std::fclose);
+    const InputFile file = openInput(fileName);
     if (!file)
         return FERROVEC_E_OPEN;
     return ReadDrillStream(file.get(), list);

@@ -2,13 +2,13 @@
 
 #include "toolkit/coordinate_scan.hpp"
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/input_file.hpp"
 #include "toolkit/line_piece.hpp"
 #include "toolkit/record_range.hpp"
 
 #include <array>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string_view>
 
 namespace ferrovec {
@@ -174,8 +174,7 @@ std::int32_t ReadEpsStream(std::FILE* file, PathList& list)
 
 std::int32_t ReadEps(const char* fileName, PathList& list, char*)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        fileName != nullptr ? std::fopen(fileName, "rb") : nullptr, &std::fclose);
+    const InputFile file = openInput(fileName);
     if (!file)
         return FERROVEC_E_OPEN;
     return ReadEpsStream(file.get(), list);

@@ -1,6 +1,7 @@
 #include "toolkit/hpgl_reader.hpp"
 
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/input_file.hpp"
 
 #include <sys/stat.h>
 
@@ -149,8 +150,7 @@ std::int32_t ReadHpglText(const char* text, std::size_t size, PathList& list)
 
 std::int32_t ReadHpgl(const char* fileName, PathList& list, char*)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        fileName != nullptr ? std::fopen(fileName, "rb") : nullptr, &std::fclose);
+    const InputFile file = openInput(fileName);
     if (!file)
         return FERROVEC_E_OPEN;
     struct stat info{};

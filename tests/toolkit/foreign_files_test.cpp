@@ -2,7 +2,7 @@
 // the system (plotutils, pstoedit, gerbv's examples), read through the
 // native library and checked against what those programs say they drew.
 // A test whose program is not installed reports itself skipped.
-#include "tests/toolkit/ferrovec_library.hpp"
+#include "tests/toolkit/loaded_library.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,16 +59,8 @@ std::size_t pathCount(const std::vector<PointPLT>& records)
 
 constexpr double kPoint = 25.4 / 72; // mm
 
-class ForeignFiles : public ::testing::Test {
+class ForeignFiles : public LoadedLibrary {
 protected:
-    static void SetUpTestSuite() { lib_ = new FerrovecLibrary(PLUMEX_ROOT_DIR "/Ferrovec64.so"); }
-    static void TearDownTestSuite()
-    {
-        delete lib_;
-        lib_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(lib_->loaded()) << "Ferrovec64.so not in the installation root"; }
-
     // A rectangle of 200 by 150 points with a triangle inside, stroked
     // 2 points wide.
     std::string writeShape()
@@ -79,12 +71,7 @@ protected:
                       "newpath 150 150 moveto 250 150 lineto 200 200 lineto closepath stroke\nshowpage\n");
         return name;
     }
-
-    static FerrovecLibrary* lib_;
-    ScratchDir dir_;
 };
-
-FerrovecLibrary* ForeignFiles::lib_ = nullptr;
 
 TEST_F(ForeignFiles, PlotterFileByPstoedit)
 {

@@ -1,7 +1,9 @@
 // Any bytes as a plotter, drill and page-description file: each reader, the
 // path organisation and both output steps neither crash nor leak nor read
-// past their buffers, the counts equal the records, and the cleaning and
+// past their buffers, every coordinate handed out is finite and shifted to
+// a minimum of 0, the counts equal the records, and the cleaning and
 // smoothing exports take the records that came out.
+#include "tests/toolkit/fuzz_support.hpp"
 #include "toolkit/drill_reader.hpp"
 #include "toolkit/eps_reader.hpp"
 #include "toolkit/ferrovec_abi.h"
@@ -17,35 +19,13 @@
 namespace {
 
 using StreamReader = std::int32_t (*)(std::FILE*, ferrovec::PathList&);
+using ferrovec::fuzz::checkFilled;
+using ferrovec::fuzz::emptyTable;
 
 void readStream(const std::uint8_t* data, std::size_t size, StreamReader read, ferrovec::PathList& list)
 {
-    // fmemopen refuses an empty buffer; an empty file reads nothing anyway.
-    std::vector<std::uint8_t> copy(data, data + size);
-    copy.push_back(0);
-    std::FILE* file = fmemopen(copy.data(), size == 0 ? 1 : size, "rb");
-    if (file == nullptr)
-        std::abort();
-    if (size == 0)
-        std::fgetc(file);
-    const std::int32_t result = read(file, list);
-    std::fclose(file);
-    if (result != (list.empty() ? 0 : 1))
-        std::abort();
-}
-
-SafeArray emptyTable(std::uint32_t recordSize)
-{
-    SafeArray t{};
-    t.cDims = 1;
-    t.cbElements = recordSize;
-    return t;
-}
-
-template <class Record>
-void checkTable(const SafeArray& table, std::int32_t result)
-{
-    if (result < 0 || static_cast<std::uint32_t>(result) != table.cElements || table.cLocks != 0)
+    if (ferrovec::fuzz::readAsFile(data, size, [&](std::FILE* file) { return read(file, list); })
+        != (list.empty() ? 0 : 1))
         std::abort();
 }
 
@@ -58,7 +38,7 @@ void output(ferrovec::PathList& points, const std::uint8_t* data, std::size_t si
     ferrovec::OrganizePaths(points);
     ferrovec::Bounds box;
     SafeArray table = emptyTable(sizeof(PointPLT));
-    checkTable<PointPLT>(table, ferrovec::writePointRecords(points, &table, box));
+    ferrovec::fuzz::checkShiftedRecords<PointPLT>(table, ferrovec::writePointRecords(points, &table, box));
     SafeArray* ref = &table;
     if (table.cElements <= 2000) {
         const float tolerance = size > 0 ? static_cast<float>(data[0]) / 50.0f : 0.1f;
@@ -69,14 +49,14 @@ void output(ferrovec::PathList& points, const std::uint8_t* data, std::size_t si
         for (std::uint32_t i = 0; i < table.cElements; ++i)
             static_cast<PointPLT*>(copy.pvData)[i] = static_cast<const PointPLT*>(table.pvData)[i];
         SafeArray* copyRef = &copy;
-        checkTable<PointPLT>(table, NettoyageFichier(&ref, &tolerance));
+        checkFilled(table, NettoyageFichier(&ref, &tolerance));
         const std::int32_t kept = NettoyageSynchro(&copyRef, &tolerance);
         if (kept < 0 || static_cast<std::uint32_t>(kept) > copy.cElements || copy.cLocks != 0)
             std::abort();
         SafeArrayDestroyData(&copy);
         const std::int32_t smoothed = LissageSequence(&ref);
         if (smoothed != FERROVEC_E_TOO_FEW)
-            checkTable<PointPLT>(table, smoothed);
+            checkFilled(table, smoothed);
     }
     SafeArrayDestroyData(&table);
 
@@ -86,7 +66,7 @@ void output(ferrovec::PathList& points, const std::uint8_t* data, std::size_t si
     readStream(data, size, read, seqs);
     ferrovec::OrganizePaths(seqs);
     SafeArray seqTable = emptyTable(sizeof(SeqPoint));
-    checkTable<SeqPoint>(seqTable, ferrovec::writeSeqRecords(seqs, &seqTable, box));
+    ferrovec::fuzz::checkShiftedRecords<SeqPoint>(seqTable, ferrovec::writeSeqRecords(seqs, &seqTable, box));
     SafeArrayDestroyData(&seqTable);
 }
 

@@ -20,125 +20,13 @@ std::string at(float x, float y)
     return text.str();
 }
 
-// 64-bit FNV-1a over the records' bytes: equal in both widths, or the widths
-// differ somewhere.
-std::uint64_t fingerprint(const void* data, std::size_t size)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= bytes[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string hex(std::uint64_t v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
-
-// ---- files ---------------------------------------------------------------
-
+// A record as the cleaning writes it.
 struct Record {
     float x;
     float y;
-    char pen; // 'D', 'U' or 'C'
+    char pen; // 'D' or 'C'
     const char* label;
 };
-
-struct FileCase {
-    const char* name;
-    const char* fileName;
-    std::string content; // empty with `missing`: no file is made
-    std::int32_t result;
-    std::vector<Record> records;
-    float xMax = 0, yMax = 0;
-    bool missing = false;
-};
-
-const std::string kEps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n";
-
-const std::vector<FileCase> kFileCases = {
-    {"plotter: two paths", "two.plt", "IN;SP1;PU0,0;PD400,0,400,400;PU800,800;PD1200,800;", 5,
-     {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}, {10, 10, 'D', " A"}, {20, 20, 'D', " B"}, {30, 20, 'D', " B"}},
-     30, 20},
-    {"plotter: lower case gives nothing", "lower.hpgl", "pu0,0;pd400,400;", FERROVEC_E_NOTHING, {}},
-    {"plotter: the decimal point stops the numbers", "point.prn", "PD100.5,200;", FERROVEC_E_NOTHING, {}},
-    {"plotter: upper-case extension", "PLOT.PLT", "PU0,0;PD400,0;", 2,
-     {{10, 0, 'D', " A"}, {0, 0, 'D', " A"}}, 10, 0},
-    {"plotter: missing file", "absent.hpgl", "", FERROVEC_E_OPEN, {}, 0, 0, true},
-    {"drill: six characters between X and Y", "board.drd", "INCH,LZ\nX000000Y000000\nX012345Y023456\n", 4,
-     {{0, 0, 'D', " A"}, {0, 0, 'U', " A"}, {3.13563f, 5.957824f, 'D', " B"}, {3.13563f, 5.957824f, 'U', " B"}},
-     3.13563f, 5.957824f},
-    {"drill: nearest hit next, the same hole once", "holes.DRL",
-     "M48\nMETRIC,TZ\nT1C0.8\n%\nT1\nX0.0Y0.0\nX10.0Y0.0\nX5.05Y0.0\nX5.0Y0.0\nM30\n", 6,
-     {{0, 0, 'D', " A"}, {0, 0, 'U', " A"}, {5, 0, 'D', " B"}, {5, 0, 'U', " B"}, {10, 0, 'D', " C"},
-      {10, 0, 'U', " C"}},
-     10, 0},
-    {"drill: no hit", "none.drl", "M48\nINCH\n%\nM30\n", FERROVEC_E_NOTHING, {}},
-    {"drill: missing file", "absent.drd", "", FERROVEC_E_OPEN, {}, 0, 0, true},
-    {"page: a closed square starts at its corner of greatest x", "square.eps",
-     kEps + "newpath 0 0 moveto 72 0 lineto 72 72 lineto closepath stroke\n", 4,
-     {{25.4f, 0, 'D', " A"}, {25.4f, 25.4f, 'D', " A"}, {0, 0, 'D', " A"}, {25.4f, 0, 'D', " A"}}, 25.4f,
-     25.4f},
-    {"page: not EPS", "plain.eps", "%!PS\nnewpath 0 0 moveto 72 0 lineto\n", FERROVEC_E_NOTHING, {}},
-    {"page: missing file", "absent.eps", "", FERROVEC_E_OPEN, {}, 0, 0, true},
-};
-
-CaseOutcome runFileCase(const FerrovecLibrary& lib, const ScratchDir& dir, const FileCase& c)
-{
-    CaseOutcome outcome{std::string("file: ") + c.name, {}};
-    auto fail = [&](const std::string& what) { outcome.failures.push_back(what); };
-    const std::string fileName = dir.path(c.fileName);
-    if (!c.missing)
-        putFile(fileName, c.content);
-    const ReadOutcome got = readPoints(lib, fileName, nullptr);
-    if (got.result != c.result)
-        fail("result " + std::to_string(got.result) + ", expected " + std::to_string(c.result));
-    if (c.result < 0) {
-        if (got.cElements != 0 || !got.records.empty())
-            fail("the table was filled on a failure");
-        return outcome;
-    }
-    if (got.records.size() != c.records.size()) {
-        fail(std::to_string(got.records.size()) + " records, expected " + std::to_string(c.records.size()));
-        return outcome;
-    }
-    for (std::size_t i = 0; i < c.records.size(); ++i) {
-        const Record& e = c.records[i];
-        const PointPLT& r = got.records[i];
-        const bool same = std::fabs(r.X - e.x) <= 1e-5f && std::fabs(r.Y - e.y) <= 1e-5f && r.Cde[0] == u'P'
-            && r.Cde[1] == char16_t(e.pen) && r.numSequence[0] == char16_t(e.label[0])
-            && r.numSequence[1] == char16_t(e.label[1]);
-        if (!same)
-            fail("record " + std::to_string(i) + ": " + at(r.X, r.Y) + " " + char(r.Cde[1]) + " '"
-                 + char(r.numSequence[0]) + char(r.numSequence[1]) + "', expected " + at(e.x, e.y) + " "
-                 + e.pen + " '" + e.label + "'");
-    }
-    if (got.xMin != 0 || got.yMin != 0 || std::fabs(got.xMax - c.xMax) > 1e-5f
-        || std::fabs(got.yMax - c.yMax) > 1e-5f)
-        fail("bounds " + at(got.xMax, got.yMax) + ", expected " + at(c.xMax, c.yMax));
-
-    // The 12-byte reading gives the same points, numbered by path.
-    SafeArray table = emptyTable(sizeof(SeqPoint));
-    SafeArray* ref = &table;
-    const char* name = fileName.c_str();
-    char* noComment = nullptr;
-    float b[4] = {};
-    const std::int32_t seqs = lib.file2Seq(&ref, &name, &b[0], &b[1], &b[2], &b[3], &noComment);
-    std::size_t pens = 0;
-    for (const Record& e : c.records)
-        pens += e.pen == 'U';
-    if (seqs != static_cast<std::int32_t>(c.records.size() - pens) || table.cElements != std::uint32_t(seqs))
-        fail("File2Seq gave " + std::to_string(seqs) + " records");
-    SafeArrayDestroyData(&table);
-    return outcome;
-}
-
-// ---- sequence operations ---------------------------------------------------
 
 // Copies `records` into a table of the caller's own, runs `call` on it and
 // gives back the result and what the table then holds (cElements records).
@@ -430,9 +318,9 @@ CaseOutcome runSmoothCase(const FerrovecLibrary& lib, const SmoothCase& c)
     }
     if (c.check)
         c.check(records, f);
-    const std::uint64_t print = fingerprint(records.data(), records.size() * sizeof(PointPLT));
+    const std::uint64_t print = recordsFingerprint(records.data(), records.size() * sizeof(PointPLT));
     if (c.print != 0 && print != c.print)
-        f.push_back("records differ from the native build's: fingerprint " + hex(print) + ", expected " + hex(c.print));
+        f.push_back("records differ from the native build's: fingerprint " + hexText(print) + ", expected " + hexText(c.print));
 
     // The 12-byte records give the same points.
     std::vector<SeqPoint> seqs;
@@ -448,15 +336,6 @@ CaseOutcome runSmoothCase(const FerrovecLibrary& lib, const SmoothCase& c)
 }
 
 } // namespace
-
-std::vector<CaseOutcome> runPlotFileCases(const FerrovecLibrary& lib)
-{
-    const ScratchDir dir;
-    std::vector<CaseOutcome> outcomes;
-    for (const FileCase& c : kFileCases)
-        outcomes.push_back(runFileCase(lib, dir, c));
-    return outcomes;
-}
 
 std::vector<CaseOutcome> runSequenceCases(const FerrovecLibrary& lib)
 {

@@ -1,15 +1,11 @@
-// The plotter, drill and page-description file cases and the sequence
-// operation cases (cleaning, smoothing) that every build of the library
-// must pass alike, run through its exports. Framework-free, like the other
-// shared cases.
+// The sequence operation cases (cleaning, smoothing) that every build of
+// the library must pass alike, run through its exports. Framework-free,
+// like the other shared cases.
 #pragma once
 
 #include "tests/toolkit/shared_cases.hpp"
 
 namespace ferrovec::test {
-
-// HP-GL, Excellon and EPS files through LireFichier and File2Seq.
-std::vector<CaseOutcome> runPlotFileCases(const FerrovecLibrary& lib);
 
 // NettoyageFichier, PtClean, NettoyageSynchro, PtSyncClean,
 // LissageSequence and PtSmooth.

@@ -1,7 +1,7 @@
 // The cleaning and smoothing exports of the native build, loaded as the
 // application loads the library: the shared cases, and what they do with
 // tables they cannot use.
-#include "tests/toolkit/ferrovec_library.hpp"
+#include "tests/toolkit/loaded_library.hpp"
 #include "tests/toolkit/plot_cases.hpp"
 
 #include <gtest/gtest.h>
@@ -11,26 +11,7 @@
 namespace ferrovec::test {
 namespace {
 
-class SequenceOperations : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { lib_ = new FerrovecLibrary(PLUMEX_ROOT_DIR "/Ferrovec64.so"); }
-    static void TearDownTestSuite()
-    {
-        delete lib_;
-        lib_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(lib_->loaded()) << "Ferrovec64.so not in the installation root"; }
-
-    template <class Fn>
-    static Fn* bound(const char* name)
-    {
-        return reinterpret_cast<Fn*>(lib_->symbol(name));
-    }
-
-    static FerrovecLibrary* lib_;
-};
-
-FerrovecLibrary* SequenceOperations::lib_ = nullptr;
+using SequenceOperations = LoadedLibrary;
 
 TEST_F(SequenceOperations, SharedCases)
 {
