@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/toolkit/ferrovec_library.hpp"
+#include "tests/toolkit/shared_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,13 @@ protected:
         lib_ = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(lib_->loaded()) << "Ferrovec64.so not in the installation root"; }
+
+    static void expectAllPass(const std::vector<CaseOutcome>& outcomes)
+    {
+        for (const CaseOutcome& outcome : outcomes)
+            for (const std::string& failure : outcome.failures)
+                ADD_FAILURE() << outcome.name << ": " << failure;
+    }
 
     template <class Fn>
     static Fn* bound(const char* name)

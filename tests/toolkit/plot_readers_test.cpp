@@ -48,7 +48,8 @@ std::string describe(const std::vector<Point>& points)
     return text.str();
 }
 
-void expectCases(Reader read, const char* fileName, const std::vector<ReaderCase>& cases)
+// Coordinates are compared within `tolerance` mm.
+void expectCases(Reader read, const char* fileName, const std::vector<ReaderCase>& cases, double tolerance = 1e-9)
 {
     const ScratchDir dir;
     for (const ReaderCase& c : cases) {
@@ -61,8 +62,8 @@ void expectCases(Reader read, const char* fileName, const std::vector<ReaderCase
         const std::vector<Point> got = pointsOf(list);
         ASSERT_EQ(got.size(), c.points.size()) << describe(got);
         for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x, c.points[i].x, 1e-9) << i << ": " << describe(got);
-            EXPECT_NEAR(got[i].y, c.points[i].y, 1e-9) << i << ": " << describe(got);
+            EXPECT_NEAR(got[i].x, c.points[i].x, tolerance) << i << ": " << describe(got);
+            EXPECT_NEAR(got[i].y, c.points[i].y, tolerance) << i << ": " << describe(got);
             EXPECT_EQ(got[i].pathId, c.points[i].pathId) << i << ": " << describe(got);
         }
     }
@@ -133,22 +134,8 @@ TEST(DrillReader, UnitsAndNumberFormats)
          "X1.0Y1.0\rX2.0Y2.0\r" + std::string(236, ' ') + "X3.0Y3.0\rX4.0Y4.0\r", 1,
          {{25.4, 25.4, 1}, {76.2, 76.2, 2}}},
     };
-    const ScratchDir dir;
-    for (const ReaderCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = dir.path("holes.drl");
-        putFile(file, c.content);
-        PathList list;
-        ASSERT_EQ(ReadDrill(file.c_str(), list, nullptr), c.result);
-        const std::vector<Point> got = pointsOf(list);
-        ASSERT_EQ(got.size(), c.points.size()) << describe(got);
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            // Single-precision unit factors: equal to a few parts in 1e8.
-            EXPECT_NEAR(got[i].x, c.points[i].x, 1e-6) << i << ": " << describe(got);
-            EXPECT_NEAR(got[i].y, c.points[i].y, 1e-6) << i << ": " << describe(got);
-            EXPECT_EQ(got[i].pathId, c.points[i].pathId) << i << ": " << describe(got);
-        }
-    }
+    // The unit factors are single-precision values: equal to a few parts in 1e8.
+    expectCases(&ReadDrill, "holes.drl", cases, 1e-6);
 }
 
 const char* const kEps = "%!PS-Adobe-3.0 EPSF-3.0\n";

@@ -15,17 +15,13 @@ using SequenceOperations = LoadedLibrary;
 
 TEST_F(SequenceOperations, SharedCases)
 {
-    for (const CaseOutcome& outcome : runSequenceCases(*lib_))
-        for (const std::string& failure : outcome.failures)
-            ADD_FAILURE() << outcome.name << ": " << failure;
+    expectAllPass(runSequenceCases(*lib_));
 }
 
 TEST_F(SequenceOperations, FrenchLocaleChangesNothing)
 {
     ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "locales-all is not installed";
-    for (const CaseOutcome& outcome : runSequenceCases(*lib_))
-        for (const std::string& failure : outcome.failures)
-            ADD_FAILURE() << outcome.name << ": " << failure;
+    expectAllPass(runSequenceCases(*lib_));
     std::setlocale(LC_ALL, "C");
 }
 
