@@ -60,6 +60,15 @@ bool readWholeNumber(const char* text, const char* stop, const char*& end, std::
     return true;
 }
 
+// IN as a command of its own: at the start of the text or after a ";" or
+// white space, so that the letters of a label's text lift no pen.
+bool startsInitialise(const char* text, const char* p, const char* stop)
+{
+    if (*p != 'I' || p + 1 == stop || p[1] != 'N')
+        return false;
+    return p == text || p[-1] == ';' || isNumberBlank(p[-1]);
+}
+
 std::int32_t nextPath(std::int32_t counter)
 {
     return counter < std::numeric_limits<std::int32_t>::max() ? counter + 1 : counter;
@@ -111,7 +120,7 @@ std::int32_t ReadHpglText(const char* text, std::size_t size, PathList& list)
         if (c == 'P') {
             state = Scan::Command;
             plotter.nextIsX = true;
-        } else if (state == Scan::Idle && c == 'I' && p + 1 != stop && p[1] == 'N') {
+        } else if (state == Scan::Idle && startsInitialise(text, p, stop)) {
             // IN puts the plotter into its initial state, pen up: what a
             // file draws after it starts where it says, not at the origin.
             plotter.penDown = false;

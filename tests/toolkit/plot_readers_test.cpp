@@ -90,6 +90,8 @@ TEST(HpglReader, PenCommandsAndNumbers)
          {{1, 1, 1}, {2, 1, 1}}},
         {"IN lifts the pen: no stroke from the origin", "IN;PA2000,2000;PD;PA8000,2000;", 1,
          {{50, 50, 1}, {200, 50, 1}}},
+        {"IN inside a label's text lifts no pen", "PA400,400;LBMAIN\x03;PA800,0;", 1,
+         {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}},
         {"numbers beyond the 32-bit range are held at its ends", "PU0,0;PD99999999999,-99999999999;", 1,
          {{0, 0, 1}, {2147483647 / 40.0, -2147483647 / 40.0, 1}}},
         {"a zero byte ends the text", std::string("PU0,0;PD400,0;\0PD800,0;", 23), 1, {{0, 0, 1}, {10, 0, 1}}},
