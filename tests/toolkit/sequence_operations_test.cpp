@@ -2,7 +2,7 @@
 // application loads the library: the shared cases, and what they do with
 // tables they cannot use.
 #include "tests/toolkit/loaded_library.hpp"
-#include "tests/toolkit/plot_cases.hpp"
+#include "tests/toolkit/sequence_cases.hpp"
 
 #include <gtest/gtest.h>
 

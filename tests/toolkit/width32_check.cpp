@@ -7,7 +7,7 @@
 //                                            Ferrovec32.so of the root)
 //   toolkit_width32_check --probe            exits 0 at once: whether a
 //                                            32-bit process starts at all
-#include "tests/toolkit/plot_cases.hpp"
+#include "tests/toolkit/sequence_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "tests/toolkit/plot_cases.hpp"
+#include "tests/toolkit/sequence_cases.hpp"
 
 #include <cmath>
 #include <cstdio>
