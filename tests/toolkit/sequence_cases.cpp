@@ -81,6 +81,8 @@ const std::vector<CleanCase> kCleanCases = {
     {"a synchronisation point on a straight run stays, marked",
      {plt(0, 0, 'C', "B7"), plt(1, 0, 'C', "B7"), plt(2, 0, 'U', "C1"), plt(3, 0, 'C', "C1")}, 0.1f,
      {{0, 0, 'D', " A"}, {1, 0, 'C', " A"}, {3, 0, 'D', " A"}}},
+    {"a synchronisation point reached after an earlier point failed stays unmarked",
+     {plt(0, 0), plt(1, 0), plt(2, 0, 'C'), plt(3, 5)}, 0.1f, {{0, 0, 'D', " A"}, {2, 0, 'D', " A"}, {3, 5, 'D', " A"}}},
     {"a pen-up corner stays as a plain point", {plt(0, 0), plt(10, 0, 'U'), plt(10, 10), plt(20, 10)}, 0.1f,
      {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}, {10, 10, 'D', " A"}, {20, 10, 'D', " A"}}},
     {"the last point is not added twice", {plt(0, 0), plt(5, 5), plt(10, 0, 'C'), plt(10, 0)}, 0.1f,
