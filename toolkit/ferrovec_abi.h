@@ -69,6 +69,17 @@ typedef struct SafeArray {
 
 #define FERROVEC_FEATURES 0x0012u /* static and fixed-size */
 
+/* 16-byte element of the synchronised cleaning: one point of each of two
+ * polylines with equally many points. */
+typedef struct SyncPointPair {
+    float X1;
+    float Y1;
+    float X2;
+    float Y2;
+} SyncPointPair;
+
+FERROVEC_STATIC_ASSERT(sizeof(SyncPointPair) == 16, "SyncPointPair is 16 bytes");
+
 FERROVEC_STATIC_ASSERT(sizeof(PointPLT) == 16, "PointPLT is 16 bytes");
 FERROVEC_STATIC_ASSERT(offsetof(PointPLT, X) == 0, "PointPLT.X at 0");
 FERROVEC_STATIC_ASSERT(offsetof(PointPLT, Y) == 4, "PointPLT.Y at 4");
@@ -206,17 +217,26 @@ typedef int32_t FerrovecSoudeFn(void* first, void* second);
 typedef int32_t FerrovecTextFn(SafeArray* const* table, const char* const* text,
                                const char* const* faceName, const float* spacing,
                                const int32_t* style);
+typedef int32_t FerrovecCleanFn(SafeArray* const* table, const float* tolerance);
+typedef int32_t FerrovecSmoothFn(SafeArray* const* table);
 
 /* 16-byte family */
 FERROVEC_API FerrovecReadFn LireFichier;
 FERROVEC_API FerrovecWriteFn EcrireFichier;
 FERROVEC_API FerrovecWrite3DFn EcrireFichier3D;
 FERROVEC_API FerrovecTextFn Texte;
+FERROVEC_API FerrovecCleanFn NettoyageFichier;
+FERROVEC_API FerrovecSmoothFn LissageSequence;
 /* 12-byte family */
 FERROVEC_API FerrovecReadFn File2Seq;
 FERROVEC_API FerrovecWriteFn Seq2File;
 FERROVEC_API FerrovecWrite3DFn Pt2File3D;
 FERROVEC_API FerrovecTextFn Txt2Seq;
+FERROVEC_API FerrovecCleanFn PtClean;
+FERROVEC_API FerrovecSmoothFn PtSmooth;
+/* SyncPointPair elements, one function under two names */
+FERROVEC_API FerrovecCleanFn NettoyageSynchro;
+FERROVEC_API FerrovecCleanFn PtSyncClean;
 /* the rest */
 FERROVEC_API FerrovecVersionFn Version;
 FERROVEC_API FerrovecSoudeFn SoudeSequences;

@@ -2,10 +2,13 @@
 // build the working path list, order the paths, and hand the points out as
 // records in the caller's table with the bounding box.
 #include "toolkit/dat_reader.hpp"
+#include "toolkit/drill_reader.hpp"
 #include "toolkit/dxf_reader.hpp"
+#include "toolkit/eps_reader.hpp"
 #include "toolkit/export_guard.hpp"
 #include "toolkit/extension.hpp"
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/hpgl_reader.hpp"
 #include "toolkit/path_organisation.hpp"
 #include "toolkit/point_output.hpp"
 #include "toolkit/table.hpp"
@@ -27,12 +30,12 @@ struct ReaderEntry {
 constexpr ReaderEntry kReaders[] = {
     {".dat", &ReadDat},
     {".dxf", &ReadDxf},
-    {".plt", nullptr},
-    {".prn", nullptr},
-    {".hpgl", nullptr},
-    {".drd", nullptr},
-    {".drl", nullptr},
-    {".eps", nullptr},
+    {".plt", &ReadHpgl},
+    {".prn", &ReadHpgl},
+    {".hpgl", &ReadHpgl},
+    {".drd", &ReadDrill},
+    {".drl", &ReadDrill},
+    {".eps", &ReadEps},
 };
 
 using OutputStep = std::int32_t (*)(PathList& list, SafeArray* table, Bounds& bounds);

@@ -34,6 +34,12 @@ public:
         return record;
     }
 
+    template <class Record>
+    void put(std::size_t index, const Record& record) const
+    {
+        std::memcpy(static_cast<unsigned char*>(data_) + index * sizeof(Record), &record, sizeof(Record));
+    }
+
 private:
     SafeArray* table_;
     void* data_ = nullptr;

@@ -79,6 +79,11 @@ private:
     std::string dir_;
 };
 
+// 64-bit FNV-1a over the records' bytes: equal in both widths, or the
+// widths differ somewhere; and its text for a failure message.
+std::uint64_t recordsFingerprint(const void* data, std::size_t size);
+std::string hexText(std::uint64_t v);
+
 // The whole file as bytes; nullopt-like empty flag when it does not exist.
 bool fileBytes(const std::string& fileName, std::string& bytes);
 void putFile(const std::string& fileName, const std::string& bytes);

@@ -1,7 +1,7 @@
 // The native build loaded as the application loads it: the shared reading
 // and writing cases, also under a French locale, and what the exports do
 // with the caller's descriptor.
-#include "tests/toolkit/ferrovec_library.hpp"
+#include "tests/toolkit/loaded_library.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 
 #include <gtest/gtest.h>
@@ -16,28 +16,7 @@ namespace {
 
 const std::string kData = PLUMEX_TEST_DATA_DIR "/toolkit";
 
-class Ferrovec64 : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { lib_ = new FerrovecLibrary(PLUMEX_ROOT_DIR "/Ferrovec64.so"); }
-    static void TearDownTestSuite()
-    {
-        delete lib_;
-        lib_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(lib_->loaded()) << "Ferrovec64.so not in the installation root"; }
-
-    static void expectAllPass(const std::vector<CaseOutcome>& outcomes)
-    {
-        for (const CaseOutcome& outcome : outcomes)
-            for (const std::string& failure : outcome.failures)
-                ADD_FAILURE() << outcome.name << ": " << failure;
-    }
-
-    static FerrovecLibrary* lib_;
-    ScratchDir dir_;
-};
-
-FerrovecLibrary* Ferrovec64::lib_ = nullptr;
+using Ferrovec64 = LoadedLibrary;
 
 TEST_F(Ferrovec64, ReadsCoordinateFiles)
 {

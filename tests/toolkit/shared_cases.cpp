@@ -28,6 +28,9 @@ struct ReadCase {
 
 const std::string kLong = "5 6" + std::string(251, ' ') + "7 8\n"; // 254 bytes, then the rest
 
+const float kHoleX = static_cast<float>(12345 * (static_cast<double>(0.00254f) / 10));
+const float kHoleY = static_cast<float>(23456 * (static_cast<double>(0.00254f) / 10));
+
 const std::vector<ReadCase> kReadCases = {
     {"repeated points dropped, shifted to zero", "wing.dat", "10 5\n10 5\n20 7\n20 7.0000001\n", 2,
      {{0, 0, 'D', " A"}, {10, 2, 'D', " A"}}, 10, 2},
@@ -55,6 +58,30 @@ const std::vector<ReadCase> kReadCases = {
     {"no extension", "wing", "0 0\n1 1\n", FERROVEC_E_EXTENSION, {}},
     {"a dot only in a folder name", "old.files/wing", nullptr, FERROVEC_E_EXTENSION, {}},
     {"svg, even when missing", "absent.svg", nullptr, FERROVEC_E_SVG, {}},
+    {"plotter: two paths", "two.plt", "IN;SP1;PU0,0;PD400,0,400,400;PU800,800;PD1200,800;", 5,
+     {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}, {10, 10, 'D', " A"}, {20, 20, 'D', " B"}, {30, 20, 'D', " B"}},
+     30, 20},
+    {"plotter: lower case gives nothing", "lower.hpgl", "pu0,0;pd400,400;", FERROVEC_E_NOTHING, {}},
+    {"plotter: the decimal point stops the numbers", "point.prn", "PD100.5,200;", FERROVEC_E_NOTHING, {}},
+    {"plotter: upper-case extension", "PLOT.PLT", "PU0,0;PD400,0;", 2, {{10, 0, 'D', " A"}, {0, 0, 'D', " A"}},
+     10, 0},
+    {"plotter: missing file", "absent.hpgl", nullptr, FERROVEC_E_OPEN, {}},
+    // (3.13563, 5.957824) mm from the single-precision inch unit 0.00254 over 10.
+    {"drill: six characters between X and Y", "board.drd", "INCH,LZ\nX000000Y000000\nX012345Y023456\n", 4,
+     {{0, 0, 'D', " A"}, {0, 0, 'U', " A"}, {kHoleX, kHoleY, 'D', " B"}, {kHoleX, kHoleY, 'U', " B"}}, kHoleX, kHoleY},
+    {"drill: nearest hit next, the same hole once", "holes.DRL",
+     "M48\nMETRIC,TZ\nT1C0.8\n%\nT1\nX0.0Y0.0\nX10.0Y0.0\nX5.05Y0.0\nX5.0Y0.0\nM30\n", 6,
+     {{0, 0, 'D', " A"}, {0, 0, 'U', " A"}, {5, 0, 'D', " B"}, {5, 0, 'U', " B"}, {10, 0, 'D', " C"},
+      {10, 0, 'U', " C"}},
+     10, 0},
+    {"drill: no hit", "none.drl", "M48\nINCH\n%\nM30\n", FERROVEC_E_NOTHING, {}},
+    {"drill: missing file", "absent.drd", nullptr, FERROVEC_E_OPEN, {}},
+    {"page: a closed square starts at its corner of greatest x", "square.eps",
+     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n"
+     "newpath 0 0 moveto 72 0 lineto 72 72 lineto closepath stroke\n", 4,
+     {{25.4f, 0, 'D', " A"}, {25.4f, 25.4f, 'D', " A"}, {0, 0, 'D', " A"}, {25.4f, 0, 'D', " A"}}, 25.4f, 25.4f},
+    {"page: not EPS", "plain.eps", "%!PS\nnewpath 0 0 moveto 72 0 lineto\n", FERROVEC_E_NOTHING, {}},
+    {"page: missing file", "absent.eps", nullptr, FERROVEC_E_OPEN, {}},
 };
 
 std::string describe(float x, float y, char16_t c0, char16_t c1, char16_t l0, char16_t l1)

@@ -9,6 +9,7 @@
 //                                            32-bit process starts at all
 //   toolkit_width32_check --text-records FILE  writes the sample text
 //                                            records, for the native tests
+#include "tests/toolkit/sequence_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 #include "tests/toolkit/text_cases.hpp"
 
@@ -95,9 +96,11 @@ int main(int argc, char** argv)
         tally.add("", ferrovec::test::runReadCases(lib));
         tally.add("", ferrovec::test::runWriteCases(lib, data));
         tally.add("", ferrovec::test::runTextCases(lib));
+        tally.add("", ferrovec::test::runSequenceCases(lib));
         if (std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
             tally.add("French locale: ", ferrovec::test::runReadCases(lib));
             tally.add("French locale: ", ferrovec::test::runWriteCases(lib, data));
+            tally.add("French locale: ", ferrovec::test::runSequenceCases(lib));
             std::setlocale(LC_ALL, "C");
         } else {
             tally.check("the French locale is installed (locales-all)", false);
