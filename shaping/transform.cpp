@@ -4,6 +4,7 @@
 #include "shaping/edge_finders.hpp"
 #include "shaping/offset_curve.hpp"
 #include "shaping/resample.hpp"
+#include "shaping/simplify.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The profile transform: loaded root and tip profiles to transformed ones.
 #pragma once
 
-#include "shaping/simplify.hpp"
+#include "shaping/profile.hpp"
 #include "shaping/wing_data.hpp"
 
 namespace plumex {
