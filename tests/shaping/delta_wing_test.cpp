@@ -3,6 +3,7 @@
 #include "shaping/calc_error.hpp"
 #include "shaping/transform.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <gmock/gmock.h>
@@ -29,12 +30,8 @@ protected:
     void place(const char* rootFoil, double cRoot, const char* tipFoil, double cTip, double sweep,
                double span = 450)
     {
-        const test::Airfoil r = test::naca4(rootFoil, 160);
-        const test::Airfoil t = test::naca4(tipFoil, 160);
         WingData& d = w.data;
-        d.oRootX = r.x, d.oRootY = r.y, d.oRootS = r.s;
-        d.oTipX = t.x, d.oTipY = t.y, d.oTipS = t.s;
-        d.oRootSynchroCount = d.oTipSynchroCount = 2;
+        test::loadProfiles(d, test::naca4(rootFoil, 160), test::naca4(tipFoil, 160));
         form.setValue("cRoot", cRoot);
         form.setValue("cTip", cTip);
         applyTransform(w);
