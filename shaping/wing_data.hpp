@@ -9,6 +9,9 @@
 
 namespace plumex {
 
+// Every profile stands as its X, Y and code lists under the names the
+// project file's tables and the main window read (oRootX, oRootY, oRootS,
+// ...); a step that takes whole profiles gets a CodedProfile of them.
 struct WingData {
     // Set once at start.
     bool debugZeq = false;
