@@ -3,6 +3,7 @@
 // It has to stay far below one 16 ms display frame.
 #include "gcode/calculation_chain.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <benchmark/benchmark.h>
@@ -15,11 +16,7 @@ using namespace plumex;
 
 void load(CoreWindow& w, int points)
 {
-    const test::Airfoil root = test::naca4("2412", points);
-    const test::Airfoil tip = test::naca4("0012", points);
-    w.data.oRootX = root.x, w.data.oRootY = root.y, w.data.oRootS = root.s;
-    w.data.oTipX = tip.x, w.data.oTipY = tip.y, w.data.oTipS = tip.s;
-    w.data.oRootSynchroCount = w.data.oTipSynchroCount = 2;
+    test::loadProfiles(w.data, test::naca4("2412", points), test::naca4("0012", points));
 }
 
 void run(benchmark::State& state, CoreWindow& w)

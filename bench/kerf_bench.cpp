@@ -57,8 +57,8 @@ void BM_kerfOffsetSynchroniseSimplify(benchmark::State& state)
     for (auto _ : state) {
         const OffsetPath r = calculateOffset(root.x, root.y, root.r, root.s);
         const OffsetPath t = calculateOffset(tip.x, tip.y, tip.r, tip.s);
-        const SyncedPaths synced = synchrAllSections(w, r.x, r.y, r.s, t.x, t.y, t.s);
-        benchmark::DoNotOptimize(simplifyProfiles(synced.rootX, synced.rootY, synced.tipX, synced.tipY));
+        const SyncedPaths synced = synchrAllSections(w, r, t);
+        benchmark::DoNotOptimize(simplifyProfiles(synced.root, synced.tip));
     }
 }
 BENCHMARK(BM_kerfOffsetSynchroniseSimplify)->Unit(benchmark::kMicrosecond);
@@ -92,7 +92,7 @@ void BM_synchrAllSections(benchmark::State& state)
     test::FakeFields fields;
     const CoreWindow w(fields);
     for (auto _ : state)
-        benchmark::DoNotOptimize(synchrAllSections(w, r.x, r.y, r.s, t.x, t.y, t.s));
+        benchmark::DoNotOptimize(synchrAllSections(w, r, t));
 }
 BENCHMARK(BM_synchrAllSections)->Unit(benchmark::kMicrosecond);
 
@@ -102,9 +102,9 @@ void BM_simplifyProfiles(benchmark::State& state)
     const OffsetPath& t = offsetPaths().tip;
     test::FakeFields fields;
     const CoreWindow w(fields);
-    const SyncedPaths s = synchrAllSections(w, r.x, r.y, r.s, t.x, t.y, t.s);
+    const SyncedPaths s = synchrAllSections(w, r, t);
     for (auto _ : state)
-        benchmark::DoNotOptimize(simplifyProfiles(s.rootX, s.rootY, s.tipX, s.tipY));
+        benchmark::DoNotOptimize(simplifyProfiles(s.root, s.tip));
 }
 BENCHMARK(BM_simplifyProfiles)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include "shaping/offset_curve.hpp"
 #include "shaping/transform.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <benchmark/benchmark.h>
@@ -21,11 +22,7 @@ void BM_applyTransform(benchmark::State& state)
     form.setChecked("cbRefinePoints", true);
     form.setValue("refinePointsNbr", 202);
     CoreWindow w{form};
-    const test::Airfoil root = test::naca4("2412", kPoints);
-    const test::Airfoil tip = test::naca4("0012", kPoints);
-    w.data.oRootX = root.x, w.data.oRootY = root.y, w.data.oRootS = root.s;
-    w.data.oTipX = tip.x, w.data.oTipY = tip.y, w.data.oTipS = tip.s;
-    w.data.oRootSynchroCount = w.data.oTipSynchroCount = 2;
+    test::loadProfiles(w.data, test::naca4("2412", kPoints), test::naca4("0012", kPoints));
     for (auto _ : state) {
         applyTransform(w);
         benchmark::DoNotOptimize(w.data.tRootX.data());

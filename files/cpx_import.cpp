@@ -44,9 +44,9 @@ bool readPoint(std::string_view value, ComplexesSide& side)
     if (!x || !y || !flags)
         return false;
     const int code = *flags & 4;
-    side.X.push_back(*x);
-    side.Y.push_back(*y);
-    side.S.push_back(code);
+    side.profile.x.push_back(*x);
+    side.profile.y.push_back(*y);
+    side.profile.s.push_back(code);
     if (code == 4)
         ++side.nbrSynchro;
     return true;
@@ -61,25 +61,25 @@ struct Dimensions {
 
 std::optional<Dimensions> dimensionsOf(const ComplexesSide& side)
 {
-    if (side.X.empty())
+    if (side.profile.x.empty())
         return std::nullopt;
-    const auto low = std::min_element(side.X.begin(), side.X.end());
-    const double chord = *std::max_element(side.X.begin(), side.X.end()) - *low;
+    const auto low = std::min_element(side.profile.x.begin(), side.profile.x.end());
+    const double chord = *std::max_element(side.profile.x.begin(), side.profile.x.end()) - *low;
     if (!(chord > 0.0) || !std::isfinite(chord))
         return std::nullopt;
-    const double height = (side.Y.front() + side.Y.back()) / 2.0;
+    const double height = (side.profile.y.front() + side.profile.y.back()) / 2.0;
     if (!std::isfinite(height))
         return std::nullopt;
-    return Dimensions{static_cast<std::size_t>(low - side.X.begin()), chord, height};
+    return Dimensions{static_cast<std::size_t>(low - side.profile.x.begin()), chord, height};
 }
 
 // False when a scaled value overflows.
 bool scale(ComplexesSide& side, double shift, double height, double chord)
 {
     bool finite = true;
-    for (double& v : side.X)
+    for (double& v : side.profile.x)
         finite = std::isfinite(v = (v - shift) / chord) && finite;
-    for (double& v : side.Y)
+    for (double& v : side.profile.y)
         finite = std::isfinite(v = (v - height) / chord) && finite;
     return finite;
 }
@@ -129,8 +129,8 @@ std::optional<ComplexesWing> shapeComplexes(ComplexesFile file)
     wing.root = std::move(file.root);
     wing.tip = std::move(file.tip);
     if (wing.root.nbrSynchro == 0 || wing.root.nbrSynchro != wing.tip.nbrSynchro) {
-        wing.root.S.clear();
-        wing.tip.S.clear();
+        wing.root.profile.s.clear();
+        wing.tip.profile.s.clear();
     }
     const auto root = dimensionsOf(wing.root);
     const auto tip = dimensionsOf(wing.tip);
@@ -138,7 +138,7 @@ std::optional<ComplexesWing> shapeComplexes(ComplexesFile file)
         return std::nullopt;
     wing.rootChord = root->chord;
     wing.tipChord = tip->chord;
-    wing.sweep = wing.tip.X[tip->leadingEdge] - wing.root.X[root->leadingEdge];
+    wing.sweep = wing.tip.profile.x[tip->leadingEdge] - wing.root.profile.x[root->leadingEdge];
     wing.hRoot = root->height;
     wing.hTip = tip->height;
     if (!std::isfinite(wing.sweep) || !scale(wing.root, 0.0, wing.hRoot, wing.rootChord) ||
@@ -165,12 +165,12 @@ void loadComplexes(FilesWindow& w, const std::string& path)
         return fail();
 
     WingData& data = w.core.data;
-    data.oRootX = std::move(wing->root.X);
-    data.oRootY = std::move(wing->root.Y);
-    data.oRootS = std::move(wing->root.S);
-    data.oTipX = std::move(wing->tip.X);
-    data.oTipY = std::move(wing->tip.Y);
-    data.oTipS = std::move(wing->tip.S);
+    data.oRootX = std::move(wing->root.profile.x);
+    data.oRootY = std::move(wing->root.profile.y);
+    data.oRootS = std::move(wing->root.profile.s);
+    data.oTipX = std::move(wing->tip.profile.x);
+    data.oTipY = std::move(wing->tip.profile.y);
+    data.oTipS = std::move(wing->tip.profile.s);
     data.nameRoot = std::move(wing->root.name);
     data.nameTip = std::move(wing->tip.name);
 

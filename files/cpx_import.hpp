@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/file_state.hpp"
+#include "shaping/profile.hpp"
 
 #include <optional>
 #include <string>
@@ -11,10 +12,8 @@
 namespace plumex {
 
 struct ComplexesSide {
-    Coords X;
-    Coords Y;
-    Codes S;          // 0 or 4 per point
-    std::string name; // UTF-8
+    CodedProfile profile; // codes 0 or 4 per point
+    std::string name;     // UTF-8
     int nbrSynchro = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "shaping/wing_data.hpp"
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -15,6 +16,40 @@ using LocalClock = std::function<std::tm()>;
 
 // The local time now.
 std::tm currentLocalTime();
+
+// What the program takes from the main window besides the path: the form
+// fields and the project's names, read once.
+struct GcodeSettings {
+    std::string axisLetters;               // gCodeLetters
+    std::array<std::string, 4> startLines; // gCodeStart1 .. gCodeStart4
+    std::array<std::string, 4> endLines;   // gCodeEnd1 .. gCodeEnd4
+    std::string generator;                 // the application's name and version
+    std::string projectFile;
+    std::string nameRoot;
+    std::string nameTip;
+    double rootChord = 0.0;    // cRoot
+    double tipChord = 0.0;     // cTip
+    double blockLength = 0.0;  // blocLX
+    double leadingSweep = 0.0; // fLeading
+    bool rightWing = false;    // rbRightWing
+    std::string machineName;   // tName
+    std::string hotWire;       // mHotWire
+    std::string foamName;      // mName
+    double cutSpeed = 0.0;     // vCut (mm/s)
+    double heatPercent = 0.0;  // mHeatSpNorm
+    double sMin = 0.0;         // tSvalueMin
+    double sMax = 0.0;         // tSvalueMax
+    double preHeat = 0.0;      // tPreHeat (s)
+    double postHeat = 0.0;     // tPostHeat (s)
+};
+
+// The settings as the main window holds them now.
+GcodeSettings readGcodeSettings(const CoreWindow& w);
+
+// The program of generateGcode from settings already read.
+std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& DX, const Coords& GY,
+                       const Coords& DY, const Coords& feedRate, bool sparFlag,
+                       const LocalClock& clock = currentLocalTime);
 
 // Writes the program for the axis positions and feeds of a projected path:
 // point 0 is the origin, points 1 and 2 the approach, 3 to n - 3 the cut,

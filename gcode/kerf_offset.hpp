@@ -8,7 +8,7 @@
 // twice: the first copy ends one section, the second starts the next.
 #pragma once
 
-#include "shaping/wing_data.hpp"
+#include "shaping/profile.hpp"
 
 namespace plumex {
 
@@ -31,11 +31,7 @@ struct SyncCorner {
     OffsetPoint second;
 };
 
-struct OffsetPath {
-    Coords x;
-    Coords y;
-    Codes s;
-};
+using OffsetPath = CodedProfile;
 
 // The segment (px1, py1)-(px2, py2) shifted by `o`; a segment of zero length
 // stays where it is.

@@ -4,23 +4,22 @@
 
 namespace plumex {
 
-KerfPaths offsetBothSides(CoreWindow& w, const Coords& rootX, const Coords& rootY, const Codes& rootS,
-                          const Coords& tipX, const Coords& tipY, const Codes& tipS)
+KerfPaths offsetBothSides(CoreWindow& w, const CodedProfile& root, const CodedProfile& tip)
 {
     KerfPaths paths;
-    const Coords rootSections = lengthSection(rootS, lengthSegment(rootX, rootY));
-    const Coords tipSections = lengthSection(tipS, lengthSegment(tipX, tipY));
+    const Coords rootSections = lengthSection(root.s, lengthSegment(root.x, root.y));
+    const Coords tipSections = lengthSection(tip.s, lengthSegment(tip.x, tip.y));
     paths.rootSections = rootSections.size();
     paths.tipSections = tipSections.size();
     paths.ratios = compareLength(rootSections, tipSections);
 
     const SectionOffsets perSection = calculateRadiance(w, paths.ratios, w.form.value("vCut"));
     const bool trace = w.data.debugZeq;
-    const Coords rootR = createRadiance(rootS, perSection.root, trace);
-    const Coords tipR = createRadiance(tipS, perSection.tip, trace);
+    const Coords rootR = createRadiance(root.s, perSection.root, trace);
+    const Coords tipR = createRadiance(tip.s, perSection.tip, trace);
 
-    paths.root = calculateOffset(rootX, rootY, rootR, rootS);
-    paths.tip = calculateOffset(tipX, tipY, tipR, tipS);
+    paths.root = calculateOffset(root.x, root.y, rootR, root.s);
+    paths.tip = calculateOffset(tip.x, tip.y, tipR, tip.s);
     return paths;
 }
 

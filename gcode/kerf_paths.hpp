@@ -27,7 +27,6 @@ struct KerfPaths {
 // each side offset by its own. Both paths must end with a synchronisation
 // point. Sides with different numbers of sections get no kerf and come back
 // as empty offset paths.
-KerfPaths offsetBothSides(CoreWindow& w, const Coords& rootX, const Coords& rootY, const Codes& rootS,
-                          const Coords& tipX, const Coords& tipY, const Codes& tipS);
+KerfPaths offsetBothSides(CoreWindow& w, const CodedProfile& root, const CodedProfile& tip);
 
 } // namespace plumex

@@ -49,14 +49,14 @@ Coords withLeads(const Coords& cut, double above, double near)
 void buildSparCut(CoreWindow& w)
 {
     WingData& d = w.data;
-    const SyncedPaths synced = sparOffset(w, d.sparRX, d.sparRY, d.sparRS, d.sparTX, d.sparTY, d.sparTS);
-    const SyncedPaths kept = simplifyProfiles(synced.rootX, synced.rootY, synced.tipX, synced.tipY);
+    const SyncedPaths synced = sparOffset(w, {d.sparRX, d.sparRY, d.sparRS}, {d.sparTX, d.sparTY, d.sparTS});
+    const SyncedPaths kept = simplifyProfiles(synced.root, synced.tip);
     // Horizontally the leads stay on the origin; vertically they rise.
     constexpr double kAbove = 5.0, kNear = 2.0;
-    d.sparWireRX = withLeads(kept.rootX, 0.0, 0.0);
-    d.sparWireRY = withLeads(kept.rootY, kAbove, kNear);
-    d.sparWireTX = withLeads(kept.tipX, 0.0, 0.0);
-    d.sparWireTY = withLeads(kept.tipY, kAbove, kNear);
+    d.sparWireRX = withLeads(kept.root.x, 0.0, 0.0);
+    d.sparWireRY = withLeads(kept.root.y, kAbove, kNear);
+    d.sparWireTX = withLeads(kept.tip.x, 0.0, 0.0);
+    d.sparWireTY = withLeads(kept.tip.y, kAbove, kNear);
 
     // The two shapes lie on the edges of the cutting area; a right wing has
     // its root on the left column.
@@ -72,11 +72,10 @@ void buildSparCut(CoreWindow& w)
 
 } // namespace
 
-SyncedPaths sparOffset(CoreWindow& w, const Coords& eRootX, const Coords& eRootY, const Codes& eRootS,
-                       const Coords& eTipX, const Coords& eTipY, const Codes& eTipS)
+SyncedPaths sparOffset(CoreWindow& w, const CodedProfile& eRoot, const CodedProfile& eTip)
 {
-    const KerfPaths kerf = offsetBothSides(w, eRootX, eRootY, eRootS, eTipX, eTipY, eTipS);
-    return synchrAllSections(w, kerf.root.x, kerf.root.y, kerf.root.s, kerf.tip.x, kerf.tip.y, kerf.tip.s);
+    const KerfPaths kerf = offsetBothSides(w, eRoot, eTip);
+    return synchrAllSections(w, kerf.root, kerf.tip);
 }
 
 void calculateSparSlot(CoreWindow& w)

@@ -18,7 +18,6 @@ void calculateSparSlot(CoreWindow& w);
 // The kerf and synchronisation chain of the wing path on a root and a tip
 // shape with the same codes (at least two points each): the synchronised,
 // kerf-compensated paths, pair by pair.
-SyncedPaths sparOffset(CoreWindow& w, const Coords& eRootX, const Coords& eRootY, const Codes& eRootS,
-                       const Coords& eTipX, const Coords& eTipY, const Codes& eTipS);
+SyncedPaths sparOffset(CoreWindow& w, const CodedProfile& eRoot, const CodedProfile& eTip);
 
 } // namespace plumex

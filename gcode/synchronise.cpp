@@ -79,11 +79,10 @@ Coords cumulLength(const Coords& x, const Coords& y)
     return cumul;
 }
 
-SyncedPaths synchroOneSection(const Coords& rootX, const Coords& rootY,
-                              const Coords& tipX, const Coords& tipY)
+SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip)
 {
-    const Coords rootCumul = cumulLength(rootX, rootY);
-    const Coords tipCumul = cumulLength(tipX, tipY);
+    const Coords rootCumul = cumulLength(root.x, root.y);
+    const Coords tipCumul = cumulLength(tip.x, tip.y);
     if (rootCumul.empty() || tipCumul.empty())
         throw CalcError("a section needs at least two points on each side");
     if (!std::isfinite(rootCumul.back()) || !std::isfinite(tipCumul.back()))
@@ -99,20 +98,18 @@ SyncedPaths synchroOneSection(const Coords& rootX, const Coords& rootY,
         stations.insert(stations.begin(), 0.0);
 
     SyncedPaths out;
-    sideAtStations(rootX, rootY, rootZero, stations, out.rootX, out.rootY);
-    sideAtStations(tipX, tipY, tipZero, stations, out.tipX, out.tipY);
+    sideAtStations(root.x, root.y, rootZero, stations, out.root.x, out.root.y);
+    sideAtStations(tip.x, tip.y, tipZero, stations, out.tip.x, out.tip.y);
     return out;
 }
 
-SyncedPaths synchrAllSections(const CoreWindow& /*w*/,
-                              const Coords& rootX, const Coords& rootY, const Codes& rootS,
-                              const Coords& tipX, const Coords& tipY, const Codes& tipS)
+SyncedPaths synchrAllSections(const CoreWindow& /*w*/, const CodedProfile& root, const CodedProfile& tip)
 {
-    if (rootX.size() != rootS.size() || rootY.size() != rootS.size()
-        || tipX.size() != tipS.size() || tipY.size() != tipS.size())
+    if (root.x.size() != root.s.size() || root.y.size() != root.s.size()
+        || tip.x.size() != tip.s.size() || tip.y.size() != tip.s.size())
         throw CalcError("the point lists of a path differ in length");
-    const std::vector<SectionRange> rootSections = sectionsIdx(rootS);
-    const std::vector<SectionRange> tipSections = sectionsIdx(tipS);
+    const std::vector<SectionRange> rootSections = sectionsIdx(root.s);
+    const std::vector<SectionRange> tipSections = sectionsIdx(tip.s);
     if (tipSections.size() < rootSections.size())
         throw CalcError("the tip path has fewer sections than the root path");
 
@@ -120,19 +117,22 @@ SyncedPaths synchrAllSections(const CoreWindow& /*w*/,
     for (std::size_t i = 0; i < rootSections.size(); ++i) {
         const SectionRange& r = rootSections[i];
         const SectionRange& t = tipSections[i];
-        const SyncedPaths one = synchroOneSection(slice(rootX, r), slice(rootY, r),
-                                                  slice(tipX, t), slice(tipY, t));
-        append(all.rootX, one.rootX);
-        append(all.rootY, one.rootY);
-        append(all.tipX, one.tipX);
-        append(all.tipY, one.tipY);
+        const SyncedPaths one = synchroOneSection({slice(root.x, r), slice(root.y, r)},
+                                                  {slice(tip.x, t), slice(tip.y, t)});
+        append(all.root.x, one.root.x);
+        append(all.root.y, one.root.y);
+        append(all.tip.x, one.tip.x);
+        append(all.tip.y, one.tip.y);
     }
     return all;
 }
 
-SyncedPaths simplifyProfiles(const Coords& rootX, const Coords& rootY,
-                             const Coords& tipX, const Coords& tipY)
+SyncedPaths simplifyProfiles(const XYProfile& root, const XYProfile& tip)
 {
+    const Coords& rootX = root.x;
+    const Coords& rootY = root.y;
+    const Coords& tipX = tip.x;
+    const Coords& tipY = tip.y;
     const std::size_t n = rootX.size();
     if (rootY.size() != n || tipX.size() != n || tipY.size() != n)
         throw CalcError("root and tip paths differ in length");
@@ -140,10 +140,10 @@ SyncedPaths simplifyProfiles(const Coords& rootX, const Coords& rootY,
     if (n == 0)
         return kept;
     const auto keep = [&](std::size_t i) {
-        kept.rootX.push_back(rootX[i]);
-        kept.rootY.push_back(rootY[i]);
-        kept.tipX.push_back(tipX[i]);
-        kept.tipY.push_back(tipY[i]);
+        kept.root.x.push_back(rootX[i]);
+        kept.root.y.push_back(rootY[i]);
+        kept.tip.x.push_back(tipX[i]);
+        kept.tip.y.push_back(tipY[i]);
     };
     std::size_t ref = 0;
     keep(0);

@@ -24,7 +24,8 @@ struct SectionRange {
 
 // Root and tip point lists of equal length, pair by pair.
 struct SyncedPaths {
-    Coords rootX, rootY, tipX, tipY;
+    XYProfile root;
+    XYProfile tip;
 };
 
 // The sections of a path with codes `s`: the first begins at index 0, each
@@ -43,21 +44,17 @@ Coords cumulLength(const Coords& x, const Coords& y);
 // A side of zero length repeats its first point at every station. A
 // zero-length step inside a section takes no share of the length: its two
 // equal points share one station and come out as one point.
-SyncedPaths synchroOneSection(const Coords& rootX, const Coords& rootY,
-                              const Coords& tipX, const Coords& tipY);
+SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip);
 
 // Root section i re-sampled with tip section i, for every section of the
 // root, appended in order; the boundary point between two sections stands
 // twice. The main window is not read. Throws CalcError when the tip has
 // fewer sections than the root, or when a path's lists differ in length.
-SyncedPaths synchrAllSections(const CoreWindow& w,
-                              const Coords& rootX, const Coords& rootY, const Codes& rootS,
-                              const Coords& tipX, const Coords& tipY, const Codes& tipS);
+SyncedPaths synchrAllSections(const CoreWindow& w, const CodedProfile& root, const CodedProfile& tip);
 
 // The pairs that move more than 0.1 mm on the root or on the tip side from
 // the last pair kept; the first pair is always kept. Throws CalcError when
 // the four lists differ in length.
-SyncedPaths simplifyProfiles(const Coords& rootX, const Coords& rootY,
-                             const Coords& tipX, const Coords& tipY);
+SyncedPaths simplifyProfiles(const XYProfile& root, const XYProfile& tip);
 
 } // namespace plumex

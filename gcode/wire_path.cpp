@@ -126,16 +126,15 @@ void buildWingCut(CoreWindow& w)
     const CodedProfile root = entryExitPath(w, WingSide::Root);
     const CodedProfile tip = entryExitPath(w, WingSide::Tip);
 
-    const KerfPaths kerf = offsetBothSides(w, root.x, root.y, root.s, tip.x, tip.y, tip.s);
+    const KerfPaths kerf = offsetBothSides(w, root, tip);
     d.offsetRootX = kerf.root.x, d.offsetRootY = kerf.root.y, d.offsetRootS = kerf.root.s;
     d.offsetTipX = kerf.tip.x, d.offsetTipY = kerf.tip.y, d.offsetTipS = kerf.tip.s;
 
-    SyncedPaths synced = synchrAllSections(w, d.offsetRootX, d.offsetRootY, d.offsetRootS, d.offsetTipX,
-                                           d.offsetTipY, d.offsetTipS);
-    d.syncRX = synced.rootX, d.syncRY = synced.rootY, d.syncTX = synced.tipX, d.syncTY = synced.tipY;
-    SyncedPaths kept = simplifyProfiles(d.syncRX, d.syncRY, d.syncTX, d.syncTY);
-    d.oSimRX = std::move(kept.rootX), d.oSimRY = std::move(kept.rootY);
-    d.oSimTX = std::move(kept.tipX), d.oSimTY = std::move(kept.tipY);
+    const SyncedPaths synced = synchrAllSections(w, kerf.root, kerf.tip);
+    d.syncRX = synced.root.x, d.syncRY = synced.root.y, d.syncTX = synced.tip.x, d.syncTY = synced.tip.y;
+    SyncedPaths kept = simplifyProfiles(synced.root, synced.tip);
+    d.oSimRX = std::move(kept.root.x), d.oSimRY = std::move(kept.root.y);
+    d.oSimTX = std::move(kept.tip.x), d.oSimTY = std::move(kept.tip.y);
 
     placeOnTable(w);
     if (d.wireRX.size() < 2) {

@@ -92,62 +92,83 @@ void traceCounts(const WingData& d, const char* step, std::size_t root, std::siz
     debugTrace(d, std::string(step) + ": root " + std::to_string(root) + " points, tip " + std::to_string(tip));
 }
 
-} // namespace
+// Step 1: extents, chords and their projections in the turned frame, and
+// how many points each side gets.
+struct Geometry {
+    double maxXR, maxXT;    // leading-edge X of root and tip
+    double chT;             // tip chord
+    double chXR, chXT;      // chords along the turned X
+    double chZR, chZT;      // chords across the block; the tip's behind the span
+    double luYR, ldYR;      // root's first and last Y
+    double luYT, ldYT;      // tip's first and last Y
+    int nptsR, nptsT;       // points per side
+    std::size_t iLER, iLET; // leading-edge indices
+};
 
-void rotateDeltaWing(CoreWindow& w)
+Geometry measure(const WingData& d)
 {
-    WingData& d = w.data;
-    requirePlaced(d.pRootX, d.pRootY, d.pRootS, "root");
-    requirePlaced(d.pTipX, d.pTipY, d.pTipS, "tip");
-    debugTrace(d, "---- rotateDeltaWing ----");
-
-    // 1. Extents, chords and their projections in the turned frame.
+    Geometry g{};
     const double sinRot = d.sinRot;
     const double cosRot = d.cosRot;
     const double span = d.span;
     const auto rootLE = std::max_element(d.pRootX.begin(), d.pRootX.end());
     const auto tipLE = std::max_element(d.pTipX.begin(), d.pTipX.end());
-    const double maxXR = *rootLE;
+    g.maxXR = *rootLE;
     const double minXR = *std::min_element(d.pRootX.begin(), d.pRootX.end());
-    const double maxXT = *tipLE;
+    g.maxXT = *tipLE;
     const double minXT = *std::min_element(d.pTipX.begin(), d.pTipX.end());
-    const double chR = maxXR - minXR;
-    const double chT = maxXT - minXT;
-    const double chXR = chR * cosRot;
-    const double chXT = chT * cosRot;
-    const double chZR = chR * sinRot;
-    const double chZT = chT * sinRot + span / cosRot;
-    const double luYR = d.pRootY.front(), ldYR = d.pRootY.back();
-    const double luYT = d.pTipY.front(), ldYT = d.pTipY.back();
-    const double tipShare = kRootSidePoints * chT / chR;
-    if (!(chR > 0.0) || !std::isfinite(tipShare) || !std::isfinite(chZT))
+    const double chR = g.maxXR - minXR;
+    g.chT = g.maxXT - minXT;
+    g.chXR = chR * cosRot;
+    g.chXT = g.chT * cosRot;
+    g.chZR = chR * sinRot;
+    g.chZT = g.chT * sinRot + span / cosRot;
+    g.luYR = d.pRootY.front(), g.ldYR = d.pRootY.back();
+    g.luYT = d.pTipY.front(), g.ldYT = d.pTipY.back();
+    const double tipShare = kRootSidePoints * g.chT / chR;
+    if (!(chR > 0.0) || !std::isfinite(tipShare) || !std::isfinite(g.chZT))
         throw CalcError("the delta-wing rotation needs a root with a chord");
-    const int nptsR = kRootSidePoints;
+    g.nptsR = kRootSidePoints;
     // A tip with more points a side than the root leaves root points short
     // for the pairing.
-    if (tipShare >= nptsR + 1)
+    if (tipShare >= g.nptsR + 1)
         throw CalcError("the tip chord exceeds the root chord: root and tip cannot be paired");
-    int nptsT = static_cast<int>(tipShare);
-    if (nptsT % 2 == 0)
-        ++nptsT;
-    const auto iLER = static_cast<std::size_t>(rootLE - d.pRootX.begin());
-    const auto iLET = static_cast<std::size_t>(tipLE - d.pTipX.begin());
-    if (iLER == 0 || iLER + 1 == d.pRootX.size() || iLET == 0 || iLET + 1 == d.pTipX.size())
+    g.nptsT = static_cast<int>(tipShare);
+    if (g.nptsT % 2 == 0)
+        ++g.nptsT;
+    g.iLER = static_cast<std::size_t>(rootLE - d.pRootX.begin());
+    g.iLET = static_cast<std::size_t>(tipLE - d.pTipX.begin());
+    if (g.iLER == 0 || g.iLER + 1 == d.pRootX.size() || g.iLET == 0 || g.iLET + 1 == d.pTipX.size())
         throw CalcError("the delta-wing rotation needs a leading edge between the trailing-edge points");
+    return g;
+}
 
-    // 2., 3. Fresh codes at both ends and the leading edge, then re-sampling.
-    CodedProfile root = changeNbrPoints(d.pRootX, d.pRootY, boundaryCodes(d.pRootX.size(), iLER), nptsR, 1.0);
-    CodedProfile tip = changeNbrPoints(d.pTipX, d.pTipY, boundaryCodes(d.pTipX.size(), iLET), nptsT, 1.0);
-    if (root.x.size() != 2 * static_cast<std::size_t>(nptsR) - 1
-        || tip.x.size() != 2 * static_cast<std::size_t>(nptsT) - 1)
+struct Resampled {
+    CodedProfile root;
+    CodedProfile tip;
+};
+
+// Step 2: fresh codes at both ends and the leading edge, then re-sampling.
+Resampled resample(const WingData& d, const Geometry& g)
+{
+    Resampled out;
+    out.root = changeNbrPoints(d.pRootX, d.pRootY, boundaryCodes(d.pRootX.size(), g.iLER), g.nptsR, 1.0);
+    out.tip = changeNbrPoints(d.pTipX, d.pTipY, boundaryCodes(d.pTipX.size(), g.iLET), g.nptsT, 1.0);
+    if (out.root.x.size() != 2 * static_cast<std::size_t>(g.nptsR) - 1
+        || out.tip.x.size() != 2 * static_cast<std::size_t>(g.nptsT) - 1)
         throw CalcError("the re-sampled profiles do not have two sides");
+    return out;
+}
 
-    // 4. The root points that lie one tip chord behind the root's leading edge.
-    const double tipChordEnd = maxXR - chT;
+// Step 3: the root points that lie one tip chord behind the root's leading
+// edge, one on each side, become synchronisation points.
+void markTipChordEnd(CodedProfile& root, const Geometry& g)
+{
+    const double tipChordEnd = g.maxXR - g.chT;
     const std::size_t rootLast = root.x.size() - 1;
     bool upper = false;
     bool lower = false;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(nptsR - 2) && !(upper && lower); ++i) {
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(g.nptsR - 2) && !(upper && lower); ++i) {
         if (!upper && root.x[i] >= tipChordEnd) {
             root.s[i] = kSyncPoint;
             upper = true;
@@ -157,80 +178,112 @@ void rotateDeltaWing(CoreWindow& w)
             lower = true;
         }
     }
-    traceCounts(d, "re-sampled", root.x.size(), tip.x.size());
-    traceSyncPoints(d, root.x, root.s);
+}
 
-    // 5. Into the turned frame.
-    Turned r = turn(root, maxXR, cosRot, sinRot, 0.0);
-    Turned t = turn(tip, maxXT, cosRot, sinRot, span / cosRot);
+// Step 4: into the turned frame, the tip's face behind the root's by the
+// span.
+Turned turnRoot(const WingData& d, const CodedProfile& root, const Geometry& g)
+{
+    return turn(root, g.maxXR, d.cosRot, d.sinRot, 0.0);
+}
 
-    // 6. The tip extended along the trailing-edge line as far back as the root.
+Turned turnTip(const WingData& d, const CodedProfile& tip, const Geometry& g)
+{
+    return turn(tip, g.maxXT, d.cosRot, d.sinRot, d.span / d.cosRot);
+}
+
+// How many points step 5 put in front of the tip and behind it.
+struct Extension {
+    long indexUp;
+    long indexDn;
+};
+
+// Step 5: the tip extended along the trailing-edge line as far back as the
+// root.
+Extension extendTip(const Turned& r, Turned& t, const Geometry& g)
+{
     const double tipFirst = t.xp.front();
     const double tipLast = t.xp.back();
-    auto onTrailingEdgeLine = [&](double xp, double yTip, double yRoot, Turned& into) {
-        const double run = chXR - chXT;
+    auto onTrailingEdgeLine = [&g](double xp, double yTip, double yRoot, Turned& into) {
+        const double run = g.chXR - g.chXT;
         if (run == 0.0)
             throw CalcError("root and tip chords are equal: no trailing-edge line to extend the tip along");
         into.xp.push_back(xp);
-        into.y.push_back(yTip - (xp - chXT) * (yTip - yRoot) / run);
-        into.z.push_back(chZT - (xp - chXT) * (chZT - chZR) / run);
+        into.y.push_back(yTip - (xp - g.chXT) * (yTip - yRoot) / run);
+        into.z.push_back(g.chZT - (xp - g.chXT) * (g.chZT - g.chZR) / run);
         into.s.push_back(kPlainPoint);
     };
     Turned front; // found from the leading edge backwards
     Turned back;
-    for (int i = 1; i <= nptsR - 2; ++i) {
-        const auto up = static_cast<std::size_t>(nptsR - i);
+    for (int i = 1; i <= g.nptsR - 2; ++i) {
+        const auto up = static_cast<std::size_t>(g.nptsR - i);
         if (r.xp[up] > tipFirst)
-            onTrailingEdgeLine(r.xp[up], luYT, luYR, front);
-        const auto dn = static_cast<std::size_t>(nptsR - 1 + i);
+            onTrailingEdgeLine(r.xp[up], g.luYT, g.luYR, front);
+        const auto dn = static_cast<std::size_t>(g.nptsR - 1 + i);
         if (r.xp[dn] > tipLast)
-            onTrailingEdgeLine(r.xp[dn], ldYT, ldYR, back);
+            onTrailingEdgeLine(r.xp[dn], g.ldYT, g.ldYR, back);
     }
-    const long indexUp = static_cast<long>(front.size());
-    const long indexDn = static_cast<long>(back.size());
+    const Extension added{static_cast<long>(front.size()), static_cast<long>(back.size())};
     auto extend = [](auto& list, auto& before, const auto& after) {
         list.insert(list.begin(), before.rbegin(), before.rend());
         list.insert(list.end(), after.begin(), after.end());
     };
     extend(t.xp, front.xp, back.xp), extend(t.y, front.y, back.y);
     extend(t.z, front.z, back.z), extend(t.s, front.s, back.s);
-    traceCounts(d, "tip extended", r.size(), t.size());
+    return added;
+}
 
-    // 7. Equal counts: root points go where the tip has none to pair with.
-    const long removeDn = nptsR - nptsT - indexDn;
-    const long removeUp = nptsR - nptsT - indexUp;
+// Step 6: equal counts: root points go where the tip has none to pair with.
+void equaliseCounts(const WingData& d, Turned& r, const Turned& t, const Geometry& g, const Extension& e)
+{
+    const long removeDn = g.nptsR - g.nptsT - e.indexDn;
+    const long removeUp = g.nptsR - g.nptsT - e.indexUp;
     debugTrace(d, "removals " + std::to_string(removeDn + 1) + " " + std::to_string(removeUp + 1)
-                      + " indexDn " + std::to_string(indexDn) + " indexUp " + std::to_string(indexUp));
+                      + " indexDn " + std::to_string(e.indexDn) + " indexUp " + std::to_string(e.indexUp));
     if (removeDn < 0 || removeUp < 0)
         throw CalcError("the tip reaches beyond the root: root and tip cannot be paired");
-    removeRun(r, 2L * nptsR - indexDn - kRemovalLead, removeDn);
-    removeRun(r, indexUp - kRemovalLead, removeUp);
+    removeRun(r, 2L * g.nptsR - e.indexDn - kRemovalLead, removeDn);
+    removeRun(r, e.indexUp - kRemovalLead, removeUp);
     traceCounts(d, "equalised", r.size(), t.size());
     traceSyncPoints(d, r.xp, r.s);
     if (r.size() != t.size())
         throw CalcError("root and tip cannot be paired point by point");
+}
 
-    // 9. Entry and exit marks.
+// Step 7: entry and exit marks.
+void markEntryAndExit(Turned& r, Turned& t)
+{
     for (Turned* p : {&r, &t}) {
         const std::size_t marks = std::min(kEndMarks, p->size());
         std::fill(p->s.begin(), p->s.begin() + static_cast<long>(marks), kSyncPoint);
         std::fill(p->s.end() - static_cast<long>(marks), p->s.end(), kSyncPoint);
     }
-    traceCounts(d, "marked", r.size(), t.size());
+}
 
-    // 11. Heights where the line through each pair meets the two faces.
-    Coords rootY(r.size());
-    Coords tipY(r.size());
+struct FaceHeights {
+    Coords root;
+    Coords tip;
+};
+
+// Step 8: heights where the line through each pair meets the two faces.
+FaceHeights faceHeights(const Turned& r, const Turned& t, double chZT)
+{
+    FaceHeights h{Coords(r.size()), Coords(r.size())};
     for (std::size_t i = 0; i < r.size(); ++i) {
         const double slope = (r.y[i] - t.y[i]) / (r.z[i] - 1.001 * t.z[i]);
         if (!std::isfinite(slope))
             throw CalcError("a root and tip pair has no line across the block");
-        rootY[i] = r.y[i] + (0.0 - r.z[i]) * slope;
-        tipY[i] = r.y[i] + (chZT - r.z[i]) * slope;
+        h.root[i] = r.y[i] + (0.0 - r.z[i]) * slope;
+        h.tip[i] = r.y[i] + (chZT - r.z[i]) * slope;
     }
+    return h;
+}
 
-    // 10. Back to placed X, both relative to the root's leading edge.
-    const double leadingX = maxXR * cosRot;
+// Step 9: back to placed X, both relative to the root's leading edge, and
+// the face sections stored.
+void storeSections(WingData& d, Turned&& r, Turned&& t, FaceHeights&& h, const Geometry& g)
+{
+    const double leadingX = g.maxXR * d.cosRot;
     auto placedX = [leadingX](const Coords& xp) {
         Coords x(xp.size());
         std::transform(xp.begin(), xp.end(), x.begin(), [leadingX](double v) { return leadingX - v; });
@@ -240,10 +293,36 @@ void rotateDeltaWing(CoreWindow& w)
     d.pTipX = placedX(t.xp);
     d.pRootS = std::move(r.s);
     d.pTipS = std::move(t.s);
-    d.newChord = chXR;
-    d.newSpan = chZT;
-    d.pRootY = std::move(rootY);
-    d.pTipY = std::move(tipY);
+    d.newChord = g.chXR;
+    d.newSpan = g.chZT;
+    d.pRootY = std::move(h.root);
+    d.pTipY = std::move(h.tip);
+}
+
+} // namespace
+
+void rotateDeltaWing(CoreWindow& w)
+{
+    WingData& d = w.data;
+    requirePlaced(d.pRootX, d.pRootY, d.pRootS, "root");
+    requirePlaced(d.pTipX, d.pTipY, d.pTipS, "tip");
+    debugTrace(d, "---- rotateDeltaWing ----");
+
+    const Geometry g = measure(d);
+    Resampled sides = resample(d, g);
+    markTipChordEnd(sides.root, g);
+    traceCounts(d, "re-sampled", sides.root.x.size(), sides.tip.x.size());
+    traceSyncPoints(d, sides.root.x, sides.root.s);
+
+    Turned r = turnRoot(d, sides.root, g);
+    Turned t = turnTip(d, sides.tip, g);
+    const Extension added = extendTip(r, t, g);
+    traceCounts(d, "tip extended", r.size(), t.size());
+    equaliseCounts(d, r, t, g, added);
+    markEntryAndExit(r, t);
+    traceCounts(d, "marked", r.size(), t.size());
+    FaceHeights heights = faceHeights(r, t, g.chZT);
+    storeSections(d, std::move(r), std::move(t), std::move(heights), g);
 }
 
 } // namespace plumex

@@ -1,7 +1,7 @@
 // The covering offset: a profile polyline moved parallel to itself.
 #pragma once
 
-#include "shaping/simplify.hpp"
+#include "shaping/profile.hpp"
 
 namespace plumex {
 

@@ -1,15 +1,9 @@
 // Section re-sampling: a chosen number of points in every section.
 #pragma once
 
-#include "shaping/wing_data.hpp"
+#include "shaping/profile.hpp"
 
 namespace plumex {
-
-struct CodedProfile {
-    Coords x;
-    Coords y;
-    Codes s;
-};
 
 // Re-samples every section (code 4 to the next code 4, both included) to
 // `nbrPoints` points placed by the station law of `repartition`. The first

@@ -2,7 +2,7 @@
 // simplifier). All pure: new sequences out, inputs untouched.
 #pragma once
 
-#include "shaping/resample.hpp"
+#include "shaping/profile.hpp"
 
 #include <vector>
 
@@ -16,11 +16,6 @@ double point_line_distance(double px, double py, double xa, double ya, double xb
 // never splits a range. Throws CalcError for an empty profile or sequences of
 // different lengths.
 CodedProfile simplifyRDP_xys(const Coords& x, const Coords& y, const Codes& s, double epsilon);
-
-struct XYProfile {
-    Coords x;
-    Coords y;
-};
 
 // One profile without codes.
 XYProfile simplifyRDP_xy(const Coords& x, const Coords& y, double epsilon);

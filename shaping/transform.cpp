@@ -4,6 +4,7 @@
 #include "shaping/edge_finders.hpp"
 #include "shaping/offset_curve.hpp"
 #include "shaping/resample.hpp"
+#include "shaping/simplify.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,20 @@ struct SideFields {
 constexpr SideFields kRootFields{"thicknessRoot", "TEthicknessRoot", "cRoot", "vInvertRoot", "incidenceRoot", 1};
 constexpr SideFields kTipFields{"thicknessTip", "TEthicknessTip", "cTip", "vInvertTip", "incidenceTip", 0};
 
+SideShape readSide(const FormFields& f, const SideFields& names)
+{
+    SideShape side;
+    side.thickness = f.value(names.thickness);
+    side.teThickness = f.value(names.teThickness);
+    side.chord = f.value(names.chord);
+    side.invert = f.isChecked(names.invert);
+    side.incidence = f.value(names.incidence);
+    return side;
+}
+
 struct Side {
-    const SideFields& fields;
+    const SideShape& shape;
+    std::size_t lowerRunSkip;
     Coords& x;
     Coords& y;
     Codes& s;
@@ -60,7 +73,7 @@ void addTrailingEdgeThickness(Side& p, double k)
     for (std::size_t i = 0; i < p.y.size(); ++i) {
         if (i < iMax)
             p.y[i] += k * trailingEdgeShare(p.x[i], p.x[iMax]);
-        else if (i > iMin + p.fields.lowerRunSkip)
+        else if (i > iMin + p.lowerRunSkip)
             p.y[i] -= k * trailingEdgeShare(p.x[i], p.x[iMin]);
     }
 }
@@ -121,10 +134,22 @@ XYProfile normaliseArrayProfil(const Coords& aX, const Coords& aY, double chord)
     return out;
 }
 
-void applyTransform(CoreWindow& w)
+TransformSettings readTransformSettings(const FormFields& f)
 {
-    WingData& d = w.data;
-    const FormFields& f = w.form;
+    TransformSettings s;
+    s.root = readSide(f, kRootFields);
+    s.tip = readSide(f, kTipFields);
+    s.reducePoints = f.isChecked("cbReducePoints");
+    s.reduceCriteria = f.value("reducePointsCriteria");
+    s.covering = f.value("covering");
+    s.refinePoints = f.isChecked("cbRefinePoints");
+    s.refineCount = static_cast<int>(f.value("refinePointsNbr"));
+    s.refineRepartition = f.value("refinePointsRepartition");
+    return s;
+}
+
+void transformProfiles(WingData& d, const TransformSettings& t)
+{
     d.tRootX.clear(), d.tRootY.clear(), d.tRootS.clear();
     d.tTipX.clear(), d.tTipY.clear(), d.tTipS.clear();
     if (d.oRootX.empty() || d.oTipX.empty() || d.oRootSynchroCount != d.oTipSynchroCount)
@@ -132,41 +157,42 @@ void applyTransform(CoreWindow& w)
 
     d.tRootX = d.oRootX, d.tRootY = d.oRootY, d.tRootS = d.oRootS;
     d.tTipX = d.oTipX, d.tTipY = d.oTipY, d.tTipS = d.oTipS;
-    Side sides[] = {{kRootFields, d.tRootX, d.tRootY, d.tRootS}, {kTipFields, d.tTipX, d.tTipY, d.tTipS}};
+    Side sides[] = {{t.root, kRootFields.lowerRunSkip, d.tRootX, d.tRootY, d.tRootS},
+                    {t.tip, kTipFields.lowerRunSkip, d.tTipX, d.tTipY, d.tTipS}};
     for (Side& p : sides)
         if (p.x.size() != p.y.size() || p.x.size() != p.s.size())
             throw CalcError("X, Y and codes of a loaded profile differ in length");
 
     for (Side& p : sides) {
-        const double percent = f.value(p.fields.thickness);
+        const double percent = p.shape.thickness;
         if (percent != 100.0)
             for (double& v : p.y)
                 v *= percent / 100.0;
     }
     for (Side& p : sides) {
-        const double added = f.value(p.fields.teThickness);
+        const double added = p.shape.teThickness;
         if (added > 0)
-            addTrailingEdgeThickness(p, added / 2.0 / f.value(p.fields.chord));
+            addTrailingEdgeThickness(p, added / 2.0 / p.shape.chord);
     }
     for (Side& p : sides)
-        if (f.isChecked(p.fields.invert))
+        if (p.shape.invert)
             mirrorVertically(p);
     for (Side& p : sides) {
-        const double incidence = f.value(p.fields.incidence);
+        const double incidence = p.shape.incidence;
         if (incidence != 0.0)
             rotateClockwise(p, incidence);
     }
-    if (f.isChecked("cbReducePoints")) {
-        const double tolerance = f.value("reducePointsCriteria") / 200.0;
+    if (t.reducePoints) {
+        const double tolerance = t.reduceCriteria / 200.0;
         for (Side& p : sides)
             assign(p, simplifyRDP_xys(p.x, p.y, p.s, tolerance));
     }
     for (Side& p : sides) {
-        XYProfile scaled = normaliseArrayProfil(p.x, p.y, f.value(p.fields.chord));
+        XYProfile scaled = normaliseArrayProfil(p.x, p.y, p.shape.chord);
         p.x = std::move(scaled.x);
         p.y = std::move(scaled.y);
     }
-    const double covering = f.value("covering");
+    const double covering = t.covering;
     if (covering != 0.0) {
         for (Side& p : sides) {
             XYProfile inner = applyOffset(p.x, p.y, covering);
@@ -180,12 +206,15 @@ void applyTransform(CoreWindow& w)
             }
         }
     }
-    if (f.isChecked("cbRefinePoints")) {
-        const int count = static_cast<int>(f.value("refinePointsNbr"));
-        const double repartition = f.value("refinePointsRepartition");
+    if (t.refinePoints) {
         for (Side& p : sides)
-            assign(p, changeNbrPoints(p.x, p.y, p.s, count, repartition));
+            assign(p, changeNbrPoints(p.x, p.y, p.s, t.refineCount, t.refineRepartition));
     }
+}
+
+void applyTransform(CoreWindow& w)
+{
+    transformProfiles(w.data, readTransformSettings(w.form));
 }
 
 } // namespace plumex

@@ -18,14 +18,14 @@ void check(bool condition)
 
 void checkSide(const plumex::ComplexesSide& side, bool codes)
 {
-    check(side.X.size() == side.Y.size());
-    check(codes ? side.S.size() == side.X.size() : side.S.empty());
+    check(side.profile.x.size() == side.profile.y.size());
+    check(codes ? side.profile.s.size() == side.profile.x.size() : side.profile.s.empty());
     if (codes)
-        check(std::count(side.S.begin(), side.S.end(), 4) == side.nbrSynchro);
-    for (int s : side.S)
+        check(std::count(side.profile.s.begin(), side.profile.s.end(), 4) == side.nbrSynchro);
+    for (int s : side.profile.s)
         check(s == 0 || s == 4);
-    for (std::size_t i = 0; i < side.X.size(); ++i)
-        check(std::isfinite(side.X[i]) && std::isfinite(side.Y[i]));
+    for (std::size_t i = 0; i < side.profile.x.size(); ++i)
+        check(std::isfinite(side.profile.x[i]) && std::isfinite(side.profile.y[i]));
 }
 
 // Chord 1, to the rounding of the largest coordinate.
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto wing = plumex::shapeComplexes(*file);
     if (!wing)
         return 0;
-    const bool codes = !wing->root.S.empty();
-    check(codes == !wing->tip.S.empty());
+    const bool codes = !wing->root.profile.s.empty();
+    check(codes == !wing->tip.profile.s.empty());
     checkSide(wing->root, codes);
     checkSide(wing->tip, codes);
     check(wing->rootChord > 0.0 && wing->tipChord > 0.0);
-    check(unitChord(wing->root.X) && unitChord(wing->tip.X));
+    check(unitChord(wing->root.profile.x) && unitChord(wing->tip.profile.x));
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/gcode/program_moves.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <gmock/gmock.h>
@@ -85,14 +86,7 @@ struct Chain : ::testing::Test {
     test::FakeFields fields;
     CoreWindow w{fields};
 
-    void load(const test::Airfoil& root, const test::Airfoil& tip)
-    {
-        WingData& d = w.data;
-        d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
-        d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
-        d.oRootSynchroCount = static_cast<int>(std::count(root.s.begin(), root.s.end(), kSyncPoint));
-        d.oTipSynchroCount = static_cast<int>(std::count(tip.s.begin(), tip.s.end(), kSyncPoint));
-    }
+    void load(const test::Airfoil& root, const test::Airfoil& tip) { test::loadProfiles(w.data, root, tip); }
 
     // The program without its date line, which follows the clock.
     static std::string undated(const std::string& program)
@@ -279,11 +273,7 @@ TEST_F(Chain, EveryWingOptionGivesACompleteProgram)
         test::FakeFields f;
         CoreWindow cw{f};
         c.set(f);
-        const test::Airfoil root = test::naca4("2412", 120);
-        const test::Airfoil tip = test::naca4("0009", 90);
-        cw.data.oRootX = root.x, cw.data.oRootY = root.y, cw.data.oRootS = root.s;
-        cw.data.oTipX = tip.x, cw.data.oTipY = tip.y, cw.data.oTipS = tip.s;
-        cw.data.oRootSynchroCount = cw.data.oTipSynchroCount = 2;
+        test::loadProfiles(cw.data, test::naca4("2412", 120), test::naca4("0009", 90));
         calculateAll(cw);
         const WingData& d = cw.data;
         ASSERT_FALSE(d.gcode.empty()) << d.warningMsg;
@@ -355,9 +345,7 @@ TEST_F(Chain, NestedRecalculationEndsAsOneRun)
     // lateral distance.
     test::FakeFields nestedFields;
     CoreWindow nested{nestedFields};
-    nested.data.oRootX = root.x, nested.data.oRootY = root.y, nested.data.oRootS = root.s;
-    nested.data.oTipX = tip.x, nested.data.oTipY = tip.y, nested.data.oTipS = tip.s;
-    nested.data.oRootSynchroCount = nested.data.oTipSynchroCount = 2;
+    test::loadProfiles(nested.data, root, tip);
     int runs = 0;
     nestedFields.onValueChanged = [&](std::string_view name) {
         if (name == "blocToTableLeft" || name == "blocToTableRight") {

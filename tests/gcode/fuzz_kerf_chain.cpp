@@ -65,12 +65,12 @@ void chain(CoreWindow& w, const Path& root, const Path& tip, double speed)
     const SectionOffsets perSection = calculateRadiance(w, ratios, speed);
     const OffsetPath r = calculateOffset(root.x, root.y, createRadiance(root.s, perSection.root), root.s);
     const OffsetPath t = calculateOffset(tip.x, tip.y, createRadiance(tip.s, perSection.tip), tip.s);
-    const SyncedPaths synced = synchrAllSections(w, r.x, r.y, r.s, t.x, t.y, t.s);
-    const std::size_t n = synced.rootX.size();
-    if (synced.rootY.size() != n || synced.tipX.size() != n || synced.tipY.size() != n)
+    const SyncedPaths synced = synchrAllSections(w, r, t);
+    const std::size_t n = synced.root.x.size();
+    if (synced.root.y.size() != n || synced.tip.x.size() != n || synced.tip.y.size() != n)
         std::abort();
-    const SyncedPaths kept = simplifyProfiles(synced.rootX, synced.rootY, synced.tipX, synced.tipY);
-    if (kept.rootX.size() > n || kept.tipY.size() != kept.rootX.size())
+    const SyncedPaths kept = simplifyProfiles(synced.root, synced.tip);
+    if (kept.root.x.size() > n || kept.tip.y.size() != kept.root.x.size())
         std::abort();
 }
 

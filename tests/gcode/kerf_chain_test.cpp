@@ -32,8 +32,8 @@ Chain runChain(CoreWindow& w, const Coords& rx, const Coords& ry, const Codes& r
     c.tipR = createRadiance(ts, perSection.tip);
     c.root = calculateOffset(rx, ry, c.rootR, rs);
     c.tip = calculateOffset(tx, ty, c.tipR, ts);
-    c.synced = synchrAllSections(w, c.root.x, c.root.y, c.root.s, c.tip.x, c.tip.y, c.tip.s);
-    c.kept = simplifyProfiles(c.synced.rootX, c.synced.rootY, c.synced.tipX, c.synced.tipY);
+    c.synced = synchrAllSections(w, c.root, c.tip);
+    c.kept = simplifyProfiles(c.synced.root, c.synced.tip);
     return c;
 }
 
@@ -49,8 +49,8 @@ TEST_F(KerfChain, UnequalSectionCountsLeaveEveryStageEmpty)
     EXPECT_THAT(c.tipR, IsEmpty());
     EXPECT_THAT(c.root.x, IsEmpty());
     EXPECT_THAT(c.tip.x, IsEmpty());
-    EXPECT_THAT(c.synced.rootX, IsEmpty());
-    EXPECT_THAT(c.kept.rootX, IsEmpty());
+    EXPECT_THAT(c.synced.root.x, IsEmpty());
+    EXPECT_THAT(c.kept.root.x, IsEmpty());
 }
 
 TEST_F(KerfChain, ShorterSideWiderKerfAndNoKerfAfterCodeEight)
@@ -64,14 +64,14 @@ TEST_F(KerfChain, ShorterSideWiderKerfAndNoKerfAfterCodeEight)
     EXPECT_EQ(c.rootR[1], 0.0);
     EXPECT_EQ(c.tipR[1], 0.0);
     // Both sides end where the shape ends, and reach the sync point together.
-    ASSERT_FALSE(c.kept.rootX.empty());
-    EXPECT_EQ(c.kept.rootX.back(), 20.0);
-    EXPECT_EQ(c.kept.rootY.back(), -5.0);
-    EXPECT_EQ(c.kept.tipX.back(), 10.0);
-    EXPECT_EQ(c.kept.tipY.back(), -5.0);
-    EXPECT_THAT(c.synced.rootX, SizeIs(c.synced.tipX.size()));
-    EXPECT_THAT(c.kept.rootY, SizeIs(c.kept.rootX.size()));
-    EXPECT_THAT(c.kept.tipY, SizeIs(c.kept.rootX.size()));
+    ASSERT_FALSE(c.kept.root.x.empty());
+    EXPECT_EQ(c.kept.root.x.back(), 20.0);
+    EXPECT_EQ(c.kept.root.y.back(), -5.0);
+    EXPECT_EQ(c.kept.tip.x.back(), 10.0);
+    EXPECT_EQ(c.kept.tip.y.back(), -5.0);
+    EXPECT_THAT(c.synced.root.x, SizeIs(c.synced.tip.x.size()));
+    EXPECT_THAT(c.kept.root.y, SizeIs(c.kept.root.x.size()));
+    EXPECT_THAT(c.kept.tip.y, SizeIs(c.kept.root.x.size()));
     // Above the shape by each side's own kerf until the sync point.
     EXPECT_NEAR(c.root.y.front(), 0.4, 1e-12);
     EXPECT_NEAR(c.tip.y.front(), 0.75, 1e-12);

@@ -61,11 +61,11 @@ struct SectionCase {
 
 void expectSection(const SectionCase& c)
 {
-    const SyncedPaths p = synchroOneSection(c.rx, c.ry, c.tx, c.ty);
-    EXPECT_THAT(p.rootX, Pointwise(DoubleNear(kTol), c.wantRx)) << c.what;
-    EXPECT_THAT(p.rootY, Pointwise(DoubleNear(kTol), c.wantRy)) << c.what;
-    EXPECT_THAT(p.tipX, Pointwise(DoubleNear(kTol), c.wantTx)) << c.what;
-    EXPECT_THAT(p.tipY, Pointwise(DoubleNear(kTol), c.wantTy)) << c.what;
+    const SyncedPaths p = synchroOneSection({c.rx, c.ry}, {c.tx, c.ty});
+    EXPECT_THAT(p.root.x, Pointwise(DoubleNear(kTol), c.wantRx)) << c.what;
+    EXPECT_THAT(p.root.y, Pointwise(DoubleNear(kTol), c.wantRy)) << c.what;
+    EXPECT_THAT(p.tip.x, Pointwise(DoubleNear(kTol), c.wantTx)) << c.what;
+    EXPECT_THAT(p.tip.y, Pointwise(DoubleNear(kTol), c.wantTy)) << c.what;
 }
 
 TEST(OneSection, BothSidesAtTheUnionOfTheirStations)
@@ -107,7 +107,7 @@ TEST(OneSection, ZeroLengthStepSharesOneStation)
 
 TEST(OneSection, SectionOfOnePointIsRefused)
 {
-    EXPECT_THROW(synchroOneSection({0}, {0}, {0, 1}, {0, 0}), CalcError);
+    EXPECT_THROW(synchroOneSection({{0}, {0}}, {{0, 1}, {0, 0}}), CalcError);
 }
 
 struct AllSections : ::testing::Test {
@@ -118,40 +118,40 @@ struct AllSections : ::testing::Test {
 TEST_F(AllSections, BoundaryPairStandsTwiceUntilSimplified)
 {
     // Two sections joined by a doubled sync point on each side.
-    const SyncedPaths s = synchrAllSections(w, {0, 10, 10, 10}, {0, 0, 0, 10}, {4, 4, 4, 4},
-                                            {0, 20, 20, 20}, {0, 0, 0, 5}, {4, 8, 8, 4});
-    EXPECT_THAT(s.rootX, ElementsAre(0, 10, 10, 10));
-    EXPECT_THAT(s.rootY, ElementsAre(0, 0, 0, 10));
-    EXPECT_THAT(s.tipX, ElementsAre(0, 20, 20, 20));
-    EXPECT_THAT(s.tipY, ElementsAre(0, 0, 0, 5));
+    const SyncedPaths s = synchrAllSections(w, {{0, 10, 10, 10}, {0, 0, 0, 10}, {4, 4, 4, 4}},
+                                            {{0, 20, 20, 20}, {0, 0, 0, 5}, {4, 8, 8, 4}});
+    EXPECT_THAT(s.root.x, ElementsAre(0, 10, 10, 10));
+    EXPECT_THAT(s.root.y, ElementsAre(0, 0, 0, 10));
+    EXPECT_THAT(s.tip.x, ElementsAre(0, 20, 20, 20));
+    EXPECT_THAT(s.tip.y, ElementsAre(0, 0, 0, 5));
 
-    const SyncedPaths kept = simplifyProfiles(s.rootX, s.rootY, s.tipX, s.tipY);
-    EXPECT_THAT(kept.rootX, ElementsAre(0, 10, 10));
-    EXPECT_THAT(kept.rootY, ElementsAre(0, 0, 10));
-    EXPECT_THAT(kept.tipX, ElementsAre(0, 20, 20));
-    EXPECT_THAT(kept.tipY, ElementsAre(0, 0, 5));
+    const SyncedPaths kept = simplifyProfiles(s.root, s.tip);
+    EXPECT_THAT(kept.root.x, ElementsAre(0, 10, 10));
+    EXPECT_THAT(kept.root.y, ElementsAre(0, 0, 10));
+    EXPECT_THAT(kept.tip.x, ElementsAre(0, 20, 20));
+    EXPECT_THAT(kept.tip.y, ElementsAre(0, 0, 5));
 }
 
 TEST_F(AllSections, SectionCountsThatDoNotMatch)
 {
     // The tip has a section more than the root: it is not used.
-    const SyncedPaths extra = synchrAllSections(w, {0, 10}, {0, 0}, {4, 4},
-                                                {0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4});
-    EXPECT_THAT(extra.tipX, ElementsAre(0, 5));
+    const SyncedPaths extra = synchrAllSections(w, {{0, 10}, {0, 0}, {4, 4}},
+                                                {{0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4}});
+    EXPECT_THAT(extra.tip.x, ElementsAre(0, 5));
     // The root has a section more than the tip: refused, never read past.
-    EXPECT_THROW(synchrAllSections(w, {0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4},
-                                   {0, 10}, {0, 0}, {4, 4}), CalcError);
+    EXPECT_THROW(synchrAllSections(w, {{0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4}},
+                                   {{0, 10}, {0, 0}, {4, 4}}), CalcError);
     // Empty offset paths (no kerf for unequal counts) give empty lists.
-    const SyncedPaths none = synchrAllSections(w, {}, {}, {}, {}, {}, {});
-    EXPECT_THAT(none.rootX, IsEmpty());
-    EXPECT_THAT(none.tipY, IsEmpty());
+    const SyncedPaths none = synchrAllSections(w, {{}, {}, {}}, {{}, {}, {}});
+    EXPECT_THAT(none.root.x, IsEmpty());
+    EXPECT_THAT(none.tip.y, IsEmpty());
 }
 
 TEST_F(AllSections, BadPathsAreRefused)
 {
-    EXPECT_THROW(synchrAllSections(w, {0, 1, 2}, {0, 0, 0}, {4, 0, 0}, {0, 1, 2}, {0, 0, 0}, {4, 0, 4}), CalcError);
-    EXPECT_THROW(synchrAllSections(w, {0, 1}, {0, 0}, {4, 0, 4}, {0, 1, 2}, {0, 0, 0}, {4, 0, 4}), CalcError);
-    EXPECT_THROW(synchrAllSections(w, {0, 1, 2}, {0, 0, 0}, {4, 0, 4}, {0, 1, 2}, {0, 0}, {4, 0, 4}), CalcError);
+    EXPECT_THROW(synchrAllSections(w, {{0, 1, 2}, {0, 0, 0}, {4, 0, 0}}, {{0, 1, 2}, {0, 0, 0}, {4, 0, 4}}), CalcError);
+    EXPECT_THROW(synchrAllSections(w, {{0, 1}, {0, 0}, {4, 0, 4}}, {{0, 1, 2}, {0, 0, 0}, {4, 0, 4}}), CalcError);
+    EXPECT_THROW(synchrAllSections(w, {{0, 1, 2}, {0, 0, 0}, {4, 0, 4}}, {{0, 1, 2}, {0, 0}, {4, 0, 4}}), CalcError);
 }
 
 TEST_F(AllSections, AirfoilsKeepTheirOwnPointsAndPairUpSyncPoints)
@@ -169,10 +169,10 @@ TEST_F(AllSections, AirfoilsKeepTheirOwnPointsAndPairUpSyncPoints)
     const OffsetPath r = calculateOffset(root.x, root.y, Coords(root.x.size() - 1, 0.4), root.s);
     const OffsetPath t = calculateOffset(tip.x, tip.y, Coords(tip.x.size() - 1, 0.6), tip.s);
 
-    const SyncedPaths s = synchrAllSections(w, r.x, r.y, r.s, t.x, t.y, t.s);
-    ASSERT_EQ(s.rootY.size(), s.rootX.size());
-    ASSERT_EQ(s.tipX.size(), s.rootX.size());
-    ASSERT_EQ(s.tipY.size(), s.rootX.size());
+    const SyncedPaths s = synchrAllSections(w, r, t);
+    ASSERT_EQ(s.root.y.size(), s.root.x.size());
+    ASSERT_EQ(s.tip.x.size(), s.root.x.size());
+    ASSERT_EQ(s.tip.y.size(), s.root.x.size());
     // Every offset point of each side is in its synchronised path, in order.
     const auto containsInOrder = [](const Coords& ox, const Coords& oy, const Coords& sx, const Coords& sy) {
         std::size_t j = 0;
@@ -184,15 +184,15 @@ TEST_F(AllSections, AirfoilsKeepTheirOwnPointsAndPairUpSyncPoints)
         }
         return true;
     };
-    EXPECT_TRUE(containsInOrder(r.x, r.y, s.rootX, s.rootY));
-    EXPECT_TRUE(containsInOrder(t.x, t.y, s.tipX, s.tipY));
+    EXPECT_TRUE(containsInOrder(r.x, r.y, s.root.x, s.root.y));
+    EXPECT_TRUE(containsInOrder(t.x, t.y, s.tip.x, s.tip.y));
     // The leading edges are reached in the same move: the boundary pair.
-    const auto le = std::find(s.rootX.begin(), s.rootX.end(), r.x[31]) - s.rootX.begin();
-    ASSERT_LT(static_cast<std::size_t>(le) + 1, s.rootX.size());
-    EXPECT_EQ(s.tipX[le], t.x[21]);
-    EXPECT_EQ(s.tipY[le], t.y[21]);
-    EXPECT_EQ(s.rootX[le + 1], s.rootX[le]);
-    EXPECT_EQ(s.tipX[le + 1], s.tipX[le]);
+    const auto le = std::find(s.root.x.begin(), s.root.x.end(), r.x[31]) - s.root.x.begin();
+    ASSERT_LT(static_cast<std::size_t>(le) + 1, s.root.x.size());
+    EXPECT_EQ(s.tip.x[le], t.x[21]);
+    EXPECT_EQ(s.tip.y[le], t.y[21]);
+    EXPECT_EQ(s.root.x[le + 1], s.root.x[le]);
+    EXPECT_EQ(s.tip.x[le + 1], s.tip.x[le]);
 }
 
 TEST(DropBarelyMovingPairs, MoveMeasuredFromTheLastPairKept)
@@ -215,18 +215,18 @@ TEST(DropBarelyMovingPairs, MoveMeasuredFromTheLastPairKept)
         {"empty", {}, {}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
-        const SyncedPaths kept = simplifyProfiles(c.rx, c.ry, c.tx, c.ty);
-        EXPECT_THAT(kept.rootX, ElementsAreArray(c.wantRx)) << c.what;
-        EXPECT_THAT(kept.tipX, ElementsAreArray(c.wantTx)) << c.what;
-        EXPECT_EQ(kept.rootY.size(), kept.rootX.size()) << c.what;
-        EXPECT_EQ(kept.tipY.size(), kept.rootX.size()) << c.what;
+        const SyncedPaths kept = simplifyProfiles({c.rx, c.ry}, {c.tx, c.ty});
+        EXPECT_THAT(kept.root.x, ElementsAreArray(c.wantRx)) << c.what;
+        EXPECT_THAT(kept.tip.x, ElementsAreArray(c.wantTx)) << c.what;
+        EXPECT_EQ(kept.root.y.size(), kept.root.x.size()) << c.what;
+        EXPECT_EQ(kept.tip.y.size(), kept.root.x.size()) << c.what;
     }
 }
 
 TEST(DropBarelyMovingPairs, ListsOfDifferentLengthsAreRefused)
 {
-    EXPECT_THROW(simplifyProfiles({0, 1}, {0, 1}, {0}, {0}), CalcError);
-    EXPECT_THROW(simplifyProfiles({0, 1}, {0}, {0, 1}, {0, 1}), CalcError);
+    EXPECT_THROW(simplifyProfiles({{0, 1}, {0, 1}}, {{0}, {0}}), CalcError);
+    EXPECT_THROW(simplifyProfiles({{0, 1}, {0}}, {{0, 1}, {0, 1}}), CalcError);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shaping/calc_error.hpp"
 #include "shaping/transform.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <gmock/gmock.h>
@@ -26,10 +27,7 @@ protected:
     void SetUp() override
     {
         const test::Airfoil a = test::naca4("2412", 160);
-        WingData& d = w.data;
-        d.oRootX = a.x, d.oRootY = a.y, d.oRootS = a.s;
-        d.oTipX = a.x, d.oTipY = a.y, d.oTipS = a.s;
-        d.oRootSynchroCount = d.oTipSynchroCount = 2;
+        test::loadProfiles(w.data, a, a);
     }
 
     // One recalculation as the main window's block handler runs it.

@@ -3,6 +3,7 @@
 #include "shaping/calc_error.hpp"
 #include "shaping/transform.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <gmock/gmock.h>
@@ -29,12 +30,8 @@ protected:
     void place(const char* rootFoil, double cRoot, const char* tipFoil, double cTip, double sweep,
                double span = 450)
     {
-        const test::Airfoil r = test::naca4(rootFoil, 160);
-        const test::Airfoil t = test::naca4(tipFoil, 160);
         WingData& d = w.data;
-        d.oRootX = r.x, d.oRootY = r.y, d.oRootS = r.s;
-        d.oTipX = t.x, d.oTipY = t.y, d.oTipS = t.s;
-        d.oRootSynchroCount = d.oTipSynchroCount = 2;
+        test::loadProfiles(d, test::naca4(rootFoil, 160), test::naca4(tipFoil, 160));
         form.setValue("cRoot", cRoot);
         form.setValue("cTip", cTip);
         applyTransform(w);
@@ -42,24 +39,23 @@ protected:
         d.span = span;
         d.sinRot = std::sin(rot);
         d.cosRot = std::cos(rot);
-        setPlaced(d.tRootX, d.tRootY, d.tRootS, d.tTipX, d.tTipY, d.tTipS);
+        setPlaced({d.tRootX, d.tRootY, d.tRootS}, {d.tTipX, d.tTipY, d.tTipS});
     }
 
-    void setPlaced(const Coords& rx, const Coords& ry, const Codes& rs, const Coords& tx, const Coords& ty,
-                   const Codes& ts)
+    void setPlaced(const CodedProfile& root, const CodedProfile& tip)
     {
         WingData& d = w.data;
         d.pRootX.clear(), d.pRootY.clear(), d.pTipX.clear(), d.pTipY.clear();
-        for (double x : rx)
+        for (double x : root.x)
             d.pRootX.push_back(x + 10 * d.cosRot);
-        for (double y : ry)
+        for (double y : root.y)
             d.pRootY.push_back(y + 20);
-        for (double x : tx)
+        for (double x : tip.x)
             d.pTipX.push_back(x + 10 * d.cosRot);
-        for (double y : ty)
+        for (double y : tip.y)
             d.pTipY.push_back(y + 20);
-        d.pRootS = rs;
-        d.pTipS = ts;
+        d.pRootS = root.s;
+        d.pTipS = tip.s;
     }
 
     // The rotation with the debug trace captured.
@@ -201,7 +197,7 @@ TEST_F(DeltaWing, ProfilesThatCannotBePairedRaiseTheCalculationError)
         w.data.span = 450;
         w.data.sinRot = std::sin(std::atan(30.0 / 450));
         w.data.cosRot = std::cos(std::atan(30.0 / 450));
-        setPlaced(c.rx, c.ry, Codes(c.rx.size(), 0), c.tx, c.ty, Codes(c.tx.size(), 0));
+        setPlaced({c.rx, c.ry, Codes(c.rx.size(), 0)}, {c.tx, c.ty, Codes(c.tx.size(), 0)});
         EXPECT_THROW(rotateDeltaWing(w), CalcError) << c.what;
     }
 }

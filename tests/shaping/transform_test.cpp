@@ -4,6 +4,7 @@
 #include "shaping/edge_finders.hpp"
 #include "shaping/offset_curve.hpp"
 #include "tests/support/fake_fields.hpp"
+#include "tests/support/load_profiles.hpp"
 #include "tests/support/naca.hpp"
 
 #include <gmock/gmock.h>
@@ -18,32 +19,17 @@ namespace {
 using ::testing::DoubleNear;
 using ::testing::Pointwise;
 
-struct Profile {
-    Coords x, y;
-    Codes s;
-};
-
-int syncCount(const Codes& s) { return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint)); }
+using Profile = CodedProfile;
 
 class Transform : public ::testing::Test {
 protected:
     test::FakeFields form;
     CoreWindow w{form};
 
-    void load(const Profile& root, const Profile& tip)
-    {
-        w.data.oRootX = root.x, w.data.oRootY = root.y, w.data.oRootS = root.s;
-        w.data.oTipX = tip.x, w.data.oTipY = tip.y, w.data.oTipS = tip.s;
-        w.data.oRootSynchroCount = syncCount(root.s);
-        w.data.oTipSynchroCount = syncCount(tip.s);
-    }
+    void load(const Profile& root, const Profile& tip) { test::loadProfiles(w.data, root, tip); }
     void loadBoth(const Profile& p) { load(p, p); }
 
-    static Profile naca(int points = 160)
-    {
-        const test::Airfoil a = test::naca4("2412", points);
-        return {a.x, a.y, a.s};
-    }
+    static Profile naca(int points = 160) { return test::naca4("2412", points); }
 
     bool allEmpty() const
     {

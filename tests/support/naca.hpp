@@ -2,18 +2,14 @@
 // for fixtures: unit chord, trailing edge first, upper side first.
 #pragma once
 
-#include "shaping/wing_data.hpp"
+#include "shaping/profile.hpp"
 
 #include <string_view>
-#include <vector>
 
 namespace plumex::test {
 
-struct Airfoil {
-    std::vector<double> x;
-    std::vector<double> y;
-    Codes s; // 4 at the first and the last point, 0 elsewhere
-};
+// Codes 4 at the first and the last point, 0 elsewhere.
+using Airfoil = CodedProfile;
 
 // `digits` such as "2412"; `points` in all (at least 3): the upper side from
 // x = 1 to the leading edge at x = 0 on cosine spacing, then the lower side
