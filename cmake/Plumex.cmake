@@ -24,6 +24,20 @@ function(plumex_library target)
   endif()
 endfunction()
 
+# plumex_shared_library_part(<target> <sources...>): a small static library
+# that the core and the toolkit library both link: position-independent, its
+# symbols hidden (so the toolkit exports none of them), no fused
+# multiply-add (so both toolkit widths compute alike).
+function(plumex_shared_library_part target)
+  add_library(${target} STATIC ${ARGN})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # plumex_test_folder(<target> [DEPS <libs...>] [ENV <VAR=value...>]): one
 # GoogleTest program from every *_test.cpp of the calling folder.
 function(plumex_test_folder target)
