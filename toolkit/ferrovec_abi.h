@@ -181,6 +181,7 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
 #define FERROVEC_E_TOO_FEW (-109)           /* fewer than 3 points */
 #define FERROVEC_E_WRITE (-110)             /* the output file cannot be opened or written */
 #define FERROVEC_E_LENGTHS (-111)           /* the two tables differ in length */
+#define FERROVEC_E_ENDLESS (-112)           /* the offsets never vanish: pocketing stopped at its pass limit */
 
 #define FERROVEC_VERSION 64
 
@@ -195,6 +196,9 @@ typedef int32_t FerrovecWriteFn(SafeArray* const* table, const char* const* file
                                 char* const* comment);
 typedef int32_t FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* second,
                                   const char* const* fileName, const float* zHeight);
+typedef int32_t FerrovecOffsetFn(SafeArray* const* table, const float* tolerance, const float* distance,
+                                 const uint32_t* overlap);
+typedef int32_t FerrovecOrganizeFn(SafeArray* const* table);
 typedef int32_t FerrovecVersionFn(void);
 typedef int32_t FerrovecSoudeFn(void* first, void* second);
 
@@ -206,6 +210,10 @@ FERROVEC_API FerrovecWrite3DFn EcrireFichier3D;
 FERROVEC_API FerrovecReadFn File2Seq;
 FERROVEC_API FerrovecWriteFn Seq2File;
 FERROVEC_API FerrovecWrite3DFn Pt2File3D;
+/* offsets and ordering */
+FERROVEC_API FerrovecOffsetFn DecalSequence;
+FERROVEC_API FerrovecOffsetFn SeqOffset;
+FERROVEC_API FerrovecOrganizeFn SeqOrganize;
 /* the rest */
 FERROVEC_API FerrovecVersionFn Version;
 FERROVEC_API FerrovecSoudeFn SoudeSequences;

@@ -14,26 +14,11 @@ double boxArea(const PathRecord& path)
     return (path.maxX - path.minX) * (path.maxY - path.minY);
 }
 
-// Even-odd rule: (px, py) inside the polygon of `outline`'s nodes.
-bool insideOutline(double px, double py, const PathRecord& outline)
-{
-    bool inside = false;
-    const PathNode* a = outline.last;
-    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
-        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
-            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
-            if (crossing > px)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
 bool encloses(const PathRecord& outer, const PathRecord& inner)
 {
     return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX
         && outer.minY <= inner.minY && inner.maxY <= outer.maxY
-        && insideOutline(inner.first->x, inner.first->y, outer);
+        && InsideOutline(inner.first->x, inner.first->y, outer);
 }
 
 double squared(double dx, double dy)
@@ -171,6 +156,20 @@ PathRecord* vectorToChain(const std::vector<PathRecord*>& paths)
 }
 
 } // namespace
+
+bool InsideOutline(double px, double py, const PathRecord& outline)
+{
+    bool inside = false;
+    const PathNode* a = outline.last;
+    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
+        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
+            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
+            if (crossing > px)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
 
 void SortAndNestPaths(PathRecord** chain)
 {
