@@ -7,6 +7,7 @@
 //                                            Ferrovec32.so of the root)
 //   toolkit_width32_check --probe            exits 0 at once: whether a
 //                                            32-bit process starts at all
+#include "tests/toolkit/offset_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 
 #include <clocale>
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         const std::string data = PLUMEX_TEST_DATA_DIR "/toolkit";
         tally.add("", ferrovec::test::runReadCases(lib));
         tally.add("", ferrovec::test::runWriteCases(lib, data));
+        tally.add("", ferrovec::test::runOffsetCases(lib));
         if (std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
             tally.add("French locale: ", ferrovec::test::runReadCases(lib));
             tally.add("French locale: ", ferrovec::test::runWriteCases(lib, data));
