@@ -223,3 +223,18 @@ TEST(OffsetPass, OpenPathNeverVanishes)
 
 } // namespace
 } // namespace ferrovec
+
+namespace ferrovec {
+namespace {
+
+TEST(OffsetPath, ArcsOfAHugeDistanceStayBounded)
+{
+    PathStore store;
+    PathRecord& out = store.make();
+    OffsetPath(source(store, kSquare), out, 1.0e7, 0.01, 1);
+    const std::size_t nodes = nodesOf(out).size();
+    EXPECT_EQ(nodes, 1u + 4u * (4096u + 2u)); // 4,096 arc points at each corner, no more
+}
+
+} // namespace
+} // namespace ferrovec
