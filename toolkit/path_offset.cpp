@@ -1,9 +1,11 @@
 #include "toolkit/path_offset.hpp"
 
 #include "toolkit/path_nesting.hpp"
+#include "toolkit/segment_grid.hpp"
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace ferrovec {
 
@@ -165,32 +167,46 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     return dx * dx + dy * dy;
 }
 
-// Whether some node of `nodes` lies closer than sqrt(limit) to some segment
-// of `segments`; `lastToo` says whether the last node of `nodes` counts.
-bool anyNodeNear(const PathRecord& nodes, const PathRecord& segments, double limit, bool lastToo)
+// A path's nodes with the grid of its segments.
+struct IndexedPath {
+    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
+    std::vector<PathNode*> nodes;
+    SegmentGrid grid;
+};
+
+// Whether some node of `path` lies closer than sqrt(limit) to some segment
+// of `other`; `lastToo` says whether the path's last node counts.
+bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, bool lastToo,
+                 std::vector<std::size_t>& candidates)
 {
-    for (const PathNode* p = nodes.first; p != nullptr; p = p->next) {
+    const double reach = std::sqrt(limit);
+    for (const PathNode* p = path.first; p != nullptr; p = p->next) {
         if (!lastToo && p->next == nullptr)
             break;
-        for (const PathNode* s = segments.first; s != nullptr && s->next != nullptr; s = s->next)
-            if (squaredDistanceToSegment(p, s, s->next) < limit)
+        other.grid.candidates(p->x - reach, p->y - reach, p->x + reach, p->y + reach, 0, candidates);
+        for (const std::size_t j : candidates)
+            if (squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit)
                 return true;
     }
     return false;
 }
 
-bool anySegmentsCross(const PathRecord& piece, const PathRecord& source)
+bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, std::vector<std::size_t>& candidates)
 {
     Point at{};
-    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next)
-        for (const PathNode* e = source.first; e != nullptr && e->next != nullptr; e = e->next)
-            if (cross(f, e, at))
+    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
+        const PathNode* g = f->next;
+        source.grid.candidates(std::fmin(f->x, g->x), std::fmin(f->y, g->y), std::fmax(f->x, g->x),
+                               std::fmax(f->y, g->y), 0, candidates);
+        for (const std::size_t j : candidates)
+            if (cross(f, source.nodes[j], at))
                 return true;
+    }
     return false;
 }
 
 // Whether `piece` may stay beside the source path `p` at distance `a`.
-bool keepBeside(const PathRecord& piece, const PathRecord& p, double a)
+bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& source, double a)
 {
     if (p.closed == 1) {
         const double side = a * p.shoelaceSum;
@@ -198,10 +214,14 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, double a)
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
-    if (anySegmentsCross(piece, p))
+    std::vector<std::size_t> candidates;
+    if (anySegmentsCross(piece, source, candidates))
         return false;
     const double limit = kClearanceShare * a * a;
-    return !anyNodeNear(piece, p, limit, true) && !anyNodeNear(p, piece, limit, false);
+    if (anyNodeNear(piece, source, limit, true, candidates))
+        return false;
+    IndexedPath indexedPiece(piece);
+    return !anyNodeNear(p, indexedPiece, limit, false, candidates);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -217,6 +237,43 @@ void dropPiece(PathRecord*& head, PathRecord* piece)
         head = piece->next;
     UnlinkPath(*piece);
     PathStore::freeNodes(*piece);
+}
+
+// Every crossing of a segment with a later one that shares no node with it
+// gets a node, marked, in both segments. The segments are tried in chain
+// order, each against the later ones in chain order, the first segment
+// shortened at each crossing found; only segments whose boxes meet are
+// tried, which finds the same crossings as trying every pair.
+void splitAtCrossings(PathRecord& path, std::int32_t mark)
+{
+    const std::vector<PathNode*> original = chainNodes(path.first);
+    if (original.size() < 3)
+        return;
+    SegmentGrid grid(original);
+    std::vector<std::size_t> candidates;
+    Point at{};
+    std::size_t k = 0; // the segment of the original chain that s lies on
+    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
+        if (s == original[k + 1])
+            ++k;
+        const PathNode* e = s->next;
+        grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y),
+                        k, candidates);
+        for (const std::size_t j : candidates) {
+            PathNode* const end = original[j + 1];
+            // On s's own segment only the parts after s.
+            for (PathNode* t = j == k ? s : original[j]; t != end;) {
+                if (t == s || t == s->next || !cross(s, t, at)) {
+                    t = t->next;
+                    continue;
+                }
+                PathNode* following = t->next;
+                insertNodeAfter(s, at.x, at.y, mark);
+                insertNodeAfter(t, at.x, at.y, mark);
+                t = following;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -303,19 +360,7 @@ void RemoveOffsetLoops(PathStore& store, PathRecord& path)
     const std::int32_t number = path.first->pathId;
     const std::int32_t mark = negatedPathId(number);
 
-    Point at{};
-    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
-        for (PathNode* t = s->next->next; t->next != nullptr;) {
-            if (!cross(s, t, at)) {
-                t = t->next;
-                continue;
-            }
-            PathNode* following = t->next;
-            insertNodeAfter(s, at.x, at.y, mark);
-            insertNodeAfter(t, at.x, at.y, mark);
-            t = following;
-        }
-    }
+    splitAtCrossings(path, mark);
 
     PathRecord* piece = &path;
     std::int32_t current = number;
@@ -371,9 +416,10 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
         piece = following;
     }
     for (const PathRecord* source = first; source != nullptr && pieces != nullptr; source = source->next) {
+        IndexedPath indexed(*source);
         for (PathRecord* piece = pieces; piece != nullptr;) {
             PathRecord* following = piece->next;
-            if (!keepBeside(*piece, *source, a))
+            if (!keepBeside(*piece, *source, indexed, a))
                 dropPiece(pieces, piece);
             piece = following;
         }

@@ -238,3 +238,120 @@ TEST(OffsetPath, ArcsOfAHugeDistanceStayBounded)
 
 } // namespace
 } // namespace ferrovec
+
+#include "toolkit/segment_grid.hpp"
+
+#include <algorithm>
+#include <random>
+
+namespace ferrovec {
+namespace {
+
+// The crossing search as a plain double loop over every pair of segments,
+// the reference for the library's search through its grid.
+std::vector<P> crossingsByEveryPair(const std::vector<P>& chain)
+{
+    PathStore store;
+    PathRecord& path = store.make();
+    for (const P& p : chain)
+        appendNode(path, p.x, p.y, 1, 0);
+    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
+        for (PathNode* t = s->next->next; t->next != nullptr;) {
+            double x = 0, y = 0;
+            if (!SegmentsCross(s->x, s->y, s->next->x, s->next->y, t->x, t->y, t->next->x, t->next->y, x, y)) {
+                t = t->next;
+                continue;
+            }
+            PathNode* following = t->next;
+            for (PathNode* at : {s, t}) {
+                auto* added = new PathNode{x, y, -1, 0, at->next, at};
+                at->next->prev = added;
+                at->next = added;
+            }
+            t = following;
+        }
+    }
+    std::vector<P> out;
+    for (const PathNode* n = path.first; n != nullptr; n = n->next)
+        out.push_back({n->x, n->y, n->pathId < 0 ? 1 : 0});
+    return out;
+}
+
+TEST(RemoveOffsetLoops, FindsTheCrossingsEveryPairWouldFind)
+{
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> step(-3.0, 3.0);
+    for (int round = 0; round < 40; ++round) {
+        // A random walk that crosses itself many times, some steps along
+        // the axes and some back over earlier ones.
+        std::vector<P> chain = {{0, 0}};
+        for (int i = 0; i < 150; ++i) {
+            P next{chain.back().x + step(random), chain.back().y + step(random)};
+            if (i % 7 == 3)
+                next.y = chain.back().y;
+            if (i % 11 == 5)
+                next = chain[chain.size() / 2];
+            chain.push_back(next);
+        }
+        const std::vector<P> want = crossingsByEveryPair(chain);
+
+        PathStore store;
+        PathRecord& path = store.make();
+        for (const P& p : chain)
+            appendNode(path, p.x, p.y, 1, 0);
+        RemoveOffsetLoops(store, path);
+        std::vector<P> got;
+        int count = 0;
+        for (const PathRecord* piece = &path; piece != nullptr; piece = piece->next, ++count) {
+            const PathNode* n = piece->first;
+            if (piece != &path)
+                n = n->next; // the copy that starts each further piece
+            for (; n != nullptr; n = n->next)
+                got.push_back({n->x, n->y, n->next == nullptr && piece->next != nullptr ? 1 : 0});
+        }
+        ASSERT_EQ(got.size(), want.size()) << round;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(got[i].x, want[i].x) << round << " node " << i;
+            ASSERT_EQ(got[i].y, want[i].y) << round << " node " << i;
+            ASSERT_EQ(got[i].flag, want[i].flag) << round << " node " << i; // crossing nodes end pieces
+        }
+        EXPECT_GT(count, 10) << "the walk should cross itself";
+    }
+}
+
+TEST(SegmentGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::uniform_real_distribution<double> step(-4.0, 4.0);
+    PathList list;
+    list.append(0, 0, 1);
+    for (int i = 0; i < 400; ++i) {
+        const bool jump = i % 50 == 0; // a few segments across the whole drawing
+        list.append(jump ? coordinate(random) : list.last()->x + step(random),
+                    jump ? coordinate(random) : list.last()->y + step(random), 1);
+    }
+    const std::vector<PathNode*> nodes = chainNodes(list.first());
+    SegmentGrid grid(nodes);
+    std::vector<std::size_t> got;
+    for (int question = 0; question < 300; ++question) {
+        const double x0 = coordinate(random), y0 = coordinate(random);
+        const double x1 = x0 + std::fabs(step(random)), y1 = y0 + std::fabs(step(random));
+        const std::size_t from = static_cast<std::size_t>(question);
+        grid.candidates(x0, y0, x1, y1, from, got);
+        ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+        for (std::size_t i = from; i + 1 < nodes.size(); ++i) {
+            const PathNode* a = nodes[i];
+            const PathNode* b = nodes[i + 1];
+            const bool meets = std::fmin(a->x, b->x) <= x1 && x0 <= std::fmax(a->x, b->x)
+                            && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
+            if (meets)
+                EXPECT_TRUE(std::binary_search(got.begin(), got.end(), i)) << question << " misses " << i;
+        }
+        for (const std::size_t i : got)
+            EXPECT_GE(i, from);
+    }
+}
+
+} // namespace
+} // namespace ferrovec
