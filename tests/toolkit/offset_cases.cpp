@@ -288,6 +288,27 @@ const std::vector<Case> kCases = {
          corner[1].Cde[1] = u'C';
          expectResult(f, decal(lib, corner, 0.01f, 1, 100).result, 0);
      }},
+    {"pocket around an island: every contour clear of both",
+     [](const FerrovecLibrary& lib, Failures& f) {
+         const auto outline = points({{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}}, " A");
+         const auto island = points({{12, 12}, {18, 12}, {18, 18}, {12, 18}, {12, 12}}, " B");
+         const auto run = decal(lib, outline + island, 0.01f, 1, 50);
+         expectResult(f, run.result, 10);
+         if (run.records.empty())
+             return;
+         for (const PointPLT& r : run.records) {
+             // Outside the island by at least the clearance, inside the outline.
+             const float dx = std::fmax(std::fmax(12 - r.X, r.X - 18), 0.0f);
+             const float dy = std::fmax(std::fmax(12 - r.Y, r.Y - 18), 0.0f);
+             if (std::hypot(dx, dy) < 0.97f || r.X < 0.97f || r.X > 29.03f || r.Y < 0.97f || r.Y > 29.03f)
+                 f.push_back("record " + text({r.X, r.Y, r.X, r.Y}) + " too close to the outline or the island");
+         }
+         const auto runs = runsOf(run.records, labelKey);
+         if (!near(boxOf(runs.back()), {1, 1, 29, 29}))
+             f.push_back("the last contour is not the one next to the outline");
+         if (fingerprint(run.records) != 0x2d9ec730b02b6d6aull)
+             f.push_back("records " + hex(fingerprint(run.records)));
+     }},
     {"SeqOffset: the same pocket as 12-byte records",
      [](const FerrovecLibrary& lib, Failures& f) {
          const auto run = seqOffset(lib, seqs(kSquare, 7), 0.01f, 1, 50);
