@@ -24,7 +24,6 @@ constexpr int kMaxPasses = 4096;
 // Path numbers stay far below the largest int.
 constexpr std::int64_t kMaxPathNumber = std::numeric_limits<std::int32_t>::max() / 2;
 
-using Group = PathRecord* (*)(const TableLock& records, PathStore& store);
 using Write = std::int32_t (*)(PathList& list, SafeArray* table);
 
 // The distance beyond which the offset of a closed outline has always
@@ -44,7 +43,7 @@ PathRecord* lastOf(PathRecord* path)
     return path;
 }
 
-std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Group group, Write write,
+std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Grouping group, Write write,
                            const float* toleranceArg, const float* distanceArg, const std::uint32_t* overlapArg)
 {
     SafeArray* descriptor = usableTable(table, recordSize);
@@ -59,12 +58,8 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
 
     PathStore store;
     PathRecord* sources = nullptr;
-    {
-        const TableLock lock(descriptor);
-        if (!lock.locked())
-            return FERROVEC_E_LOCK;
-        sources = group(lock, store);
-    }
+    if (const std::int32_t failed = groupTable(descriptor, group, store, sources); failed != 0)
+        return failed;
     for (PathRecord* path = sources; path != nullptr; path = path->next) {
         SimplifyPath(*path, tolerance);
         MeasurePath(*path);

@@ -21,12 +21,8 @@ std::int32_t organiseRecords(SafeArray* const* table)
         return FERROVEC_E_LOCK;
     PathStore store;
     PathRecord* paths = nullptr;
-    {
-        const TableLock lock(descriptor);
-        if (!lock.locked())
-            return FERROVEC_E_LOCK;
-        paths = GroupSeqPoints(lock, store);
-    }
+    if (const std::int32_t failed = groupTable(descriptor, &GroupSeqPoints, store, paths); failed != 0)
+        return failed;
     if (paths == nullptr)
         return 1; // an empty table is in order as it is
     for (PathRecord* path = paths; path != nullptr; path = path->next)

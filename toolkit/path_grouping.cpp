@@ -51,4 +51,13 @@ PathRecord* GroupSeqPoints(const TableLock& records, PathStore& store)
     });
 }
 
+std::int32_t groupTable(SafeArray* table, Grouping grouping, PathStore& store, PathRecord*& first)
+{
+    const TableLock lock(table);
+    if (!lock.locked())
+        return FERROVEC_E_LOCK;
+    first = grouping(lock, store);
+    return 0;
+}
+
 } // namespace ferrovec

@@ -17,4 +17,11 @@ PathRecord* GroupPointPlt(const TableLock& records, PathStore& store);
 // 12-byte records: the key is the path number; flag = command & 4.
 PathRecord* GroupSeqPoints(const TableLock& records, PathStore& store);
 
+using Grouping = PathRecord* (*)(const TableLock& records, PathStore& store);
+
+// The paths of the table's records by `grouping`, its data locked only
+// meanwhile: 0 and `first` set, or FERROVEC_E_LOCK when the data cannot be
+// locked.
+std::int32_t groupTable(SafeArray* table, Grouping grouping, PathStore& store, PathRecord*& first);
+
 } // namespace ferrovec

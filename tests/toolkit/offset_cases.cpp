@@ -1,5 +1,7 @@
 #include "tests/toolkit/offset_cases.hpp"
 
+#include "tests/toolkit/dxf_cases.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -151,36 +153,33 @@ bool sameBytes(const std::vector<Record>& a, const std::vector<Record>& b)
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Record)) == 0);
 }
 
-// 64-bit FNV-1a over the records' bytes: both widths must give the same.
+// Both widths must give the same records.
 template <class Record>
-std::uint64_t fingerprint(const std::vector<Record>& records)
+std::uint64_t printOf(const std::vector<Record>& records)
 {
-    std::uint64_t h = 14695981039346656037ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(records.data());
-    for (std::size_t i = 0; i < records.size() * sizeof(Record); ++i) {
-        h ^= bytes[i];
-        h *= 1099511628211ull;
-    }
-    return h;
+    return fingerprint(records.data(), records.size() * sizeof(Record));
 }
-
-std::string hex(std::uint64_t v)
-{
-    char out[24];
-    std::snprintf(out, sizeof out, "0x%016llx", static_cast<unsigned long long>(v));
-    return out;
-}
-
-struct Case {
-    const char* name;
-    std::function<void(const FerrovecLibrary&, Failures&)> check;
-};
 
 void expectResult(Failures& f, std::int32_t got, std::int32_t want)
 {
     if (got != want)
         f.push_back("result " + std::to_string(got) + ", expected " + std::to_string(want));
 }
+
+// The call gave `result` and left the table as it was.
+template <class Record>
+void expectLeftAlone(Failures& f, const Run<Record>& run, const std::vector<Record>& input, std::int32_t result,
+                     const char* what)
+{
+    expectResult(f, run.result, result);
+    if (!sameBytes(run.records, input))
+        f.push_back(what);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const FerrovecLibrary&, Failures&)> check;
+};
 
 // The pocket of the square at distance 1, overlap 50: innermost first.
 void checkSquarePocket(const Run<PointPLT>& run, Failures& f)
@@ -207,15 +206,9 @@ const std::vector<Case> kCases = {
     {"one record, or a distance of 0: nothing done",
      [](const FerrovecLibrary& lib, Failures& f) {
          const auto one = points({{1, 2}});
-         const auto r1 = decal(lib, one, 0.01f, 1, 50);
-         expectResult(f, r1.result, 1);
-         if (!sameBytes(r1.records, one))
-             f.push_back("one record was changed");
+         expectLeftAlone(f, decal(lib, one, 0.01f, 1, 50), one, 1, "one record was changed");
          const auto square = points(kSquare);
-         const auto r2 = decal(lib, square, 0.01f, 0, 50);
-         expectResult(f, r2.result, 1);
-         if (!sameBytes(r2.records, square))
-             f.push_back("a distance of 0 changed the table");
+         expectLeftAlone(f, decal(lib, square, 0.01f, 0, 50), square, 1, "a distance of 0 changed the table");
      }},
     {"pocket of the square, either sense, overlap 50",
      [](const FerrovecLibrary& lib, Failures& f) {
@@ -242,16 +235,13 @@ const std::vector<Case> kCases = {
                  f.push_back("overlap " + std::to_string(overlap) + ": no rounded counter-clockwise contour");
          }
          const auto run = decal(lib, points(kSquare), 0.01f, 1, 100);
-         if (fingerprint(run.records) != 0xa98fb5b8f718aceeull)
-             f.push_back("records " + hex(fingerprint(run.records)));
+         if (printOf(run.records) != 0xa98fb5b8f718aceeull)
+             f.push_back("records " + hex(printOf(run.records)));
      }},
     {"an offset wider than the shape: result 0, table unchanged",
      [](const FerrovecLibrary& lib, Failures& f) {
          const auto square = points(kSquare);
-         const auto run = decal(lib, square, 0.01f, 6, 50);
-         expectResult(f, run.result, 0);
-         if (!sameBytes(run.records, square))
-             f.push_back("the table was changed");
+         expectLeftAlone(f, decal(lib, square, 0.01f, 6, 50), square, 0, "the table was changed");
      }},
     {"only the second label unit parts paths",
      [](const FerrovecLibrary& lib, Failures& f) {
@@ -306,8 +296,8 @@ const std::vector<Case> kCases = {
          const auto runs = runsOf(run.records, labelKey);
          if (!near(boxOf(runs.back()), {1, 1, 29, 29}))
              f.push_back("the last contour is not the one next to the outline");
-         if (fingerprint(run.records) != 0x2d9ec730b02b6d6aull)
-             f.push_back("records " + hex(fingerprint(run.records)));
+         if (printOf(run.records) != 0x2d9ec730b02b6d6aull)
+             f.push_back("records " + hex(printOf(run.records)));
      }},
     {"SeqOffset: the same pocket as 12-byte records",
      [](const FerrovecLibrary& lib, Failures& f) {
@@ -346,10 +336,7 @@ const std::vector<Case> kCases = {
     {"an open outline never vanishes: the pocket stops at its limit",
      [](const FerrovecLibrary& lib, Failures& f) {
          const auto open = points({{0, 0}, {10, 0}});
-         const auto run = decal(lib, open, 0.01f, 1, 50);
-         expectResult(f, run.result, FERROVEC_E_ENDLESS);
-         if (!sameBytes(run.records, open))
-             f.push_back("the table was changed");
+         expectLeftAlone(f, decal(lib, open, 0.01f, 1, 50), open, FERROVEC_E_ENDLESS, "the table was changed");
          expectResult(f, decal(lib, open, 0.01f, 1, 100).result, 1); // a single offset is fine
      }},
     {"a table of the wrong record size is refused",
