@@ -26,14 +26,15 @@ constexpr std::int64_t kMaxPathNumber = std::numeric_limits<std::int32_t>::max()
 
 using Write = std::int32_t (*)(PathList& list, SafeArray* table);
 
-// The distance beyond which the offset of a closed outline has always
-// vanished: its box filter leaves nothing past half its smaller side. An
-// outline that is still offset beyond it never vanishes (an open one).
+// A distance the passes of a closed outline never reach: its box filter
+// leaves nothing beyond half its smaller side (and two tolerances), and one
+// step is at most twice the first distance. An outline whose passes get
+// there never vanishes (an open one).
 double vanishingReach(const PathRecord& outline, double a0, double tolerance)
 {
     const double width = outline.maxX - outline.minX;
     const double height = outline.maxY - outline.minY;
-    return std::fmax(width, height) + 2.0 * std::fabs(tolerance) + std::fabs(a0);
+    return std::fmax(width, height) + 4.0 * tolerance + 2.0 * std::fabs(a0);
 }
 
 PathRecord* lastOf(PathRecord* path)
@@ -49,7 +50,8 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     SafeArray* descriptor = usableTable(table, recordSize);
     if (descriptor == nullptr || toleranceArg == nullptr || distanceArg == nullptr || overlapArg == nullptr)
         return FERROVEC_E_LOCK;
-    const double tolerance = *toleranceArg;
+    // A negative tolerance counts by its size.
+    const double tolerance = std::fabs(static_cast<double>(*toleranceArg));
     const double a0 = *distanceArg;
     const std::uint32_t overlap = *overlapArg;
     const auto signedOverlap = static_cast<std::int32_t>(overlap);

@@ -41,9 +41,12 @@ struct Line {
     double c;
 };
 
+// Nodes at one place always belong to one vertex, also with a tolerance of
+// 0, so that no segment has length 0.
 bool withinTolerance(const PathNode* p, const PathNode* q, double tolerance)
 {
-    return std::fabs(p->x - q->x) < tolerance && std::fabs(p->y - q->y) < tolerance;
+    return (std::fabs(p->x - q->x) < tolerance && std::fabs(p->y - q->y) < tolerance)
+        || (p->x == q->x && p->y == q->y);
 }
 
 // The line through p0 and p1, moved by `distance` to the right of p0 -> p1.

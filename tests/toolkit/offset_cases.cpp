@@ -18,11 +18,12 @@ template <class Record>
 struct Run {
     std::int32_t result = 0;
     std::vector<Record> records; // the table after the call
-    bool locked = false;         // the library left the data locked
 };
 
+// `locks`: the lock count the caller holds on the table during the call.
 template <class Record>
-Run<Record> call(const std::vector<Record>& input, const std::function<std::int32_t(SafeArray* const*)>& fn)
+Run<Record> call(const std::vector<Record>& input, const std::function<std::int32_t(SafeArray* const*)>& fn,
+                 std::uint32_t locks = 0)
 {
     SafeArray table = emptyTable(sizeof(Record));
     table.cElements = static_cast<std::uint32_t>(input.size());
@@ -32,8 +33,11 @@ Run<Record> call(const std::vector<Record>& input, const std::function<std::int3
     if (!input.empty())
         std::memcpy(table.pvData, input.data(), input.size() * sizeof(Record));
     SafeArray* ref = &table;
+    table.cLocks = locks;
     run.result = fn(&ref);
-    run.locked = table.cLocks != 0;
+    if (table.cLocks != locks)
+        run.result = kLeftLocked;
+    table.cLocks = 0;
     if (table.pvData != nullptr) {
         const auto* records = static_cast<const Record*>(table.pvData);
         run.records.assign(records, records + table.cElements);
@@ -43,12 +47,13 @@ Run<Record> call(const std::vector<Record>& input, const std::function<std::int3
 }
 
 Run<PointPLT> decal(const FerrovecLibrary& lib, const std::vector<PointPLT>& input, float tolerance, float distance,
-                    std::uint32_t overlap)
+                    std::uint32_t overlap, std::uint32_t locks = 0)
 {
     auto* fn = reinterpret_cast<FerrovecOffsetFn*>(lib.symbol("DecalSequence"));
     if (fn == nullptr)
-        return {-99999, {}, false};
-    return call<PointPLT>(input, [&](SafeArray* const* t) { return fn(t, &tolerance, &distance, &overlap); });
+        return {-99999, {}};
+    return call<PointPLT>(
+        input, [&](SafeArray* const* t) { return fn(t, &tolerance, &distance, &overlap); }, locks);
 }
 
 Run<SeqPoint> seqOffset(const FerrovecLibrary& lib, const std::vector<SeqPoint>& input, float tolerance,
@@ -56,16 +61,16 @@ Run<SeqPoint> seqOffset(const FerrovecLibrary& lib, const std::vector<SeqPoint>&
 {
     auto* fn = reinterpret_cast<FerrovecOffsetFn*>(lib.symbol("SeqOffset"));
     if (fn == nullptr)
-        return {-99999, {}, false};
+        return {-99999, {}};
     return call<SeqPoint>(input, [&](SafeArray* const* t) { return fn(t, &tolerance, &distance, &overlap); });
 }
 
-Run<SeqPoint> seqOrganize(const FerrovecLibrary& lib, const std::vector<SeqPoint>& input)
+Run<SeqPoint> seqOrganize(const FerrovecLibrary& lib, const std::vector<SeqPoint>& input, std::uint32_t locks = 0)
 {
     auto* fn = reinterpret_cast<FerrovecOrganizeFn*>(lib.symbol("SeqOrganize"));
     if (fn == nullptr)
-        return {-99999, {}, false};
-    return call<SeqPoint>(input, [&](SafeArray* const* t) { return fn(t); });
+        return {-99999, {}};
+    return call<SeqPoint>(input, [&](SafeArray* const* t) { return fn(t); }, locks);
 }
 
 std::vector<PointPLT> points(const std::vector<std::pair<float, float>>& xy, const char* label = " A")
@@ -214,6 +219,10 @@ const std::vector<Case> kCases = {
      [](const FerrovecLibrary& lib, Failures& f) {
          checkSquarePocket(decal(lib, points(kSquare), 0.01f, 1, 50), f);
          checkSquarePocket(decal(lib, points(kClockwise), 0.01f, 1, 50), f);
+         // A negative tolerance counts by its size; with none, repeated
+         // points still make one vertex.
+         checkSquarePocket(decal(lib, points(kSquare), -0.01f, 1, 50), f);
+         checkSquarePocket(decal(lib, points({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}), 0.0f, 1, 50), f);
      }},
     {"pocket with overlap 0: three contours",
      [](const FerrovecLibrary& lib, Failures& f) {
@@ -349,6 +358,18 @@ const std::vector<Case> kCases = {
          const float tolerance = 0.01f, distance = 1;
          const std::uint32_t overlap = 50;
          expectResult(f, fn(&ref, &tolerance, &distance, &overlap), FERROVEC_E_LOCK);
+     }},
+    {"a table the caller keeps locked is not replaced",
+     [](const FerrovecLibrary& lib, Failures& f) {
+         // Locked once: read, then its block cannot be released. At the
+         // lock limit: not even read.
+         const auto square = points(kSquare);
+         expectLeftAlone(f, decal(lib, square, 0.01f, 1, 50, 1), square, FERROVEC_E_RELEASE, "changed while locked");
+         expectLeftAlone(f, decal(lib, square, 0.01f, 1, 50, UINT32_MAX), square, FERROVEC_E_LOCK,
+                         "changed at the lock limit");
+         const auto paths = seqs(kSquare, 0) + seqs({{20, 0}, {21, 0}}, 1);
+         expectLeftAlone(f, seqOrganize(lib, paths, 1), paths, FERROVEC_E_RELEASE, "ordered while locked");
+         expectLeftAlone(f, seqOrganize(lib, paths, UINT32_MAX), paths, FERROVEC_E_LOCK, "ordered at the lock limit");
      }},
     {"SeqOrganize: one path unchanged, numbered 0",
      [](const FerrovecLibrary& lib, Failures& f) {

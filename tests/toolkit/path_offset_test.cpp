@@ -355,3 +355,19 @@ TEST(SegmentGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
 
 } // namespace
 } // namespace ferrovec
+
+namespace ferrovec {
+namespace {
+
+TEST(OffsetPath, RepeatedNodesMakeNoSegmentEvenWithoutTolerance)
+{
+    PathStore store;
+    PathRecord& out = store.make();
+    OffsetPath(source(store, {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 10}, {0, 0}}), out, -1.0, 0.0, 1);
+    const std::vector<P> n = nodesOf(out);
+    ASSERT_EQ(n.size(), 5u);
+    EXPECT_TRUE(at(n[0], 1, 1) && at(n[1], 9, 1) && at(n[2], 9, 9) && at(n[3], 1, 9) && at(n[4], 1, 1));
+}
+
+} // namespace
+} // namespace ferrovec
