@@ -9,6 +9,8 @@ namespace {
 
 // Cells a segment may cover before it is a candidate everywhere.
 constexpr std::size_t kMaxCells = 64;
+// Cells of a grid at most.
+constexpr double kMaxGridCells = 1 << 20;
 
 bool finite(double a, double b, double c, double d)
 {
@@ -43,11 +45,21 @@ SegmentGrid::SegmentGrid(const std::vector<PathNode*>& nodes)
     }
     const double width = maxX - minX_, height = maxY - minY_;
     if (!any || count_ < 16 || !std::isfinite(width) || !std::isfinite(height))
-        return; // side_ 0: every segment is a candidate
-    side_ = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(count_)), 1.0, 1024.0));
-    stepX_ = width > 0 ? width / static_cast<double>(side_) : 1.0;
-    stepY_ = height > 0 ? height / static_cast<double>(side_) : 1.0;
-    cells_.resize(side_ * side_);
+        return; // no cells: every segment is a candidate
+    // Square cells, about four per segment: a long thin drawing (an
+    // airfoil) gets many columns and few rows.
+    const double cells = std::min(4.0 * static_cast<double>(count_), kMaxGridCells);
+    const double extent = std::max(width, height);
+    double step = std::sqrt(width * height / cells);
+    if (!(step >= extent / cells))
+        step = extent / cells; // a flat drawing
+    if (!(step > 0))
+        step = 1.0; // a single point
+    columns_ = static_cast<std::size_t>(std::clamp(std::ceil(width / step), 1.0, cells));
+    rows_ = static_cast<std::size_t>(std::clamp(std::ceil(height / step), 1.0, cells));
+    stepX_ = width > 0 ? width / static_cast<double>(columns_) : 1.0;
+    stepY_ = height > 0 ? height / static_cast<double>(rows_) : 1.0;
+    cells_.resize(columns_ * rows_);
     for (std::size_t i = 0; i < count_; ++i) {
         const PathNode* a = nodes[i];
         const PathNode* b = nodes[i + 1];
@@ -64,18 +76,18 @@ SegmentGrid::SegmentGrid(const std::vector<PathNode*>& nodes)
         }
         for (std::size_t r = r0; r <= r1; ++r)
             for (std::size_t c = c0; c <= c1; ++c)
-                cells_[r * side_ + c].push_back(i);
+                cells_[r * columns_ + c].push_back(i);
     }
 }
 
 std::size_t SegmentGrid::column(double x) const
 {
-    return static_cast<std::size_t>(std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(side_ - 1)));
+    return static_cast<std::size_t>(std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(columns_ - 1)));
 }
 
 std::size_t SegmentGrid::row(double y) const
 {
-    return static_cast<std::size_t>(std::clamp(std::floor((y - minY_) / stepY_), 0.0, static_cast<double>(side_ - 1)));
+    return static_cast<std::size_t>(std::clamp(std::floor((y - minY_) / stepY_), 0.0, static_cast<double>(rows_ - 1)));
 }
 
 void SegmentGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from,
@@ -86,7 +98,7 @@ void SegmentGrid::candidates(double x0, double y0, double x1, double y1, std::si
         for (std::size_t i = from; i < count_; ++i)
             out.push_back(i);
     };
-    if (side_ == 0 || !finite(x0, x1, y0, y1)) {
+    if (cells_.empty() || !finite(x0, x1, y0, y1)) {
         everything();
         return;
     }
@@ -101,7 +113,7 @@ void SegmentGrid::candidates(double x0, double y0, double x1, double y1, std::si
     ++question_;
     for (std::size_t r = r0; r <= r1; ++r)
         for (std::size_t c = c0; c <= c1; ++c)
-            for (const std::size_t i : cells_[r * side_ + c])
+            for (const std::size_t i : cells_[r * columns_ + c])
                 if (i >= from && seen_[i] != question_) {
                     seen_[i] = question_;
                     out.push_back(i);

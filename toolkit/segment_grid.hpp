@@ -28,7 +28,8 @@ private:
     std::size_t row(double y) const;
 
     std::size_t count_ = 0;
-    std::size_t side_ = 0; // 0: no grid, every segment is a candidate
+    std::size_t columns_ = 0;
+    std::size_t rows_ = 0;
     double minX_ = 0, minY_ = 0, stepX_ = 1, stepY_ = 1;
     std::vector<std::vector<std::size_t>> cells_;
     std::vector<std::size_t> always_;

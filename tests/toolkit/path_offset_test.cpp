@@ -324,32 +324,41 @@ TEST(SegmentGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
     std::uniform_real_distribution<double> step(-4.0, 4.0);
-    PathList list;
-    list.append(0, 0, 1);
-    for (int i = 0; i < 400; ++i) {
-        const bool jump = i % 50 == 0; // a few segments across the whole drawing
-        list.append(jump ? coordinate(random) : list.last()->x + step(random),
-                    jump ? coordinate(random) : list.last()->y + step(random), 1);
-    }
-    const std::vector<PathNode*> nodes = chainNodes(list.first());
-    SegmentGrid grid(nodes);
-    std::vector<std::size_t> got;
-    for (int question = 0; question < 300; ++question) {
-        const double x0 = coordinate(random), y0 = coordinate(random);
-        const double x1 = x0 + std::fabs(step(random)), y1 = y0 + std::fabs(step(random));
-        const std::size_t from = static_cast<std::size_t>(question);
-        grid.candidates(x0, y0, x1, y1, from, got);
-        ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
-        for (std::size_t i = from; i + 1 < nodes.size(); ++i) {
-            const PathNode* a = nodes[i];
-            const PathNode* b = nodes[i + 1];
-            const bool meets = std::fmin(a->x, b->x) <= x1 && x0 <= std::fmax(a->x, b->x)
-                            && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
-            if (meets)
-                EXPECT_TRUE(std::binary_search(got.begin(), got.end(), i)) << question << " misses " << i;
+    // A random walk with a few jumps across the whole drawing, a flat one
+    // (every y 0) and one that stays on one point.
+    for (const int kind : {0, 1, 2}) {
+        PathList list;
+        list.append(0, 0, 1);
+        for (int i = 0; i < 400; ++i) {
+            const bool jump = i % 50 == 0;
+            double x = jump ? coordinate(random) : list.last()->x + step(random);
+            double y = jump ? coordinate(random) : list.last()->y + step(random);
+            if (kind == 1)
+                y = 0;
+            if (kind == 2)
+                x = y = 3;
+            list.append(x, y, 1);
         }
-        for (const std::size_t i : got)
-            EXPECT_GE(i, from);
+        const std::vector<PathNode*> nodes = chainNodes(list.first());
+        SegmentGrid grid(nodes);
+        std::vector<std::size_t> got;
+        for (int question = 0; question < 300; ++question) {
+            const double x0 = coordinate(random), y0 = kind == 0 ? coordinate(random) : -step(random) - 1;
+            const double x1 = x0 + std::fabs(step(random)), y1 = y0 + std::fabs(step(random));
+            const std::size_t from = static_cast<std::size_t>(question);
+            grid.candidates(x0, y0, x1, y1, from, got);
+            ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+            for (std::size_t i = from; i + 1 < nodes.size(); ++i) {
+                const PathNode* a = nodes[i];
+                const PathNode* b = nodes[i + 1];
+                const bool meets = std::fmin(a->x, b->x) <= x1 && x0 <= std::fmax(a->x, b->x)
+                                && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
+                if (meets)
+                    EXPECT_TRUE(std::binary_search(got.begin(), got.end(), i)) << kind << " misses " << i;
+            }
+            for (const std::size_t i : got)
+                EXPECT_GE(i, from);
+        }
     }
 }
 
