@@ -95,9 +95,9 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
         }
         lastContour = lastOf(pieces);
         pathId = static_cast<std::int64_t>(lastContour->first->pathId) + 1;
-        a += (100 - signedOverlap) * a0 / 50;
         if (!pocket)
             break;
+        a += (100 - signedOverlap) * a0 / 50;
         if (pass >= kMaxPasses || pathId > kMaxPathNumber || !(std::fabs(a) <= reach))
             return FERROVEC_E_ENDLESS;
     }

@@ -235,7 +235,7 @@ const std::vector<Case> kCases = {
      }},
     {"overlap 100 or more: one outward offset with arcs",
      [](const FerrovecLibrary& lib, Failures& f) {
-         for (const std::uint32_t overlap : {100u, 250u, 0xFFFFFFFFu}) {
+         for (const std::uint32_t overlap : {100u, 250u, 0x80000000u, 0xFFFFFFFFu}) {
              const auto run = decal(lib, points(kSquare), 0.01f, 1, overlap);
              expectResult(f, run.result, 1);
              if (run.records.empty() || !near(boxOf(run.records), {-1, -1, 11, 11}))

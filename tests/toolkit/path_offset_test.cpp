@@ -98,6 +98,16 @@ TEST(OffsetPath, DegeneratePaths)
     ASSERT_EQ(n.size(), 2u); // two vertices: one shifted segment
     EXPECT_TRUE(at(n[0], 0, -1));
     EXPECT_TRUE(at(n[1], 10.005, -1));
+
+    // Closed, and still two vertices at a wide tolerance: no closing join.
+    PathRecord& closed = store.make();
+    const PathRecord& there = source(store, {{0, 0}, {10, 0}, {5, 0}, {0.0005, 0}});
+    ASSERT_EQ(there.closed, 1);
+    OffsetPath(there, closed, 1.0, 6.0, 1);
+    const std::vector<P> c = nodesOf(closed);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_TRUE(at(c[0], 0, -1));
+    EXPECT_TRUE(at(c[1], 0.0005, -1));
 }
 
 TEST(OffsetPath, OpenPathIsOffsetOnOneSideWithoutCaps)
