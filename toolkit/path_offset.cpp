@@ -1,7 +1,7 @@
 #include "toolkit/path_offset.hpp"
 
 #include "toolkit/path_nesting.hpp"
-#include "toolkit/segment_grid.hpp"
+#include "toolkit/box_grid.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -172,9 +172,9 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
 
 // A path's nodes with the grid of its segments.
 struct IndexedPath {
-    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
+    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(segmentBoxes(nodes)) {}
     std::vector<PathNode*> nodes;
-    SegmentGrid grid;
+    BoxGrid grid;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
@@ -252,7 +252,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark)
     const std::vector<PathNode*> original = chainNodes(path.first);
     if (original.size() < 3)
         return;
-    SegmentGrid grid(original);
+    BoxGrid grid(segmentBoxes(original));
     std::vector<std::size_t> candidates;
     Point at{};
     std::size_t k = 0; // the segment of the original chain that s lies on

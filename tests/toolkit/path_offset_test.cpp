@@ -249,7 +249,7 @@ TEST(OffsetPath, ArcsOfAHugeDistanceStayBounded)
 } // namespace
 } // namespace ferrovec
 
-#include "toolkit/segment_grid.hpp"
+#include "toolkit/box_grid.hpp"
 
 #include <algorithm>
 #include <random>
@@ -329,7 +329,7 @@ TEST(RemoveOffsetLoops, FindsTheCrossingsEveryPairWouldFind)
     }
 }
 
-TEST(SegmentGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
+TEST(BoxGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
@@ -350,7 +350,7 @@ TEST(SegmentGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
             list.append(x, y, 1);
         }
         const std::vector<PathNode*> nodes = chainNodes(list.first());
-        SegmentGrid grid(nodes);
+        BoxGrid grid(segmentBoxes(nodes));
         std::vector<std::size_t> got;
         for (int question = 0; question < 300; ++question) {
             const double x0 = coordinate(random), y0 = kind == 0 ? coordinate(random) : -step(random) - 1;

@@ -1,4 +1,4 @@
-#include "toolkit/segment_grid.hpp"
+#include "toolkit/box_grid.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,16 @@ namespace ferrovec {
 
 namespace {
 
-// Cells a segment may cover before it is a candidate everywhere.
+// Cells a box may cover before it is a candidate everywhere.
 constexpr std::size_t kMaxCells = 64;
 // Cells of a grid at most.
 constexpr double kMaxGridCells = 1 << 20;
+// Fewer boxes than this are all tried.
+constexpr std::size_t kMinBoxes = 16;
 
-bool finite(double a, double b, double c, double d)
+bool finite(const Box& b)
 {
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
 
 } // namespace
@@ -27,27 +29,37 @@ std::vector<PathNode*> chainNodes(PathNode* first)
     return nodes;
 }
 
-SegmentGrid::SegmentGrid(const std::vector<PathNode*>& nodes)
-    : count_(nodes.size() > 1 ? nodes.size() - 1 : 0), seen_(count_, 0)
+std::vector<Box> segmentBoxes(const std::vector<PathNode*>& nodes)
+{
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        const PathNode* a = nodes[i];
+        const PathNode* b = nodes[i + 1];
+        boxes.push_back({std::fmin(a->x, b->x), std::fmin(a->y, b->y), std::fmax(a->x, b->x), std::fmax(a->y, b->y)});
+    }
+    return boxes;
+}
+
+BoxGrid::BoxGrid(const std::vector<Box>& boxes)
+    : count_(boxes.size()), seen_(count_, 0)
 {
     bool any = false;
     double maxX = 0, maxY = 0;
-    for (const PathNode* node : nodes) {
-        if (!std::isfinite(node->x) || !std::isfinite(node->y))
+    for (const Box& b : boxes) {
+        if (!finite(b))
             continue;
         if (!any) {
-            minX_ = maxX = node->x;
-            minY_ = maxY = node->y;
+            minX_ = b.x0, maxX = b.x1, minY_ = b.y0, maxY = b.y1;
             any = true;
         }
-        minX_ = std::min(minX_, node->x), maxX = std::max(maxX, node->x);
-        minY_ = std::min(minY_, node->y), maxY = std::max(maxY, node->y);
+        minX_ = std::min(minX_, b.x0), maxX = std::max(maxX, b.x1);
+        minY_ = std::min(minY_, b.y0), maxY = std::max(maxY, b.y1);
     }
     const double width = maxX - minX_, height = maxY - minY_;
-    if (!any || count_ < 16 || !std::isfinite(width) || !std::isfinite(height))
-        return; // no cells: every segment is a candidate
-    // Square cells, about four per segment: a long thin drawing (an
-    // airfoil) gets many columns and few rows.
+    if (!any || count_ < kMinBoxes || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    // Square cells, about four per box: a long thin drawing (an airfoil)
+    // gets many columns and few rows.
     const double cells = std::min(4.0 * static_cast<double>(count_), kMaxGridCells);
     const double extent = std::max(width, height);
     double step = std::sqrt(width * height / cells);
@@ -61,15 +73,12 @@ SegmentGrid::SegmentGrid(const std::vector<PathNode*>& nodes)
     stepY_ = height > 0 ? height / static_cast<double>(rows_) : 1.0;
     cells_.resize(columns_ * rows_);
     for (std::size_t i = 0; i < count_; ++i) {
-        const PathNode* a = nodes[i];
-        const PathNode* b = nodes[i + 1];
-        const double x0 = std::min(a->x, b->x), x1 = std::max(a->x, b->x);
-        const double y0 = std::min(a->y, b->y), y1 = std::max(a->y, b->y);
-        if (!finite(x0, x1, y0, y1)) {
+        const Box& b = boxes[i];
+        if (!finite(b)) {
             always_.push_back(i);
             continue;
         }
-        const std::size_t c0 = column(x0), c1 = column(x1), r0 = row(y0), r1 = row(y1);
+        const std::size_t c0 = column(b.x0), c1 = column(b.x1), r0 = row(b.y0), r1 = row(b.y1);
         if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) {
             always_.push_back(i);
             continue;
@@ -80,25 +89,24 @@ SegmentGrid::SegmentGrid(const std::vector<PathNode*>& nodes)
     }
 }
 
-std::size_t SegmentGrid::column(double x) const
+std::size_t BoxGrid::column(double x) const
 {
     return static_cast<std::size_t>(std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(columns_ - 1)));
 }
 
-std::size_t SegmentGrid::row(double y) const
+std::size_t BoxGrid::row(double y) const
 {
     return static_cast<std::size_t>(std::clamp(std::floor((y - minY_) / stepY_), 0.0, static_cast<double>(rows_ - 1)));
 }
 
-void SegmentGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from,
-                             std::vector<std::size_t>& out)
+void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out)
 {
     out.clear();
     const auto everything = [&] {
         for (std::size_t i = from; i < count_; ++i)
             out.push_back(i);
     };
-    if (cells_.empty() || !finite(x0, x1, y0, y1)) {
+    if (cells_.empty() || !finite({x0, y0, x1, y1})) {
         everything();
         return;
     }
