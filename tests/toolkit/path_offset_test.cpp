@@ -363,8 +363,9 @@ TEST(BoxGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
                 const PathNode* b = nodes[i + 1];
                 const bool meets = std::fmin(a->x, b->x) <= x1 && x0 <= std::fmax(a->x, b->x)
                                 && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
-                if (meets)
+                if (meets) {
                     EXPECT_TRUE(std::binary_search(got.begin(), got.end(), i)) << kind << " misses " << i;
+                }
             }
             for (const std::size_t i : got)
                 EXPECT_GE(i, from);
