@@ -196,6 +196,7 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
 #define FERROVEC_E_GLYPH_MEMORY (-121)      /* no memory for a character's outline */
 #define FERROVEC_E_GLYPH_OUTLINE (-122)     /* a character's outline cannot be read */
 #define FERROVEC_E_GLYPH_RECORD (-123)      /* an outline record is not a contour */
+#define FERROVEC_E_ENDLESS (-112)           /* the offsets never vanish: pocketing stopped at its pass limit */
 
 #define FERROVEC_VERSION 64
 
@@ -210,6 +211,9 @@ typedef int32_t FerrovecWriteFn(SafeArray* const* table, const char* const* file
                                 char* const* comment);
 typedef int32_t FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* second,
                                   const char* const* fileName, const float* zHeight);
+typedef int32_t FerrovecOffsetFn(SafeArray* const* table, const float* tolerance, const float* distance,
+                                 const uint32_t* overlap);
+typedef int32_t FerrovecOrganizeFn(SafeArray* const* table);
 typedef int32_t FerrovecVersionFn(void);
 typedef int32_t FerrovecSoudeFn(void* first, void* second);
 /* Text to outlines: text and face name in the 8-bit code page; style bit 0
@@ -237,6 +241,10 @@ FERROVEC_API FerrovecSmoothFn PtSmooth;
 /* SyncPointPair elements, one function under two names */
 FERROVEC_API FerrovecCleanFn NettoyageSynchro;
 FERROVEC_API FerrovecCleanFn PtSyncClean;
+/* offsets and ordering */
+FERROVEC_API FerrovecOffsetFn DecalSequence;
+FERROVEC_API FerrovecOffsetFn SeqOffset;
+FERROVEC_API FerrovecOrganizeFn SeqOrganize;
 /* the rest */
 FERROVEC_API FerrovecVersionFn Version;
 FERROVEC_API FerrovecSoudeFn SoudeSequences;

@@ -1,5 +1,7 @@
 #include "toolkit/path_nesting.hpp"
 
+#include "toolkit/box_grid.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <cmath>
@@ -14,26 +16,11 @@ double boxArea(const PathRecord& path)
     return (path.maxX - path.minX) * (path.maxY - path.minY);
 }
 
-// Even-odd rule: (px, py) inside the polygon of `outline`'s nodes.
-bool insideOutline(double px, double py, const PathRecord& outline)
-{
-    bool inside = false;
-    const PathNode* a = outline.last;
-    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
-        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
-            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
-            if (crossing > px)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
 bool encloses(const PathRecord& outer, const PathRecord& inner)
 {
     return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX
         && outer.minY <= inner.minY && inner.maxY <= outer.maxY
-        && insideOutline(inner.first->x, inner.first->y, outer);
+        && InsideOutline(inner.first->x, inner.first->y, outer);
 }
 
 double squared(double dx, double dy)
@@ -64,90 +51,6 @@ std::size_t nearest(const std::vector<PathRecord*>& remaining, Distance distance
     return chosen;
 }
 
-// The paths of a chain by the cells of a grid over the drawing that their
-// boxes overlap, so that the search for an enclosing path looks only at
-// paths whose box can hold the lower-left corner of the inner one. Paths
-// whose box covers many cells, or is no finite box, are candidates always.
-class EnclosureGrid {
-public:
-    explicit EnclosureGrid(const std::vector<PathRecord*>& paths) : count_(paths.size())
-    {
-        bool any = false;
-        for (const PathRecord* p : paths) {
-            if (!finiteBox(*p))
-                continue;
-            if (!any) {
-                minX_ = p->minX, maxX_ = p->maxX, minY_ = p->minY, maxY_ = p->maxY;
-                any = true;
-            }
-            minX_ = std::min(minX_, p->minX), maxX_ = std::max(maxX_, p->maxX);
-            minY_ = std::min(minY_, p->minY), maxY_ = std::max(maxY_, p->maxY);
-        }
-        side_ = static_cast<std::size_t>(std::clamp(std::sqrt(static_cast<double>(paths.size())), 1.0, 1024.0));
-        const double width = maxX_ - minX_, height = maxY_ - minY_;
-        if (!any || !std::isfinite(width) || !std::isfinite(height)) {
-            side_ = 0; // no grid: every path is a candidate
-            return;
-        }
-        stepX_ = width > 0 ? width / static_cast<double>(side_) : 1.0;
-        stepY_ = height > 0 ? height / static_cast<double>(side_) : 1.0;
-        cells_.resize(side_ * side_);
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            const PathRecord& p = *paths[i];
-            if (p.first == p.last)
-                continue; // a single node encloses nothing
-            if (!finiteBox(p)) {
-                always_.push_back(i);
-                continue;
-            }
-            const std::size_t x0 = column(p.minX), x1 = column(p.maxX);
-            const std::size_t y0 = row(p.minY), y1 = row(p.maxY);
-            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
-                always_.push_back(i);
-                continue;
-            }
-            for (std::size_t y = y0; y <= y1; ++y)
-                for (std::size_t x = x0; x <= x1; ++x)
-                    cells_[y * side_ + x].push_back(i);
-        }
-    }
-
-    // The paths after `index` whose box may hold r's box, in chain order.
-    void candidates(const PathRecord& r, std::size_t index, std::vector<std::size_t>& out) const
-    {
-        out.clear();
-        if (side_ == 0 || !finiteBox(r)) {
-            for (std::size_t j = index + 1; j < count_; ++j)
-                out.push_back(j);
-            return;
-        }
-        const std::vector<std::size_t>& cell = cells_[row(r.minY) * side_ + column(r.minX)];
-        const auto a = std::upper_bound(cell.begin(), cell.end(), index);
-        const auto b = std::upper_bound(always_.begin(), always_.end(), index);
-        std::merge(a, cell.end(), b, always_.end(), std::back_inserter(out));
-    }
-
-private:
-    static constexpr std::size_t kMaxCells = 64;
-
-    static bool finiteBox(const PathRecord& p)
-    {
-        return std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) && std::isfinite(p.maxY);
-    }
-    std::size_t column(double x) const { return cellOf((x - minX_) / stepX_); }
-    std::size_t row(double y) const { return cellOf((y - minY_) / stepY_); }
-    std::size_t cellOf(double v) const
-    {
-        return static_cast<std::size_t>(std::clamp(std::floor(v), 0.0, static_cast<double>(side_ - 1)));
-    }
-
-    std::size_t count_;
-    std::size_t side_ = 0;
-    double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, stepX_ = 1, stepY_ = 1;
-    std::vector<std::vector<std::size_t>> cells_;
-    std::vector<std::size_t> always_;
-};
-
 std::vector<PathRecord*> chainToVector(PathRecord* first)
 {
     std::vector<PathRecord*> paths;
@@ -171,6 +74,20 @@ PathRecord* vectorToChain(const std::vector<PathRecord*>& paths)
 }
 
 } // namespace
+
+bool InsideOutline(double px, double py, const PathRecord& outline)
+{
+    bool inside = false;
+    const PathNode* a = outline.last;
+    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
+        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
+            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
+            if (crossing > px)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
 
 void SortAndNestPaths(PathRecord** chain)
 {
@@ -208,7 +125,11 @@ void SortAndNestPaths(PathRecord** chain)
 void NestPaths(PathRecord** chain)
 {
     std::vector<PathRecord*> paths = chainToVector(*chain);
-    const EnclosureGrid grid(paths);
+    // The paths whose box may hold the lower-left corner of r's box.
+    std::vector<Box> boxes;
+    for (const PathRecord* path : paths)
+        boxes.push_back({path->minX, path->minY, path->maxX, path->maxY});
+    BoxGrid grid(boxes);
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
         PathRecord* r = paths[i];
@@ -217,7 +138,7 @@ void NestPaths(PathRecord** chain)
         // The first later path in chain order that encloses r; a path
         // nested earlier always stood before r, so the later ones are all
         // still in the chain.
-        grid.candidates(*r, i, candidates);
+        grid.candidates(r->minX, r->minY, r->minX, r->minY, i + 1, candidates);
         for (const std::size_t j : candidates) {
             PathRecord* s = paths[j];
             if (!encloses(*s, *r))

@@ -8,6 +8,10 @@
 
 namespace ferrovec {
 
+// Even-odd rule: (px, py) inside the polygon of `outline`'s nodes, the
+// edge from its last node back to its first included.
+bool InsideOutline(double px, double py, const PathRecord& outline);
+
 // Measures, sorts, nests and orders the chain whose first path `*chain`
 // holds; `*chain` then holds the first path of the new top-level chain.
 void SortAndNestPaths(PathRecord** chain);

@@ -1,5 +1,6 @@
 #include "toolkit/path_organisation.hpp"
 
+#include "toolkit/path_emission.hpp"
 #include "toolkit/path_nesting.hpp"
 #include "toolkit/path_record.hpp"
 
@@ -94,52 +95,6 @@ void fixStartAndSense(PathRecord& path)
         ReversePath(path);
 }
 
-// Emits the paths in cutting order into `out`: every path after the paths
-// inside it, holes reversed. The route of each walk down to the next path
-// to emit is kept, so that the next walk resumes where the last one ended
-// instead of starting again from the top.
-void emitPaths(PathRecord* top, PathList& out)
-{
-    struct Step {
-        PathRecord* path;
-        int depth;
-    };
-    const auto lastOf = [](PathRecord* path) {
-        while (path->next != nullptr)
-            path = path->next;
-        return path;
-    };
-    std::vector<Step> route;
-    if (top != nullptr)
-        route.push_back({lastOf(top), 0});
-    while (!route.empty()) {
-        Step step = route.back();
-        while (step.path->child != nullptr) {
-            step = {step.path->child, step.depth + 1};
-            route.push_back(step);
-        }
-        if (step.path->next != nullptr) {
-            route.push_back({lastOf(step.path), step.depth});
-            continue;
-        }
-        PathRecord& path = *step.path;
-        PathRecord* before = path.prev;
-        UnlinkPath(path);
-        route.pop_back();
-        if (step.depth % 2 != 0)
-            ReversePath(path);
-        for (PathNode* node = path.first; node != nullptr;) {
-            PathNode* following = node->next;
-            out.adopt(node);
-            node = following;
-        }
-        path.first = path.last = nullptr;
-        // The chain's new last path is where the next walk goes along to.
-        if (before != nullptr && (route.empty() || route.back().path != before))
-            route.push_back({before, step.depth});
-    }
-}
-
 } // namespace
 
 void OrganizePaths(PathList& list)
@@ -164,7 +119,12 @@ void OrganizePaths(PathList& list)
         }
     }
     SortAndNestPaths(&chain);
-    emitPaths(chain, list);
+    // Every path after the paths inside it; holes run the other way.
+    EmitPathsInOrder(chain, [&list](PathRecord& path, int depth) {
+        if (depth % 2 != 0)
+            ReversePath(path);
+        MoveNodesTo(path, list);
+    });
 }
 
 } // namespace ferrovec

@@ -21,15 +21,6 @@ bool alone(const PathNode& node)
         && (node.next == nullptr || node.next->pathId != node.pathId);
 }
 
-// A one-point path becomes a pen-down point and a pen-up point at one place.
-void doubleLonePoints(PathList& list)
-{
-    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
-        if (alone(*node))
-            node = list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
-    }
-}
-
 // A node that repeats its successor in the same path is not written; its
 // successor stands for it.
 bool standsForNothing(const PathNode& node)
@@ -71,6 +62,14 @@ Bounds boundAndDropRepeats(PathList& list)
         }
     }
     return box;
+}
+
+void doubleLonePoints(PathList& list)
+{
+    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
+        if (alone(*node))
+            node = list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
+    }
 }
 
 std::array<char16_t, 2> pathLabel(std::uint32_t t)

@@ -27,6 +27,10 @@ inline constexpr double kSamePointTolerance = 9.999999974752427e-7;
 // the last kept node of its path removed.
 Bounds boundAndDropRepeats(PathList& list);
 
+// Every one-point path (a node whose neighbours belong to other paths)
+// becomes a pen-down point followed by a pen-up copy at the same place.
+void doubleLonePoints(PathList& list);
+
 // The two-character label of the t-th path change: " A".." Z", " a".." z",
 // "AA".."Az", ... "ZA".., "aA"..
 std::array<char16_t, 2> pathLabel(std::uint32_t t);

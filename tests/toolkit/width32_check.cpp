@@ -10,6 +10,7 @@
 //   toolkit_width32_check --text-records FILE  writes the sample text
 //                                            records, for the native tests
 #include "tests/toolkit/sequence_cases.hpp"
+#include "tests/toolkit/offset_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 #include "tests/toolkit/text_cases.hpp"
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
         tally.add("", ferrovec::test::runWriteCases(lib, data));
         tally.add("", ferrovec::test::runTextCases(lib));
         tally.add("", ferrovec::test::runSequenceCases(lib));
+        tally.add("", ferrovec::test::runOffsetCases(lib));
         if (std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr) {
             tally.add("French locale: ", ferrovec::test::runReadCases(lib));
             tally.add("French locale: ", ferrovec::test::runWriteCases(lib, data));

@@ -1,0 +1,393 @@
+// The offset engine on working paths: parallel curves with corner arcs,
+// synchronisation points, self-crossings and the filters of one pass.
+#include "toolkit/path_offset.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace ferrovec {
+namespace {
+
+struct P {
+    double x;
+    double y;
+    std::int32_t flag = 0;
+};
+
+// A measured source path of its own in `store`, numbered 1.
+PathRecord& source(PathStore& store, const std::vector<P>& points)
+{
+    PathRecord& path = store.make();
+    for (const P& p : points)
+        appendNode(path, p.x, p.y, 1, p.flag);
+    MeasurePath(path);
+    return path;
+}
+
+void chain(PathRecord& a, PathRecord& b)
+{
+    a.next = &b;
+    b.prev = &a;
+}
+
+std::vector<P> nodesOf(const PathRecord& path)
+{
+    std::vector<P> out;
+    for (const PathNode* n = path.first; n != nullptr; n = n->next)
+        out.push_back({n->x, n->y, n->flag});
+    return out;
+}
+
+int pieces(const PathRecord* first)
+{
+    int n = 0;
+    for (; first != nullptr; first = first->next)
+        ++n;
+    return n;
+}
+
+bool at(const P& p, double x, double y)
+{
+    return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9;
+}
+
+const std::vector<P> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+const std::vector<P> kClockwiseSquare = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+
+TEST(OffsetPath, OutwardSquareHasAnArcOfTwelvePointsAtEachCorner)
+{
+    PathStore store;
+    const PathRecord& square = source(store, kSquare);
+    PathRecord& out = store.make();
+    OffsetPath(square, out, 1.0, 0.01, 7);
+    const std::vector<P> n = nodesOf(out);
+    ASSERT_EQ(n.size(), 57u);
+    EXPECT_TRUE(at(n[0], 0, -1));
+    EXPECT_TRUE(at(n[1], 10, -1));   // end of the incoming segment
+    EXPECT_TRUE(at(n[14], 11, 0));   // 12 arc points later, the outgoing start
+    EXPECT_TRUE(at(n[56], 0, -1));
+    for (std::size_t i = 2; i < 14; ++i)
+        EXPECT_NEAR(std::hypot(n[i].x - 10, n[i].y), 1.0, 1e-12) << i;
+    for (const PathNode* node = out.first; node != nullptr; node = node->next)
+        EXPECT_EQ(node->pathId, 7);
+}
+
+TEST(OffsetPath, InwardSquareMeetsAtItsCornersAndClosesOnItsFirstNode)
+{
+    PathStore store;
+    PathRecord& out = store.make();
+    OffsetPath(source(store, kSquare), out, -1.0, 0.01, 1);
+    const std::vector<P> n = nodesOf(out);
+    ASSERT_EQ(n.size(), 5u);
+    EXPECT_TRUE(at(n[0], 1, 1) && at(n[1], 9, 1) && at(n[2], 9, 9) && at(n[3], 1, 9) && at(n[4], 1, 1));
+}
+
+TEST(OffsetPath, DegeneratePaths)
+{
+    PathStore store;
+    PathRecord& one = store.make();
+    OffsetPath(source(store, {{3, 4}, {3.005, 4.005}, {3.001, 4}}), one, 2.0, 0.01, 1);
+    ASSERT_EQ(nodesOf(one).size(), 1u); // every node within the tolerance: not offset
+    EXPECT_TRUE(at(nodesOf(one)[0], 3, 4));
+
+    PathRecord& two = store.make();
+    OffsetPath(source(store, {{0, 0}, {10, 0}, {10.005, 0.005}}), two, 1.0, 0.01, 1);
+    const std::vector<P> n = nodesOf(two);
+    ASSERT_EQ(n.size(), 2u); // two vertices: one shifted segment
+    EXPECT_TRUE(at(n[0], 0, -1));
+    EXPECT_TRUE(at(n[1], 10.005, -1));
+
+    // Closed, and still two vertices at a wide tolerance: no closing join.
+    PathRecord& closed = store.make();
+    const PathRecord& there = source(store, {{0, 0}, {10, 0}, {5, 0}, {0.0005, 0}});
+    ASSERT_EQ(there.closed, 1);
+    OffsetPath(there, closed, 1.0, 6.0, 1);
+    const std::vector<P> c = nodesOf(closed);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_TRUE(at(c[0], 0, -1));
+    EXPECT_TRUE(at(c[1], 0.0005, -1));
+}
+
+TEST(OffsetPath, OpenPathIsOffsetOnOneSideWithoutCaps)
+{
+    PathStore store;
+    PathRecord& out = store.make();
+    OffsetPath(source(store, {{0, 0}, {10, 0}, {10, 10}}), out, 1.0, 0.01, 1);
+    const std::vector<P> n = nodesOf(out);
+    ASSERT_EQ(n.size(), 16u);
+    EXPECT_TRUE(at(n.front(), 0, -1));
+    EXPECT_TRUE(at(n.back(), 11, 10));
+}
+
+TEST(OffsetPass, SynchronisationPointGetsOneNodeOfItsOwn)
+{
+    const std::vector<P> marked = {{0, 0}, {5, 0, 4}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    PathStore store;
+    PathRecord* out = OffsetPass(store, &source(store, marked), 1.0, 0.01, 1);
+    ASSERT_EQ(pieces(out), 1);
+    std::vector<P> n = nodesOf(*out);
+    ASSERT_EQ(n.size(), 58u);
+    int flagged = 0;
+    for (const P& p : n)
+        flagged += p.flag == 4 ? 1 : 0;
+    EXPECT_EQ(flagged, 1);
+    EXPECT_TRUE(at(n[1], 5, -1) && n[1].flag == 4);
+
+    out = OffsetPass(store, &source(store, marked), -1.0, 0.01, 1);
+    ASSERT_EQ(pieces(out), 1);
+    n = nodesOf(*out);
+    ASSERT_EQ(n.size(), 6u);
+    EXPECT_TRUE(at(n[0], 1, 1) && at(n[1], 5, 1) && at(n[2], 9, 1) && at(n[3], 9, 9) && at(n[4], 1, 9)
+                && at(n[5], 1, 1));
+    EXPECT_EQ(n[1].flag, 4);
+    EXPECT_EQ(n[0].flag + n[2].flag + n[3].flag + n[4].flag + n[5].flag, 0);
+
+    // On a corner, the straight segment from its node cuts the corner.
+    const std::vector<P> corner = {{0, 0}, {10, 0, 4}, {10, 10}, {0, 10}, {0, 0}};
+    EXPECT_EQ(OffsetPass(store, &source(store, corner), 1.0, 0.01, 1), nullptr);
+    EXPECT_EQ(OffsetPass(store, &source(store, corner), -1.0, 0.01, 1), nullptr);
+}
+
+TEST(RemoveOffsetLoops, FigureEightBecomesThreeNumberedPieces)
+{
+    PathStore store;
+    PathRecord& eight = store.make();
+    for (const P& p : std::vector<P>{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}})
+        appendNode(eight, p.x, p.y, 5, 0);
+    RemoveOffsetLoops(store, eight);
+    ASSERT_EQ(pieces(&eight), 3);
+    const PathRecord& loop = *eight.next;
+    const PathRecord& tail = *loop.next;
+    EXPECT_EQ(eight.first->pathId, 5);
+    EXPECT_EQ(eight.last->pathId, 5);
+    EXPECT_EQ(loop.first->pathId, 6);
+    EXPECT_EQ(tail.first->pathId, 7);
+    EXPECT_EQ(eight.last->next, nullptr);
+    EXPECT_EQ(loop.first->prev, nullptr);
+    const std::vector<P> l = nodesOf(loop);
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_TRUE(at(l.front(), 5, 5) && at(l.back(), 5, 5));
+    EXPECT_EQ(loop.minX, 5);
+    EXPECT_EQ(loop.maxX, 10);
+    EXPECT_EQ(loop.minY, 0);
+    EXPECT_EQ(loop.maxY, 10);
+    EXPECT_EQ(nodesOf(tail).size(), 3u);
+    for (const PathNode* n = tail.first; n != nullptr; n = n->next)
+        EXPECT_EQ(n->pathId, 7);
+}
+
+TEST(SegmentsCross, EndsAndNearEndsDoNotCount)
+{
+    double x = 0, y = 0;
+    EXPECT_TRUE(SegmentsCross(0, 0, 10, 10, 0, 10, 10, 0, x, y));
+    EXPECT_DOUBLE_EQ(x, 5);
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 10, 0, 10, 10, x, y));        // meet at an end
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 5, 0, 5, 10, x, y));          // touch at an end
+    EXPECT_FALSE(SegmentsCross(0, 0, 1, 0, 0.0000005, -1, 0.0000005, 1, x, y)); // within a millionth
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 2, 0, 8, 0, x, y));           // collinear
+}
+
+TEST(OffsetPass, InwardOffsetKeepsOnePieceUntilTheSquareIsUsedUp)
+{
+    for (const double a : {1.0, 2.0, 3.0, 4.0, 5.0}) {
+        PathStore store;
+        const PathRecord* out = OffsetPass(store, &source(store, kClockwiseSquare), a, 0.01, 1);
+        ASSERT_EQ(pieces(out), 1) << a;
+        if (a == 5.0) {
+            const std::vector<P> n = nodesOf(*out);
+            ASSERT_EQ(n.size(), 5u);
+            for (const P& p : n)
+                EXPECT_TRUE(at(p, 5, 5));
+        }
+    }
+    for (const double a : {5.5, 6.0}) {
+        PathStore store;
+        EXPECT_EQ(OffsetPass(store, &source(store, kClockwiseSquare), a, 0.01, 1), nullptr) << a;
+    }
+}
+
+TEST(OffsetPass, OutlineAndIslandJoinIntoOnePiece)
+{
+    PathStore store;
+    PathRecord& outline = source(store, {{0, 0}, {0, 30}, {30, 30}, {30, 0}, {0, 0}});
+    PathRecord& island = source(store, {{12, 12}, {18, 12}, {18, 18}, {12, 18}, {12, 12}});
+    chain(outline, island);
+    const PathRecord* out = OffsetPass(store, &outline, 1.0, 0.01, 1);
+    ASSERT_EQ(pieces(out), 1);
+    const std::vector<P> n = nodesOf(*out);
+    ASSERT_EQ(n.size(), 62u);
+    EXPECT_TRUE(at(n[0], 1, 1) && at(n[1], 1, 29) && at(n[2], 29, 29) && at(n[3], 29, 1) && at(n[4], 1, 1));
+    EXPECT_TRUE(at(n[5], 12, 11) && at(n[61], 12, 11));
+}
+
+TEST(OffsetPass, OpenPathNeverVanishes)
+{
+    for (const double a : {1.0, -1.0, 50.0, -500.0}) {
+        PathStore store;
+        const PathRecord* out = OffsetPass(store, &source(store, {{0, 0}, {10, 0}, {10, 10}}), a, 0.01, 1);
+        ASSERT_EQ(pieces(out), 1) << a;
+    }
+}
+
+} // namespace
+} // namespace ferrovec
+
+namespace ferrovec {
+namespace {
+
+TEST(OffsetPath, ArcsOfAHugeDistanceStayBounded)
+{
+    PathStore store;
+    PathRecord& out = store.make();
+    OffsetPath(source(store, kSquare), out, 1.0e7, 0.01, 1);
+    const std::size_t nodes = nodesOf(out).size();
+    EXPECT_EQ(nodes, 1u + 4u * (4096u + 2u)); // 4,096 arc points at each corner, no more
+}
+
+} // namespace
+} // namespace ferrovec
+
+#include "toolkit/box_grid.hpp"
+
+#include <algorithm>
+#include <random>
+
+namespace ferrovec {
+namespace {
+
+// The crossing search as a plain double loop over every pair of segments,
+// the reference for the library's search through its grid.
+std::vector<P> crossingsByEveryPair(const std::vector<P>& chain)
+{
+    PathStore store;
+    PathRecord& path = store.make();
+    for (const P& p : chain)
+        appendNode(path, p.x, p.y, 1, 0);
+    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
+        for (PathNode* t = s->next->next; t->next != nullptr;) {
+            double x = 0, y = 0;
+            if (!SegmentsCross(s->x, s->y, s->next->x, s->next->y, t->x, t->y, t->next->x, t->next->y, x, y)) {
+                t = t->next;
+                continue;
+            }
+            PathNode* following = t->next;
+            for (PathNode* at : {s, t}) {
+                auto* added = new PathNode{x, y, -1, 0, at->next, at};
+                at->next->prev = added;
+                at->next = added;
+            }
+            t = following;
+        }
+    }
+    std::vector<P> out;
+    for (const PathNode* n = path.first; n != nullptr; n = n->next)
+        out.push_back({n->x, n->y, n->pathId < 0 ? 1 : 0});
+    return out;
+}
+
+TEST(RemoveOffsetLoops, FindsTheCrossingsEveryPairWouldFind)
+{
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> step(-3.0, 3.0);
+    for (int round = 0; round < 40; ++round) {
+        // A random walk that crosses itself many times, some steps along
+        // the axes and some back over earlier ones.
+        std::vector<P> chain = {{0, 0}};
+        for (int i = 0; i < 150; ++i) {
+            P next{chain.back().x + step(random), chain.back().y + step(random)};
+            if (i % 7 == 3)
+                next.y = chain.back().y;
+            if (i % 11 == 5)
+                next = chain[chain.size() / 2];
+            chain.push_back(next);
+        }
+        const std::vector<P> want = crossingsByEveryPair(chain);
+
+        PathStore store;
+        PathRecord& path = store.make();
+        for (const P& p : chain)
+            appendNode(path, p.x, p.y, 1, 0);
+        RemoveOffsetLoops(store, path);
+        std::vector<P> got;
+        int count = 0;
+        for (const PathRecord* piece = &path; piece != nullptr; piece = piece->next, ++count) {
+            const PathNode* n = piece->first;
+            if (piece != &path)
+                n = n->next; // the copy that starts each further piece
+            for (; n != nullptr; n = n->next)
+                got.push_back({n->x, n->y, n->next == nullptr && piece->next != nullptr ? 1 : 0});
+        }
+        ASSERT_EQ(got.size(), want.size()) << round;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(got[i].x, want[i].x) << round << " node " << i;
+            ASSERT_EQ(got[i].y, want[i].y) << round << " node " << i;
+            ASSERT_EQ(got[i].flag, want[i].flag) << round << " node " << i; // crossing nodes end pieces
+        }
+        EXPECT_GT(count, 10) << "the walk should cross itself";
+    }
+}
+
+TEST(BoxGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::uniform_real_distribution<double> step(-4.0, 4.0);
+    // A random walk with a few jumps across the whole drawing, a flat one
+    // (every y 0) and one that stays on one point.
+    for (const int kind : {0, 1, 2}) {
+        PathList list;
+        list.append(0, 0, 1);
+        for (int i = 0; i < 400; ++i) {
+            const bool jump = i % 50 == 0;
+            double x = jump ? coordinate(random) : list.last()->x + step(random);
+            double y = jump ? coordinate(random) : list.last()->y + step(random);
+            if (kind == 1)
+                y = 0;
+            if (kind == 2)
+                x = y = 3;
+            list.append(x, y, 1);
+        }
+        const std::vector<PathNode*> nodes = chainNodes(list.first());
+        BoxGrid grid(segmentBoxes(nodes));
+        std::vector<std::size_t> got;
+        for (int question = 0; question < 300; ++question) {
+            const double x0 = coordinate(random), y0 = kind == 0 ? coordinate(random) : -step(random) - 1;
+            const double x1 = x0 + std::fabs(step(random)), y1 = y0 + std::fabs(step(random));
+            const std::size_t from = static_cast<std::size_t>(question);
+            grid.candidates(x0, y0, x1, y1, from, got);
+            ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
+            for (std::size_t i = from; i + 1 < nodes.size(); ++i) {
+                const PathNode* a = nodes[i];
+                const PathNode* b = nodes[i + 1];
+                const bool meets = std::fmin(a->x, b->x) <= x1 && x0 <= std::fmax(a->x, b->x)
+                                && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
+                if (meets) {
+                    EXPECT_TRUE(std::binary_search(got.begin(), got.end(), i)) << kind << " misses " << i;
+                }
+            }
+            for (const std::size_t i : got)
+                EXPECT_GE(i, from);
+        }
+    }
+}
+
+} // namespace
+} // namespace ferrovec
+
+namespace ferrovec {
+namespace {
+
+TEST(OffsetPath, RepeatedNodesMakeNoSegmentEvenWithoutTolerance)
+{
+    PathStore store;
+    PathRecord& out = store.make();
+    OffsetPath(source(store, {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 10}, {0, 0}}), out, -1.0, 0.0, 1);
+    const std::vector<P> n = nodesOf(out);
+    ASSERT_EQ(n.size(), 5u);
+    EXPECT_TRUE(at(n[0], 1, 1) && at(n[1], 9, 1) && at(n[2], 9, 9) && at(n[3], 1, 9) && at(n[4], 1, 1));
+}
+
+} // namespace
+} // namespace ferrovec

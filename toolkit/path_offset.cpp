@@ -1,0 +1,435 @@
+#include "toolkit/path_offset.hpp"
+
+#include "toolkit/path_nesting.hpp"
+#include "toolkit/box_grid.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace ferrovec {
+
+namespace {
+
+// Crossings closer than this share of a segment's length to one of its
+// ends do not count.
+constexpr double kCrossLow = 0.000001;
+constexpr double kCrossHigh = 0.999999;
+// Below this squared length (0.1 in single precision) a segment counts as
+// its start point in the clearance test.
+constexpr double kShortSegment = static_cast<double>(0.1f);
+// The pieces keep at least sqrt(0.96) of the distance from every source.
+constexpr double kClearanceShare = 0.96;
+// An arc never holds more points than this, however large the corner: a
+// distance of millions of units must not ask for millions of points.
+constexpr int kMaxArcPoints = 4096;
+
+struct Point {
+    double x;
+    double y;
+};
+
+struct Segment {
+    Point start;
+    Point end;
+};
+
+// A x + B y + C = 0.
+struct Line {
+    double a;
+    double b;
+    double c;
+};
+
+// Nodes at one place always belong to one vertex, also with a tolerance of
+// 0, so that no segment has length 0.
+bool withinTolerance(const PathNode* p, const PathNode* q, double tolerance)
+{
+    return (std::fabs(p->x - q->x) < tolerance && std::fabs(p->y - q->y) < tolerance)
+        || (p->x == q->x && p->y == q->y);
+}
+
+// The line through p0 and p1, moved by `distance` to the right of p0 -> p1.
+Line offsetLine(const PathNode* p0, const PathNode* p1, double distance)
+{
+    const double a = p1->y - p0->y;
+    const double b = p0->x - p1->x;
+    const double c = p0->y * p1->x - p0->x * p1->y;
+    return {a, b, c - distance * std::sqrt(a * a + b * b)};
+}
+
+// The foot of `p` on the line. Two nodes at one place give no line: the
+// node itself stands for its foot.
+Point foot(const Line& line, const PathNode* p)
+{
+    if (line.b != 0.0) {
+        const double k = line.a / line.b;
+        const double m = line.c / line.b;
+        const double x = (p->x - k * (m + p->y)) / (k * k + 1.0);
+        return {x, -k * x - m};
+    }
+    if (line.a != 0.0)
+        return {-line.c / line.a, p->y};
+    return {p->x, p->y};
+}
+
+bool cross(const Segment& f, const Segment& e, Point& at)
+{
+    return SegmentsCross(f.start.x, f.start.y, f.end.x, f.end.y, e.start.x, e.start.y, e.end.x, e.end.y, at.x,
+                         at.y);
+}
+
+bool cross(const PathNode* f0, const PathNode* e0, Point& at)
+{
+    return SegmentsCross(f0->x, f0->y, f0->next->x, f0->next->y, e0->x, e0->y, e0->next->x, e0->next->y, at.x,
+                         at.y);
+}
+
+int arcPointCount(double chord)
+{
+    if (!(chord < (kMaxArcPoints - 10) / 2))
+        return kMaxArcPoints;
+    return 2 * static_cast<int>(std::floor(chord)) + 10;
+}
+
+// The interior points of the arc of radius |a| about `v` from `e` to `s`:
+// counter-clockwise for a positive distance, clockwise otherwise.
+void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, std::int32_t pathId)
+{
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    double t0 = 0.0;
+    double t1 = 0.0;
+    if (a > 0.0) {
+        t0 = std::atan2(e.y - v->y, e.x - v->x);
+        t1 = std::atan2(s.y - v->y, s.x - v->x);
+        if (t1 < t0)
+            t1 += kTurn;
+    } else {
+        t0 = std::atan2(v->y - e.y, v->x - e.x);
+        t1 = std::atan2(v->y - s.y, v->x - s.x);
+        if (t1 < t0)
+            t1 += kTurn;
+        t0 += kTurn;
+    }
+    const double dx = s.x - e.x;
+    const double dy = s.y - e.y;
+    const int n = arcPointCount(std::sqrt(dx * dx + dy * dy));
+    for (int i = 1; i <= n; ++i) {
+        const double t = t0 + i * (t1 - t0) / (n + 1);
+        appendNode(out, v->x + a * std::cos(t), v->y + a * std::sin(t), pathId, 0);
+    }
+}
+
+// Moves `q` to the last node of its vertex: along nodes within the
+// tolerance, but never past a synchronisation point.
+const PathNode* vertexEnd(const PathNode* q, double tolerance)
+{
+    while (q->next != nullptr && withinTolerance(q, q->next, tolerance) && q->flag != 4)
+        q = q->next;
+    return q;
+}
+
+void widen(PathRecord& piece, const PathNode* node)
+{
+    piece.minX = std::fmin(piece.minX, node->x);
+    piece.maxX = std::fmax(piece.maxX, node->x);
+    piece.minY = std::fmin(piece.minY, node->y);
+    piece.maxY = std::fmax(piece.maxY, node->y);
+}
+
+void startBox(PathRecord& piece, const PathNode* node)
+{
+    piece.minX = piece.maxX = node->x;
+    piece.minY = piece.maxY = node->y;
+}
+
+PathNode* insertNodeAfter(PathNode* node, double x, double y, std::int32_t pathId)
+{
+    auto* added = new PathNode{x, y, pathId, 0, node->next, node};
+    if (node->next != nullptr)
+        node->next->prev = added;
+    node->next = added;
+    return added;
+}
+
+double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const PathNode* s1)
+{
+    const double ex = s1->x - s0->x;
+    const double ey = s1->y - s0->y;
+    const double length2 = ex * ex + ey * ey;
+    double fx = s0->x;
+    double fy = s0->y;
+    if (!(length2 < kShortSegment)) {
+        double u = ((p->x - s0->x) * ex + (p->y - s0->y) * ey) / length2;
+        u = std::fmin(1.0, std::fmax(0.0, u));
+        fx += u * ex;
+        fy += u * ey;
+    }
+    const double dx = p->x - fx;
+    const double dy = p->y - fy;
+    return dx * dx + dy * dy;
+}
+
+// A path's nodes with the grid of its segments.
+struct IndexedPath {
+    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(segmentBoxes(nodes)) {}
+    std::vector<PathNode*> nodes;
+    BoxGrid grid;
+};
+
+// Whether some node of `path` lies closer than sqrt(limit) to some segment
+// of `other`; `lastToo` says whether the path's last node counts.
+bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, bool lastToo,
+                 std::vector<std::size_t>& candidates)
+{
+    const double reach = std::sqrt(limit);
+    for (const PathNode* p = path.first; p != nullptr; p = p->next) {
+        if (!lastToo && p->next == nullptr)
+            break;
+        other.grid.candidates(p->x - reach, p->y - reach, p->x + reach, p->y + reach, 0, candidates);
+        for (const std::size_t j : candidates)
+            if (squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit)
+                return true;
+    }
+    return false;
+}
+
+bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, std::vector<std::size_t>& candidates)
+{
+    Point at{};
+    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
+        const PathNode* g = f->next;
+        source.grid.candidates(std::fmin(f->x, g->x), std::fmin(f->y, g->y), std::fmax(f->x, g->x),
+                               std::fmax(f->y, g->y), 0, candidates);
+        for (const std::size_t j : candidates)
+            if (cross(f, source.nodes[j], at))
+                return true;
+    }
+    return false;
+}
+
+// Whether `piece` may stay beside the source path `p` at distance `a`.
+bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& source, double a)
+{
+    if (p.closed == 1) {
+        const double side = a * p.shoelaceSum;
+        const bool inside = InsideOutline(piece.first->x, piece.first->y, p);
+        if (inside ? !(side < 0.0) : !(side > 0.0))
+            return false;
+    }
+    std::vector<std::size_t> candidates;
+    if (anySegmentsCross(piece, source, candidates))
+        return false;
+    const double limit = kClearanceShare * a * a;
+    if (anyNodeNear(piece, source, limit, true, candidates))
+        return false;
+    IndexedPath indexedPiece(piece);
+    return !anyNodeNear(p, indexedPiece, limit, false, candidates);
+}
+
+// Whether the piece's box reaches beyond the outline's box widened by -d.
+bool outsideBox(const PathRecord& piece, const PathRecord& outline, double d)
+{
+    return piece.maxX > outline.maxX - d || outline.minX + d > piece.minX || piece.maxY > outline.maxY - d
+        || outline.minY + d > piece.minY;
+}
+
+void dropPiece(PathRecord*& head, PathRecord* piece)
+{
+    if (head == piece)
+        head = piece->next;
+    UnlinkPath(*piece);
+    PathStore::freeNodes(*piece);
+}
+
+// Every crossing of a segment with a later one that shares no node with it
+// gets a node, marked, in both segments. The segments are tried in chain
+// order, each against the later ones in chain order, the first segment
+// shortened at each crossing found; only segments whose boxes meet are
+// tried, which finds the same crossings as trying every pair.
+void splitAtCrossings(PathRecord& path, std::int32_t mark)
+{
+    const std::vector<PathNode*> original = chainNodes(path.first);
+    if (original.size() < 3)
+        return;
+    BoxGrid grid(segmentBoxes(original));
+    std::vector<std::size_t> candidates;
+    Point at{};
+    std::size_t k = 0; // the segment of the original chain that s lies on
+    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
+        if (s == original[k + 1])
+            ++k;
+        const PathNode* e = s->next;
+        grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y),
+                        k, candidates);
+        for (const std::size_t j : candidates) {
+            PathNode* const end = original[j + 1];
+            // On s's own segment only the parts after s.
+            for (PathNode* t = j == k ? s : original[j]; t != end;) {
+                if (t == s || t == s->next || !cross(s, t, at)) {
+                    t = t->next;
+                    continue;
+                }
+                PathNode* following = t->next;
+                insertNodeAfter(s, at.x, at.y, mark);
+                insertNodeAfter(t, at.x, at.y, mark);
+                t = following;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x,
+                   double e1y, double& x, double& y)
+{
+    const double fx = f1x - f0x;
+    const double fy = f1y - f0y;
+    const double ex = e1x - e0x;
+    const double ey = e1y - e0y;
+    const double d = fx * ey - fy * ex;
+    if (d == 0.0)
+        return false;
+    const double wx = e0x - f0x;
+    const double wy = e0y - f0y;
+    const double t = (wx * ey - wy * ex) / d;
+    const double s = (wx * fy - wy * fx) / d;
+    if (!(t > kCrossLow && t < kCrossHigh && s > kCrossLow && s < kCrossHigh))
+        return false;
+    x = f0x + t * fx;
+    y = f0y + t * fy;
+    return true;
+}
+
+void OffsetPath(const PathRecord& source, PathRecord& output, double a, double tolerance, std::int32_t pathId)
+{
+    const PathNode* r = source.first;
+    if (r == nullptr)
+        return;
+    while (r->next != nullptr && withinTolerance(r, r->next, tolerance))
+        r = r->next;
+    if (r->next == nullptr) {
+        appendNode(output, source.first->x, source.first->y, pathId, 0);
+        return;
+    }
+    const PathNode* q = vertexEnd(r->next, tolerance);
+    const Line firstLine = offsetLine(r, r->next, a);
+    const Segment firstSegment{foot(firstLine, r), foot(firstLine, q)};
+    if (q->next == nullptr) {
+        appendNode(output, firstSegment.start.x, firstSegment.start.y, pathId, 0);
+        appendNode(output, firstSegment.end.x, firstSegment.end.y, pathId, 0);
+        return;
+    }
+    PathNode* firstNode = appendNode(output, firstSegment.start.x, firstSegment.start.y, pathId, 0);
+    Segment previous = firstSegment;
+    Point at{};
+    for (;;) {
+        const PathNode* n = q->next;
+        const Line line = offsetLine(q, n, a);
+        const Segment segment{foot(line, q), foot(line, n)};
+        if (q->flag == 4) {
+            appendNode(output, previous.end.x, previous.end.y, pathId, 4);
+        } else if (cross(previous, segment, at)) {
+            appendNode(output, at.x, at.y, pathId, q->flag); // an inner corner
+        } else {
+            appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
+            appendArc(output, previous.end, segment.start, q, a, pathId);
+            appendNode(output, segment.start.x, segment.start.y, pathId, 0);
+        }
+        previous = segment;
+        q = vertexEnd(n, tolerance);
+        if (q->next == nullptr)
+            break;
+    }
+    if (source.closed != 1) {
+        appendNode(output, previous.end.x, previous.end.y, pathId, 0); // no end cap
+    } else if (cross(previous, firstSegment, at)) {
+        firstNode->x = at.x;
+        firstNode->y = at.y;
+        appendNode(output, at.x, at.y, pathId, 0);
+    } else {
+        const Point start{firstNode->x, firstNode->y};
+        appendNode(output, previous.end.x, previous.end.y, pathId, 0);
+        appendArc(output, previous.end, start, q, a, pathId);
+        appendNode(output, start.x, start.y, pathId, 0);
+    }
+}
+
+void RemoveOffsetLoops(PathStore& store, PathRecord& path)
+{
+    if (path.first == nullptr)
+        return;
+    const std::int32_t number = path.first->pathId;
+    const std::int32_t mark = negatedPathId(number);
+
+    splitAtCrossings(path, mark);
+
+    PathRecord* piece = &path;
+    std::int32_t current = number;
+    startBox(path, path.first);
+    for (PathNode* node = path.first; node != nullptr; node = node->next) {
+        widen(*piece, node);
+        const bool crossing = node->pathId < 0;
+        node->pathId = current;
+        if (!crossing)
+            continue;
+        // The crossing point ends this piece and starts the next one.
+        PathRecord& added = store.make();
+        auto* copy = new PathNode{node->x, node->y, current + 1, 0, node->next, nullptr};
+        ++current;
+        if (node->next != nullptr)
+            node->next->prev = copy;
+        node->next = nullptr;
+        added.first = copy;
+        added.last = piece->last;
+        piece->last = node;
+        startBox(added, copy);
+        added.prev = piece;
+        added.next = piece->next;
+        if (piece->next != nullptr)
+            piece->next->prev = &added;
+        piece->next = &added;
+        piece = &added;
+        node = copy;
+    }
+}
+
+PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance,
+                       std::int32_t pathId)
+{
+    if (first == nullptr || first->first == nullptr)
+        return nullptr;
+    PathRecord& curves = store.make();
+    for (const PathRecord* source = first; source != nullptr; source = source->next)
+        OffsetPath(*source, curves, a, tolerance, pathId);
+    RemoveOffsetLoops(store, curves);
+    PathRecord* pieces = &curves;
+
+    // An outward offset may reach |a| + 2 tolerances beyond the outline's
+    // box (|a| + 1 for an open outline), an inward one must stay |a| - 2
+    // tolerances inside it.
+    const PathRecord& outline = *first;
+    const double margin = outline.closed == 1 ? (outline.shoelaceSum > 0 ? -a : a) - 2.0 * tolerance
+                                              : -std::fabs(a) - tolerance;
+    for (PathRecord* piece = pieces; piece != nullptr;) {
+        PathRecord* following = piece->next;
+        if (outsideBox(*piece, outline, margin))
+            dropPiece(pieces, piece);
+        piece = following;
+    }
+    for (const PathRecord* source = first; source != nullptr && pieces != nullptr; source = source->next) {
+        IndexedPath indexed(*source);
+        for (PathRecord* piece = pieces; piece != nullptr;) {
+            PathRecord* following = piece->next;
+            if (!keepBeside(*piece, *source, indexed, a))
+                dropPiece(pieces, piece);
+            piece = following;
+        }
+    }
+    if (pieces != nullptr)
+        JoinPaths(pieces);
+    return pieces;
+}
+
+} // namespace ferrovec

@@ -1,0 +1,44 @@
+// The offset engine: the curve parallel to a path at a signed distance,
+// joined at outer corners by arcs; the splitting of a curve at its own
+// crossings; and one whole pass over an outline and its islands that keeps
+// only the pieces on the right side of every source path, clear of it.
+//
+// A positive distance puts the parallel on the right of the direction of
+// travel (y up), a negative one on the left. Nodes within the tolerance of
+// each other on both axes form one vertex; a node with flag 4 always ends
+// its vertex and gets exactly one node of its own in the offset.
+#pragma once
+
+#include "toolkit/path_store.hpp"
+
+#include <cstdint>
+
+namespace ferrovec {
+
+// Crossing of the segments f0-f1 and e0-e1 strictly inside both (a
+// millionth of their lengths away from the ends); `x`, `y` get the point on
+// the first segment.
+bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x,
+                   double e1y, double& x, double& y);
+
+// Appends the parallel curve of `source` (a measured path) at distance `a`
+// to `output`; every node made carries `pathId`. Always appends at least one
+// node.
+void OffsetPath(const PathRecord& source, PathRecord& output, double a, double tolerance,
+                std::int32_t pathId);
+
+// Splits the chain of `path` at its self-crossings into pieces numbered from
+// the first node's pathId on (which must be positive); every further piece
+// gets a record of `store`, linked after the piece it was cut from. Sets the
+// bounding box of every piece.
+void RemoveOffsetLoops(PathStore& store, PathRecord& path);
+
+// One pass over the source chain from `first` (every path measured): the
+// offsets of all source paths in one chain, split at their crossings, the
+// pieces outside the outline's box, on the wrong side of a source path,
+// crossing one or closer to one than about the distance dropped, the rest
+// joined end to end. Gives the first piece left, or null.
+PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance,
+                       std::int32_t pathId);
+
+} // namespace ferrovec

@@ -1,0 +1,37 @@
+// Owner of the path records and nodes of one offset or ordering call: every
+// record made here, and every node still reachable from a record's first
+// node, is released when the store goes, on success and after a failure
+// alike. A record whose nodes were handed on (emitted, or joined into
+// another path) holds none.
+#pragma once
+
+#include "toolkit/path_record.hpp"
+
+#include <deque>
+
+namespace ferrovec {
+
+class PathStore {
+public:
+    PathStore() = default;
+    PathStore(const PathStore&) = delete;
+    PathStore& operator=(const PathStore&) = delete;
+    ~PathStore();
+
+    // A new record, in no chain, without nodes.
+    PathRecord& make();
+
+    // Releases the nodes of `path`, from its first node along next.
+    static void freeNodes(PathRecord& path);
+
+    // Releases the nodes of every record of the chain that starts at `first`.
+    static void freeChain(PathRecord* first);
+
+private:
+    std::deque<PathRecord> records_;
+};
+
+// Appends a new node after the path's last node (or makes it the first).
+PathNode* appendNode(PathRecord& path, double x, double y, std::int32_t pathId, std::int32_t flag);
+
+} // namespace ferrovec
