@@ -62,6 +62,31 @@ CurveOptions blocOutline()
     return options;
 }
 
+// An editable profile plot: the profile, its synchronisation markers and the
+// selection's rings, in that order (the editor finds them by position).
+void makeProfileCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& profile,
+                       Curve*& synchro, Curve*& selected)
+{
+    prepare(plot, 0.1, 0.01);
+    profile = addCurve(plot, profileLine(name, colour, 6));
+    CurveOptions markerOptions = markers(9, kBlack, kWhite);
+    markerOptions.name = QStringLiteral("Synchro");
+    synchro = addCurve(plot, markerOptions);
+    selected = addCurve(plot, markers(9, colour, kSelectedFill));
+}
+
+// A block side view: block outline, placed profile, wire path and the wire's
+// simulated position.
+void makeSideViewCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& bloc,
+                        Curve*& profile, Curve*& wire, Curve*& wirePoint)
+{
+    prepare(plot, 10, 1);
+    bloc = addCurve(plot, blocOutline());
+    profile = addCurve(plot, line(name, colour));
+    wire = addCurve(plot, line(QStringLiteral("Wire"), colour, Qt::DashDotLine));
+    wirePoint = addCurve(plot, markers(8, colour, kWhite));
+}
+
 } // namespace
 
 void initPlotItems(PlotsWindow& p)
@@ -71,42 +96,20 @@ void initPlotItems(PlotsWindow& p)
                                                                p.plotCutView})
         plot->getViewBox()->setMouseMode(ViewBox::MyMode);
 
-    prepare(*p.plotORoot, 0.1, 0.01);
-    p.linePlotORoot = addCurve(*p.plotORoot, profileLine(QStringLiteral("Root"), kRed, 6));
-    p.linePlotORootSynchro = addCurve(*p.plotORoot, [] {
-        CurveOptions o = markers(9, kBlack, kWhite);
-        o.name = QStringLiteral("Synchro");
-        return o;
-    }());
-    p.linePlotORootSelected = addCurve(*p.plotORoot, markers(9, kRed, kSelectedFill));
-
-    prepare(*p.plotOTip, 0.1, 0.01);
-    p.linePlotOTip = addCurve(*p.plotOTip, profileLine(QStringLiteral("Tip"), kBlue, 6));
-    p.linePlotOTipSynchro = addCurve(*p.plotOTip, [] {
-        CurveOptions o = markers(9, kBlack, kWhite);
-        o.name = QStringLiteral("Synchro");
-        return o;
-    }());
-    p.linePlotOTipSelected = addCurve(*p.plotOTip, markers(9, kBlue, kSelectedFill));
+    makeProfileCurves(*p.plotORoot, QStringLiteral("Root"), kRed, p.linePlotORoot, p.linePlotORootSynchro,
+                      p.linePlotORootSelected);
+    makeProfileCurves(*p.plotOTip, QStringLiteral("Tip"), kBlue, p.linePlotOTip, p.linePlotOTipSynchro,
+                      p.linePlotOTipSelected);
 
     prepare(*p.plotTRoot, 10, 1);
     p.linePlotTRoot = addCurve(*p.plotTRoot, profileLine(QStringLiteral("Root"), kRed, 5));
     prepare(*p.plotTTip, 10, 1);
     p.linePlotTTip = addCurve(*p.plotTTip, profileLine(QStringLiteral("Tip"), kBlue, 5));
 
-    prepare(*p.plotBlocSideViewRoot, 10, 1);
-    p.linePlotBlocSideViewRootBloc = addCurve(*p.plotBlocSideViewRoot, blocOutline());
-    p.linePlotBlocSideViewRootProfile = addCurve(*p.plotBlocSideViewRoot, line(QStringLiteral("Root"), kRed));
-    p.linePlotBlocSideViewRootWire =
-        addCurve(*p.plotBlocSideViewRoot, line(QStringLiteral("Wire"), kRed, Qt::DashDotLine));
-    p.pointWireRoot = addCurve(*p.plotBlocSideViewRoot, markers(8, kRed, kWhite));
-
-    prepare(*p.plotBlocSideViewTip, 10, 1);
-    p.linePlotBlocSideViewTipBloc = addCurve(*p.plotBlocSideViewTip, blocOutline());
-    p.linePlotBlocSideViewTipProfile = addCurve(*p.plotBlocSideViewTip, line(QStringLiteral("Tip"), kBlue));
-    p.linePlotBlocSideViewTipWire =
-        addCurve(*p.plotBlocSideViewTip, line(QStringLiteral("Wire"), kBlue, Qt::DashDotLine));
-    p.pointWireTip = addCurve(*p.plotBlocSideViewTip, markers(8, kBlue, kWhite));
+    makeSideViewCurves(*p.plotBlocSideViewRoot, QStringLiteral("Root"), kRed, p.linePlotBlocSideViewRootBloc,
+                       p.linePlotBlocSideViewRootProfile, p.linePlotBlocSideViewRootWire, p.pointWireRoot);
+    makeSideViewCurves(*p.plotBlocSideViewTip, QStringLiteral("Tip"), kBlue, p.linePlotBlocSideViewTipBloc,
+                       p.linePlotBlocSideViewTipProfile, p.linePlotBlocSideViewTipWire, p.pointWireTip);
 
     for (PlotWidget* plot : std::initializer_list<PlotWidget*>{p.plotORoot, p.plotOTip, p.plotTRoot, p.plotTTip})
         plot->plotItem().setAspectLocked(true);
