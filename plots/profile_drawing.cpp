@@ -49,6 +49,12 @@ void replaceArrow(PlotWidget& plot, QPointer<CurveArrow>& arrow, Curve* curve, c
         curve, 0, ArrowStyle{.headLen = 40, .tipAngle = 30, .baseAngle = 0, .pen = makePen(colour), .brush = QBrush()});
 }
 
+// The first point, the leading edge and the trailing edge, by index.
+QString edgesLabel(const Coords& x)
+{
+    return QStringLiteral("Edges pts : 0 -> %1 -> %2").arg(findLE(x)).arg(findTE(x));
+}
+
 void replaceLabel(PlotWidget& plot, QPointer<TextItem>& label, const Coords& x, const QColor& colour)
 {
     plot.plotItem().removeItem(label.data());
@@ -77,11 +83,6 @@ void scaleAxes(PlotWidget& plot, double ratio, double spacing)
 }
 
 } // namespace
-
-QString edgesLabel(const Coords& x)
-{
-    return QStringLiteral("Edges pts : 0 -> %1 -> %2").arg(findLE(x)).arg(findTE(x));
-}
 
 void drawOProfiles(PlotsWindow& p, const WingData& d)
 {

@@ -26,7 +26,4 @@ void drawTProfiles(PlotsWindow& plots, const WingData& data, bool showPoints);
 // has fewer than 2 points or no X extent to scale.
 void scaleOProfiles(PlotsWindow& plots, const WingData& data, bool toChord, double rootChord, double tipChord);
 
-// The text of a transformed plot's label for a profile of these X values.
-QString edgesLabel(const Coords& x);
-
 } // namespace plumex

@@ -108,6 +108,23 @@ TEST_F(LightPlotTest, EnterShowsLeaveHidesAndSignals)
     EXPECT_EQ(clicked, 1);
 }
 
+TEST_F(LightPlotTest, NewCrosshairLinesAfterAClearAreTheOnesShownAndMoved)
+{
+    plot->plotItem().clear();
+    plot->plotItem().plot({0, 250}, {-10, 10});
+    plot->vLine = plot->plotItem().addInfiniteLine(90);
+    plot->hLine = plot->plotItem().addInfiniteLine(0);
+    plot->vLine->setVisible(false);
+    plot->hLine->setVisible(false);
+    showX(0, 250);
+    enter();
+    EXPECT_TRUE(plot->vLine->visible() && plot->hLine->visible());
+    Mouse(*plot).move(pixelOf(*plot, 100, 5));
+    EXPECT_NEAR(plot->vLine->pos(), 100, 1e-9);
+    EXPECT_NEAR(plot->hLine->pos(), 5, 1e-9);
+    EXPECT_EQ(plot->coordinateLabel()->text(), "<p style='color:DarkMagenta'>X = 100.00 <br> Y = 5.00 </p>");
+}
+
 TEST_F(LightPlotTest, DragOutsideThePlotMovesTheViewNotTheCrosshair)
 {
     showX(0, 250);

@@ -241,7 +241,11 @@ TEST_F(ProfilePlotsTest, TransformedProfilesWithEdgeLabelsAndPointSwitch)
     EXPECT_EQ(p.linePlotTTip->symbol(), Symbol::Circle);
     EXPECT_EQ(p.linePlotTTip->options().symbolSize, 5);
 
-    EXPECT_EQ(edgesLabel({0, 1}), "Edges pts : 0 -> 1 -> 1");
+    // Two points, the second with the greater X.
+    d.tRootX = {0, 1}, d.tRootY = {0, 0};
+    drawTProfiles(p, d, true);
+    ASSERT_TRUE(p.ptsListRootText);
+    EXPECT_EQ(p.ptsListRootText->text(), "Edges pts : 0 -> 1 -> 1");
 }
 
 TEST_F(ProfilePlotsTest, AnUndrawableTransformedProfileEmptiesBothPlots)
