@@ -165,13 +165,19 @@ void MainWindow::execCmd(const std::string& command)
 
 void MainWindow::initPlots()
 {
-    for (PlotWidget* plot : std::initializer_list<PlotWidget*>{plotORoot, plotOTip, plotTRoot, plotTTip,
-                                                               plotBlocSideViewRoot, plotBlocSideViewTip,
-                                                               plotCutView})
-        plot->getViewBox()->setMouseMode(ViewBox::MyMode);
+    plots_.plotORoot = plotORoot;
+    plots_.plotOTip = plotOTip;
+    plots_.plotTRoot = plotTRoot;
+    plots_.plotTTip = plotTTip;
+    plots_.plotBlocSideViewRoot = plotBlocSideViewRoot;
+    plots_.plotBlocSideViewTip = plotBlocSideViewTip;
+    plots_.plotCutView = plotCutView;
+    plots_.rootProfileName = rootProfileName;
+    plots_.tipProfileName = tipProfileName;
+    initPlotItems(plots_);
+    cutViewToclear = true;
     cutSimPtWire = 0;
     cutSimPtWing = 0;
-    cutViewToclear = true;
 }
 
 void MainWindow::loadIni()

@@ -12,6 +12,7 @@
 #include "app/message_queue.hpp"
 #include "files/file_state.hpp"
 #include "form/hot_wire_ui.hpp"
+#include "plots/plots_window.hpp"
 #include "shaping/wing_data.hpp"
 
 #include <QMainWindow>
@@ -52,6 +53,8 @@ public:
     CoreWindow& core() { return *core_; }
     FilesWindow& filesView() { return *filesView_; }
     FileState& files() { return files_; }
+    // The plots and the curves and items drawn on them.
+    PlotsWindow& plotsView() { return plots_; }
     const std::string& applicationPath() const { return files_.applicationPath; }
 
     // Start-up steps, in the order the constructor runs them.
@@ -99,11 +102,14 @@ public:
     // Handlers of the form's other signals.
     void renameProfiles();
 
-    // Drawing steps and commands that later work fills in; until then each
-    // only reports that it ran.
+    // The profile plots: as loaded or edited, transformed, and the profile
+    // plots' axis scales.
     void drawOProfiles();
     void drawTProfiles();
     void scaleOProfiles();
+
+    // Drawing steps and commands that later work fills in; until then each
+    // only reports that it ran.
     void drawBlocSideView();
     void setupCutView();
     void drawCutView();
@@ -190,6 +196,7 @@ private:
     std::unique_ptr<CoreWindow> core_;
     FileState files_;
     std::unique_ptr<FilesWindow> filesView_;
+    PlotsWindow plots_;
     DefaultFolders defaults_;
     std::unique_ptr<CommandThread> _thread_cmd;
     std::unique_ptr<PortWatcher> port_controller;

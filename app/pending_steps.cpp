@@ -1,26 +1,11 @@
 // Drawing steps and commands of the main window that later work fills in:
-// the profile plots, the block side and cut views, the 3D preview, the
-// simulation sliders, the file commands and the machine link. Until then each
-// step only reports that it ran, so that the road of a change through the
-// window stays whole and can be watched.
+// the block side and cut views, the 3D preview, the simulation sliders, the
+// file commands and the machine link. Until then each step only reports that
+// it ran, so that the road of a change through the window stays whole and can
+// be watched.
 #include "app/main_window.hpp"
 
 namespace plumex {
-
-void MainWindow::drawOProfiles()
-{
-    step("drawOProfiles");
-}
-
-void MainWindow::drawTProfiles()
-{
-    step("drawTProfiles");
-}
-
-void MainWindow::scaleOProfiles()
-{
-    step("scaleOProfiles");
-}
 
 void MainWindow::drawBlocSideView()
 {

@@ -1,6 +1,9 @@
 #include "plots/my_plot_widget.hpp"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include "plots/plot_item.hpp"
 
@@ -39,4 +42,40 @@ MyPlotWidgetLite::MyPlotWidgetLite(QWidget* parent)
     , hLine(makeCrosshairLine(*this, 0.0))
     , coordLabel_(makeCoordinateLabel(this))
 {
+}
+
+void MyPlotWidgetLite::enterEvent(QEvent* event)
+{
+    plumex::showCrosshair(*this, vLine, hLine, coordLabel_, true);
+    event->accept();
+}
+
+void MyPlotWidgetLite::leaveEvent(QEvent* event)
+{
+    plumex::showCrosshair(*this, vLine, hLine, coordLabel_, false);
+    emit sigMouseLeaved(event);
+}
+
+void MyPlotWidgetLite::mousePressEvent(QMouseEvent* event)
+{
+    plumex::PlotWidget::mousePressEvent(event);
+    emit sigMouseClicked(event);
+}
+
+void MyPlotWidgetLite::mouseMoveEvent(QMouseEvent* event)
+{
+    // The plot with its axes; a drag that leaves it leaves the read-out alone
+    // but still moves the view.
+    if (axisRect()->outerRect().contains(event->pos()))
+        plumex::followPointer(*this, vLine, hLine, coordLabel_, event->localPos());
+    plumex::PlotWidget::mouseMoveEvent(event);
+}
+
+void MyPlotWidgetLite::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    QMenu menu(this);
+    QAction* save = menu.addAction(QStringLiteral("Save as png"));
+    if (menu.exec(event->globalPos()) == save)
+        plumex::exportPlotImage(*this, imagePathDialog);
 }

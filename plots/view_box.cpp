@@ -110,7 +110,9 @@ void ViewBox::setTarget(std::optional<QCPRange> x, std::optional<QCPRange> y, bo
     targetY_ = *y;
     if (manual) autoY_ = false;
   }
+  manualChange_ = manual;
   applyTarget();
+  manualChange_ = false;
 }
 
 void ViewBox::enableAutoRange(bool x, bool y) {
@@ -147,19 +149,25 @@ void ViewBox::linkAxis(int axis, ViewBox* other) {
   if (!other) return;
   linkConnections_[axis] =
       axis == kAxisX
-          ? connect(other, &ViewBox::sigXRangeChanged, this, [this](double lo, double hi) { followLinked(kAxisX, lo, hi); })
-          : connect(other, &ViewBox::sigYRangeChanged, this, [this](double lo, double hi) { followLinked(kAxisY, lo, hi); });
+          ? connect(other, &ViewBox::sigXRangeChanged, this,
+                    [this, other](double lo, double hi) { followLinked(kAxisX, lo, hi, other->manualChange_); })
+          : connect(other, &ViewBox::sigYRangeChanged, this,
+                    [this, other](double lo, double hi) { followLinked(kAxisY, lo, hi, other->manualChange_); });
   other->linkAxis(axis, this);
   const ViewRange shown = other->viewRange();
   const QCPRange& r = axis == kAxisX ? shown.x : shown.y;
-  followLinked(axis, r.lower, r.upper);
+  followLinked(axis, r.lower, r.upper, false);
 }
 
-void ViewBox::followLinked(int axis, double lower, double upper) {
+void ViewBox::followLinked(int axis, double lower, double upper, bool manual) {
   if (linking_) return;  // our own change coming back
   startFromVisible();
   const QCPRange r(lower, upper);
-  setTarget(axis == kAxisX ? std::optional(r) : std::nullopt, axis == kAxisY ? std::optional(r) : std::nullopt, true);
+  // A pan or zoom of the other view is a manual change here too; its fit to
+  // its data or to a new size is not, so this view keeps following its data
+  // if it did.
+  setTarget(axis == kAxisX ? std::optional(r) : std::nullopt, axis == kAxisY ? std::optional(r) : std::nullopt,
+            manual);
 }
 
 QRectF ViewBox::boundingRect() const {

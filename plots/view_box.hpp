@@ -147,7 +147,7 @@ class ViewBox : public QObject {
   void applyTarget();
   void showHistoryEntry(int position);
   void linkAxis(int axis, ViewBox* other);
-  void followLinked(int axis, double lower, double upper);
+  void followLinked(int axis, double lower, double upper, bool manual);
 
   PlotWidget* plot_ = nullptr;
   int mode_ = RectMode;
@@ -164,6 +164,8 @@ class ViewBox : public QObject {
   QPointer<ViewBox> links_[2];
   QMetaObject::Connection linkConnections_[2];
   bool linking_ = false;
+  // True while a manual range change (not a fit to the data) is applied.
+  bool manualChange_ = false;
 };
 
 }  // namespace plumex

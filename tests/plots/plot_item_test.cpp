@@ -143,6 +143,32 @@ TEST_F(PlotItemTest, AspectLockHoldsThroughResizesAndRangeChanges)
     EXPECT_EQ(plot.yAxis->range(), y);
 }
 
+TEST_F(PlotItemTest, ALinkedViewFollowsTheOthersFitAndStillFitsItsOwnData)
+{
+    PlotWidget other;
+    sizeDataArea(other, 500, 400);
+    other.plotItem().setXLink(plot);
+    other.plotItem().setYLink(plot);
+    other.getViewBox()->enableAutoRange(false, false);
+    // Both views still follow data after the link and a resize.
+    EXPECT_TRUE(plot.getViewBox()->autoRangeX() && plot.getViewBox()->autoRangeY());
+    sizeDataArea(other, 450, 380);
+    EXPECT_TRUE(plot.getViewBox()->autoRangeX() && plot.getViewBox()->autoRangeY());
+
+    Curve* curve = item().plot({0, 100}, {0, 50});
+    EXPECT_EQ(other.xAxis->range(), plot.xAxis->range());
+    curve->setData({0, 300}, {0, 50});
+    EXPECT_GE(plot.xAxis->range().upper, 300);
+    EXPECT_EQ(other.xAxis->range(), plot.xAxis->range());
+
+    // A pan of the follower is the user's: the other stops fitting its data.
+    Mouse(other).drag(Qt::LeftButton, pixelOf(other, 50, 20), pixelOf(other, 50, 20) + QPointF(40, 0));
+    EXPECT_FALSE(plot.getViewBox()->autoRangeX());
+    const QCPRange panned = plot.xAxis->range();
+    curve->setData({0, 600}, {0, 50});
+    EXPECT_EQ(plot.xAxis->range(), panned);
+}
+
 TEST_F(PlotItemTest, LinkedPlotsFollowEachOtherBothWays)
 {
     PlotWidget other;

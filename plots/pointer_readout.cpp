@@ -1,0 +1,65 @@
+#include "plots/pointer_readout.hpp"
+
+#include <QFileDialog>
+#include <QLabel>
+
+#include "plots/infinite_line.hpp"
+#include "plots/plot_item.hpp"
+#include "plots/plot_widget.hpp"
+
+namespace plumex {
+
+int readoutDecimals(double rightEdge)
+{
+    return rightEdge < 2.0 ? 4 : 2;
+}
+
+QString positionReadout(double x, double y, double rightEdge)
+{
+    const int decimals = readoutDecimals(rightEdge);
+    return QStringLiteral("<p style='color:DarkMagenta'>X = %1 <br> Y = %2 </p>")
+        .arg(x, 0, 'f', decimals)
+        .arg(y, 0, 'f', decimals);
+}
+
+void followPointer(PlotWidget& plot, InfiniteLine* vLine, InfiniteLine* hLine, QLabel* label, QPointF pixels)
+{
+    const QPointF view = plot.getViewBox()->mapSceneToView(pixels);
+    if (vLine)
+        vLine->setPos(view.x());
+    if (hLine)
+        hLine->setPos(view.y());
+    const double sx = plot.plotItem().getAxis("bottom").scale();
+    const double sy = plot.plotItem().getAxis("left").scale();
+    const double rightEdge = plot.getViewBox()->viewRange().x.upper * sx;
+    label->setText(positionReadout(view.x() * sx, view.y() * sy, rightEdge));
+    plot.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void showCrosshair(PlotWidget& plot, InfiniteLine* vLine, InfiniteLine* hLine, QLabel* label, bool shown)
+{
+    if (vLine)
+        vLine->setVisible(shown);
+    if (hLine)
+        hLine->setVisible(shown);
+    label->setVisible(shown);
+    plot.replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString askImagePath(QWidget* parent)
+{
+    const QString filter = QStringLiteral("png image files (*.png)");
+    QString selected = filter;
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as image"), QString(), filter, &selected);
+}
+
+void exportPlotImage(PlotWidget& plot, const ImagePathDialog& dialog)
+{
+    const QString path = dialog(&plot);
+    if (path.isEmpty())
+        return;
+    // A file that cannot be written is not reported: the user sees no image.
+    plot.exportImage(path);
+}
+
+} // namespace plumex
