@@ -67,11 +67,36 @@ void installFrench(const TestRoot& root)
 
 std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports)
 {
-    testApp();
+    acceptAgreement(root);
     StartOptions options;
+    options.ports = std::move(ports);
+    return startWindowWith(root, std::move(options));
+}
+
+std::unique_ptr<MainWindow> startWindowWith(const TestRoot& root, StartOptions options)
+{
+    testApp();
     options.programFolder = (root / "bin").string();
-    options.ports = ports ? std::move(ports) : std::make_shared<FakePorts>();
+    if (!options.ports)
+        options.ports = std::make_shared<FakePorts>();
     return std::make_unique<MainWindow>(options);
+}
+
+void acceptAgreement(const TestRoot& root)
+{
+    if (!std::filesystem::exists(root / "agreement.txt"))
+        root.put("agreement.txt", "Agreement accepted by user on 2026-01-01 00:00:00)\r\n");
+}
+
+QString ScriptedDialogs::choose(QWidget* parent, const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    parents.push_back(parent);
+    if (answers.empty())
+        return {};
+    const std::string path = answers.front();
+    answers.erase(answers.begin());
+    return QString::fromStdString(path);
 }
 
 void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
