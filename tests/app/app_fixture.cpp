@@ -79,6 +79,10 @@ std::unique_ptr<MainWindow> startWindowWith(const TestRoot& root, StartOptions o
     options.programFolder = (root / "bin").string();
     if (!options.ports)
         options.ports = std::make_shared<FakePorts>();
+    // No test ever waits on a real modal file dialog: unless a test scripts
+    // them, every dialog is cancelled.
+    if (!options.fileDialogs)
+        options.fileDialogs = std::make_shared<ScriptedDialogs>();
     return std::make_unique<MainWindow>(options);
 }
 

@@ -87,7 +87,8 @@ void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const A
 // agreement already accepted there.
 std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports = nullptr);
 
-// A start as it comes, with these options (the program folder is set here).
+// A start as it comes, with these options (the program folder is set here;
+// file dialogs that are not given are all cancelled).
 std::unique_ptr<MainWindow> startWindowWith(const TestRoot& root, StartOptions options);
 
 // The marker of an installation whose agreement notice was seen.

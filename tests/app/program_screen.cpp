@@ -306,6 +306,21 @@ pid_t start(const Installation& inst)
     return pid;
 }
 
+// Starts the program and waits for its window and its first paint; when no
+// window comes, the program is ended and nothing is given.
+std::optional<Window> startShown(const Installation& inst, const Display& display, pid_t& pid)
+{
+    pid = start(inst);
+    const std::optional<Window> w = display.waitFor(kTitle, std::chrono::seconds(30));
+    if (!w) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return w;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // first paint
+    return w;
+}
+
 // The exit status within `limit`, or nothing (the process is then killed).
 std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds limit, std::chrono::milliseconds* took)
 {
@@ -332,18 +347,11 @@ struct RunResult {
 RunResult startShowAndClose(const Installation& inst, const Display& display, const std::string& screenshot)
 {
     RunResult r;
-    const pid_t pid = start(inst);
-    std::optional<Window> w;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!(w = display.findViewable(kTitle)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
     r.windowShown = w.has_value();
-    if (!w) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    if (!w)
         return r;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // first paint
     if (!screenshot.empty()) {
         fs::create_directories(fs::path(screenshot).parent_path());
         display.grab(*w).save(QString::fromStdString(screenshot));
@@ -416,17 +424,10 @@ TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
         project.form.setValue("vCut", 2.0);
         plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
     }
-    const pid_t pid = start(inst);
-    std::optional<Window> w;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!(w = display.findViewable(kTitle)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!w) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
+    if (!w)
         FAIL() << "no window titled " << kTitle;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const TestInput input(display.get(), *w);
     if (!input.available()) {
         display.requestClose(*w);
@@ -519,15 +520,12 @@ TEST(AppProgram, FileRoadEndToEnd)
     fs::create_directories(shots);
 
     auto run = [&](const std::function<void(const TestInput&, FormGeometry&, Window)>& road) {
-        const pid_t pid = start(inst);
-        const std::optional<Window> w = display.waitFor(kTitle, std::chrono::seconds(30));
+        pid_t pid = 0;
+        const std::optional<Window> w = startShown(inst, display, pid);
         if (!w) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
             ADD_FAILURE() << "no window titled " << kTitle;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
         const TestInput input(display.get(), *w);
         if (!input.available()) {
             display.requestClose(*w);
