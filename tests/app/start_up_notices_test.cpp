@@ -6,6 +6,7 @@
 
 #include "tests/app/app_fixture.hpp"
 #include "tests/app/tls_server.hpp"
+#include "tests/support/file_permissions.hpp"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+
+#include <sys/stat.h>
 
 namespace plumex::test {
 namespace {
@@ -42,6 +45,26 @@ TEST(StartUpNotices, AgreementOnTheFirstStartOnlyBeforeTheWindow)
     auto second = startWindowWith(root, {});
     EXPECT_EQ(windowShownAtBox.size(), 1u) << "once per installation";
     setMsgBoxHandler({});
+}
+
+TEST(StartUpNotices, AMarkerThatCannotBeWrittenNeverStopsTheStart)
+{
+    TestRoot root;
+    RecordedBoxes boxes;
+    CapturedErrors errors;
+    std::unique_ptr<MainWindow> w;
+    ASSERT_EQ(chmod(root.path().c_str(), 0555), 0);
+    {
+        const PermissionsApply permissions;
+        ASSERT_TRUE(permissions.active()) << "file permissions cannot be made to apply here";
+        ASSERT_NO_THROW(w = startWindowWith(root, {}));
+    }
+    chmod(root.path().c_str(), 0755);
+    EXPECT_FALSE(std::filesystem::exists(root / "agreement.txt"));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].title, "Warning") << "the settings cannot be saved either";
+    EXPECT_EQ(boxes.boxes[1].title, "Corvane Plumex - Software agreement");
+    EXPECT_NE(errors.text().find("agreement.txt"), std::string::npos) << errors.text();
 }
 
 TEST(StartUpNotices, ReleaseNoticeText)
@@ -154,6 +177,24 @@ TEST_F(ReleaseCheck, TheWindowShowsTheNoticeOnlyForAnotherVersion)
             EXPECT_EQ(boxes.boxes[0].style, 0);
         }
     }
+}
+
+TEST_F(ReleaseCheck, TheAgreementComesFirstAndTheRequestAfterIt)
+{
+    TestRoot root;
+    TlsServer server(testAuthority(), httpResponse("200 OK", "2.0"));
+    StartOptions options;
+    options.release = sourceFor(server.url());
+    std::vector<std::pair<std::string, int>> seen; // title, requests so far
+    setMsgBoxHandler([&](std::string_view title, std::string_view, int) -> MsgBoxAnswer {
+        seen.emplace_back(std::string(title), server.requests());
+        return std::string("ok");
+    });
+    auto w = startWindowWith(root, options);
+    setMsgBoxHandler({});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("Corvane Plumex - Software agreement"), 0));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("Corvane Plumex"), 1));
 }
 
 } // namespace
