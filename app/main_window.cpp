@@ -3,6 +3,7 @@
 #include "app/build_switches.hpp"
 #include "app/command_thread.hpp"
 #include "app/port_watcher.hpp"
+#include "app/start_up_notices.hpp"
 #include "app/widget_fields.hpp"
 #include "files/app_settings.hpp"
 #include "files/msg_box.hpp"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 
@@ -30,32 +32,15 @@ constexpr int kTickMs = 200;
 constexpr int kTabCut = 5;
 constexpr int kTabBlock = 2;
 
-// A step that may fail on a file: the failure goes to the error log and the
-// caller goes on.
-template <class Step>
-void logged(const std::string& what, Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        logErrorLine(what + ": " + e.what());
-    } catch (...) {
-        logErrorLine(what + ": unknown failure");
-    }
-}
-
-bool isFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 } // namespace
 
 MainWindow::MainWindow() : MainWindow(StartOptions{}) {}
 
-MainWindow::MainWindow(const StartOptions& options) : options_(options)
+MainWindow::MainWindow(const StartOptions& options)
+    : options_(options), release_(options.release ? *options.release : defaultReleaseSource())
 {
+    setFileDialogs(options_.fileDialogs);
+    runModalBox = [](QMessageBox& box) { box.exec(); };
     version = _version;
     debugZeq = _debugZeq;
     CorvanePlumex = std::string("Corvane Plumex v") + version;
@@ -111,6 +96,7 @@ MainWindow::MainWindow(const StartOptions& options) : options_(options)
     running = true;
     redraw = true;
     periodicCall();
+    startUpMessages(*this, files_.applicationPath);
     dataChanged = false;
 }
 
@@ -198,21 +184,23 @@ void MainWindow::changeLanguage()
     if (isChangingLanguage)
         return;
     isChangingLanguage = true;
-    // An index outside the two languages (a hand-edited settings file) is
-    // English.
-    langIndex = cbLanguage->currentIndex() == 1 ? 1 : 0;
+    // No current entry (a stored index outside the list) counts from the
+    // end of the list: French.
+    langIndex = cbLanguage->currentIndex();
+    language = langIndex == 0 ? "en" : "fr";
     // The form's texts name the first port item "Select port"; a port that a
-    // project or the port list put there keeps its name.
+    // project or the port list put there keeps its name, and the machine
+    // link's status stays what it is.
     const QString placeholder = QCoreApplication::translate("MainWindow", "Select port");
     const QString firstPort = tComPort->itemText(0);
-    language = langIndex == 1 ? "fr" : "en";
+    const QString status = grblStatus->text();
     if (language == "fr") {
         const std::string bin = joinPath(files_.applicationPath, "_bin");
-        const std::string folder = isFolder(bin) ? bin : files_.applicationPath;
+        const std::string folder = std::filesystem::exists(bin) ? bin : files_.applicationPath;
         if (translator->load(QStringLiteral("Corvane_main_fr.qm"), QString::fromStdString(folder))) {
             QCoreApplication::installTranslator(translator);
         } else {
-            logged("Language", [] { MsgBox("Warning", "File Corvane_main_fr.qm not found !", 1); });
+            showMessage("Warning", "File Corvane_main_fr.qm not found !", 1);
         }
     } else {
         QCoreApplication::removeTranslator(translator);
@@ -220,9 +208,20 @@ void MainWindow::changeLanguage()
     retranslateUi(this);
     if (tComPort->count() > 0 && firstPort != placeholder)
         tComPort->setItemText(0, firstPort);
+    grblStatus->setText(status);
     cbLanguage->setCurrentIndex(langIndex);
-    logged("Settings " + files_.iniAppFile, [this] { saveAppConfigToFile(*filesView_, files_.iniAppFile); });
+    writeAppSettings();
     isChangingLanguage = false;
+}
+
+void MainWindow::writeAppSettings()
+{
+    try {
+        saveAppConfigToFile(*filesView_, files_.iniAppFile);
+    } catch (const std::exception& e) {
+        logErrorLine("Settings " + files_.iniAppFile + ": " + e.what());
+        showMessage("Warning", "Unable to save the settings in " + files_.iniAppFile + "\n" + e.what(), 1);
+    }
 }
 
 void MainWindow::setDefaultFilesPath()
@@ -238,7 +237,7 @@ std::string MainWindow::checkFilePath(const std::string& lastFileName, const std
 void MainWindow::saveFilePath(const std::string& fileType, const std::string& currentFile)
 {
     rememberFilePath(files_, core_->data.lastProjectFileName, fileType, currentFile);
-    logged("Settings " + files_.iniAppFile, [this] { saveAppConfigToFile(*filesView_, files_.iniAppFile); });
+    writeAppSettings();
 }
 
 void MainWindow::processIncoming()

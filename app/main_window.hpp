@@ -8,9 +8,12 @@
 // filesView() (the core, the file state and the shape handler).
 #pragma once
 
+#include "app/file_dialogs.hpp"
 #include "app/install_paths.hpp"
 #include "app/message_queue.hpp"
+#include "app/release_check.hpp"
 #include "files/file_state.hpp"
+#include "files/profile_import.hpp"
 #include "form/hot_wire_ui.hpp"
 #include "plots/plots_window.hpp"
 #include "shaping/wing_data.hpp"
@@ -19,10 +22,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QCloseEvent;
+class QMessageBox;
 class QTranslator;
 
 namespace plumex {
@@ -39,6 +45,10 @@ struct StartOptions {
     std::string programFolder;
     // Lists the serial ports; null: the system's ports.
     std::shared_ptr<PortLister> ports;
+    // Shows the file dialogs; null: Qt's standard dialogs.
+    std::shared_ptr<FileDialogs> fileDialogs;
+    // Where the start-up check finds the release text; none: the build's.
+    std::optional<ReleaseSource> release;
 };
 
 class MainWindow : public QMainWindow, public Ui_MainWindow {
@@ -128,6 +138,19 @@ public:
     void saveMachine();
     void uploadComplexes();
     void saveGcode();
+    // The profile-file dialog of the root and tip loads (`typeName` is its
+    // title); the export of one profile at chord 1 through the toolkit.
+    ProfileImport uploadProfile(const std::string& typeName);
+    void saveProfile(const Coords& proX, const Coords& proY, const std::string& proName, double chord);
+
+    // The file dialogs' provider (null: Qt's standard dialogs).
+    void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+    const ReleaseSource& releaseSource() const { return release_; }
+    // MsgBox, a failure of the box itself going to the error log.
+    void showMessage(const std::string& title, const std::string& text, int style);
+    // Runs the closing question modally; tests answer it with key and mouse
+    // events on the real box.
+    std::function<void(QMessageBox&)> runModalBox;
     void refreshComList();
     void cut();
     // The machine-link adapter's commands, until the adapter exists.
@@ -182,7 +205,20 @@ public:
     MessageQueue queueTkSendMsg;
     MessageQueue queueTkGetMsg;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // The path chosen in a file dialog that opens where checkFilePath says;
+    // "" when cancelled.
+    std::string askFile(bool save, const char* title, const QString& filters, const QString& selectedFilter,
+                        const std::string& lastFileName, const std::string& defaultFolder);
+    // Runs a file step; a failure goes to the error log and to one "File
+    // error" box. False on a failure.
+    bool fileStep(const std::string& what, const std::function<void()>& step);
+    void uploadOneProfile(bool root);
+    // Rewrites application.ini; a failure is logged and shown once.
+    void writeAppSettings();
     void step(std::string_view name) const
     {
         if (stepObserver)
@@ -198,6 +234,8 @@ private:
     std::unique_ptr<FilesWindow> filesView_;
     PlotsWindow plots_;
     DefaultFolders defaults_;
+    std::shared_ptr<FileDialogs> dialogs_;
+    ReleaseSource release_;
     std::unique_ptr<CommandThread> _thread_cmd;
     std::unique_ptr<PortWatcher> port_controller;
     // The signal-run handlers in progress, outermost first.

@@ -42,56 +42,6 @@ void MainWindow::runSimulationWing()
     step("runSimulationWing");
 }
 
-void MainWindow::uploadProject()
-{
-    step("uploadProject");
-}
-
-void MainWindow::saveProject()
-{
-    step("saveProject");
-}
-
-void MainWindow::uploadRoot()
-{
-    step("uploadRoot");
-}
-
-void MainWindow::uploadTip()
-{
-    step("uploadTip");
-}
-
-void MainWindow::uploadMaterial()
-{
-    step("uploadMaterial");
-}
-
-void MainWindow::saveMaterial()
-{
-    step("saveMaterial");
-}
-
-void MainWindow::uploadMachine()
-{
-    step("uploadMachine");
-}
-
-void MainWindow::saveMachine()
-{
-    step("saveMachine");
-}
-
-void MainWindow::uploadComplexes()
-{
-    step("uploadComplexes");
-}
-
-void MainWindow::saveGcode()
-{
-    step("saveGcode");
-}
-
 void MainWindow::refreshComList()
 {
     step("refreshComList");

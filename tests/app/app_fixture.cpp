@@ -67,11 +67,40 @@ void installFrench(const TestRoot& root)
 
 std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports)
 {
-    testApp();
+    acceptAgreement(root);
     StartOptions options;
+    options.ports = std::move(ports);
+    return startWindowWith(root, std::move(options));
+}
+
+std::unique_ptr<MainWindow> startWindowWith(const TestRoot& root, StartOptions options)
+{
+    testApp();
     options.programFolder = (root / "bin").string();
-    options.ports = ports ? std::move(ports) : std::make_shared<FakePorts>();
+    if (!options.ports)
+        options.ports = std::make_shared<FakePorts>();
+    // No test ever waits on a real modal file dialog: unless a test scripts
+    // them, every dialog is cancelled.
+    if (!options.fileDialogs)
+        options.fileDialogs = std::make_shared<ScriptedDialogs>();
     return std::make_unique<MainWindow>(options);
+}
+
+void acceptAgreement(const TestRoot& root)
+{
+    if (!std::filesystem::exists(root / "agreement.txt"))
+        root.put("agreement.txt", "Agreement accepted by user on 2026-01-01 00:00:00)\r\n");
+}
+
+QString ScriptedDialogs::choose(QWidget* parent, const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    parents.push_back(parent);
+    if (answers.empty())
+        return {};
+    const std::string path = answers.front();
+    answers.erase(answers.begin());
+    return QString::fromStdString(path);
 }
 
 void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,

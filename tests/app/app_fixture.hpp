@@ -83,7 +83,26 @@ private:
 void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
                        const char* port = nullptr);
 
-// A main window started on `root` (its program folder root/bin).
+// A main window started on `root` (its program folder root/bin), the
+// agreement already accepted there.
 std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports = nullptr);
+
+// A start as it comes, with these options (the program folder is set here;
+// file dialogs that are not given are all cancelled).
+std::unique_ptr<MainWindow> startWindowWith(const TestRoot& root, StartOptions options);
+
+// The marker of an installation whose agreement notice was seen.
+void acceptAgreement(const TestRoot& root);
+
+// File dialogs that answer from a list, in order ("" cancels; an empty list
+// cancels too), recording every request.
+class ScriptedDialogs : public FileDialogs {
+public:
+    QString choose(QWidget* parent, const FileDialogRequest& request) override;
+    void answer(const std::string& path) { answers.push_back(path); }
+    std::vector<FileDialogRequest> requests;
+    std::vector<std::string> answers;
+    std::vector<QWidget*> parents;
+};
 
 } // namespace plumex::test

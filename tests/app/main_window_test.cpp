@@ -187,6 +187,7 @@ TEST(MainWindowStart, BrokenSettingsFilesNeverStopTheStart)
         TestRoot root;
         c.prepare(root);
         CapturedErrors errors;
+        RecordedBoxes boxes;
         std::unique_ptr<MainWindow> w;
         ASSERT_NO_THROW(w = startWindow(root));
         w->show();
@@ -200,8 +201,10 @@ TEST(MainWindowStart, BrokenSettingsFilesNeverStopTheStart)
 TEST(MainWindowStart, RootWithoutWritePermissionNeverStopsTheStart)
 {
     TestRoot root;
+    acceptAgreement(root);
     ASSERT_EQ(chmod(root.path().c_str(), 0555), 0);
     CapturedErrors errors;
+    RecordedBoxes boxes;
     std::unique_ptr<MainWindow> w;
     {
         const PermissionsApply permissions;
@@ -210,6 +213,9 @@ TEST(MainWindowStart, RootWithoutWritePermissionNeverStopsTheStart)
     }
     chmod(root.path().c_str(), 0755);
     EXPECT_EQ(errors.lines(), 1) << errors.text();
+    ASSERT_EQ(boxes.boxes.size(), 1u) << "the settings that cannot be saved are told once";
+    EXPECT_EQ(boxes.boxes[0].title, "Warning");
+    EXPECT_EQ(boxes.boxes[0].style, 1);
 }
 
 TEST(MainWindowFiles, DialogPathsAndRememberedFolders)

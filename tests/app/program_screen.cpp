@@ -21,6 +21,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef None
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -75,6 +77,11 @@ struct Installation {
         fs::copy_file(PLUMEX_PROGRAM, program);
         fs::copy_file(fs::path(PLUMEX_ROOT_DIR) / "Ferrovec64.so", root / "Ferrovec64.so");
         fs::copy_file(fs::path(PLUMEX_ROOT_DIR) / "_bin" / "Corvane_main_fr.qm", root / "_bin" / "Corvane_main_fr.qm");
+        for (const char* profile : {"NACA2412.dat", "NACA0012.dat"})
+            fs::copy_file(fs::path(PLUMEX_ROOT_DIR) / "Profiles" / profile, root / "Profiles" / profile);
+        // The agreement notice was seen at an earlier start.
+        std::ofstream(root / "agreement.txt", std::ios::binary)
+            << "Agreement accepted by user on 2026-01-01 00:00:00)\r\n";
     }
     ~Installation()
     {
@@ -86,6 +93,22 @@ struct Installation {
 class Display {
 public:
     Display() : d_(XOpenDisplay(nullptr)) {}
+    // Gives the keyboard to a window, as a window manager would.
+    void focus(Window w) const
+    {
+        XSetInputFocus(d_, w, RevertToParent, CurrentTime);
+        XSync(d_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    // The window with that title, within `limit`.
+    std::optional<Window> waitFor(const std::string& wanted, std::chrono::milliseconds limit) const
+    {
+        const auto until = Clock::now() + limit;
+        std::optional<Window> w;
+        while (!(w = findViewable(wanted)) && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return w;
+    }
     ~Display()
     {
         if (d_)
@@ -240,6 +263,25 @@ public:
         settle();
     }
 
+    // Types printable ASCII text into the window that has the focus.
+    void type(const std::string& text) const
+    {
+        const KeyCode shift = XKeysymToKeycode(d_, XK_Shift_L);
+        for (char c : text) {
+            const KeySym sym = static_cast<unsigned char>(c);
+            const KeyCode code = XKeysymToKeycode(d_, sym);
+            const bool shifted = XkbKeycodeToKeysym(d_, code, 0, 0) != sym;
+            if (shifted)
+                XTestFakeKeyEvent(d_, shift, True, 0);
+            XTestFakeKeyEvent(d_, code, True, 0);
+            XTestFakeKeyEvent(d_, code, False, 0);
+            if (shifted)
+                XTestFakeKeyEvent(d_, shift, False, 0);
+            XSync(d_, False);
+        }
+        settle();
+    }
+
 private:
     void settle() const
     {
@@ -262,6 +304,21 @@ pid_t start(const Installation& inst)
         _exit(127);
     }
     return pid;
+}
+
+// Starts the program and waits for its window and its first paint; when no
+// window comes, the program is ended and nothing is given.
+std::optional<Window> startShown(const Installation& inst, const Display& display, pid_t& pid)
+{
+    pid = start(inst);
+    const std::optional<Window> w = display.waitFor(kTitle, std::chrono::seconds(30));
+    if (!w) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return w;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // first paint
+    return w;
 }
 
 // The exit status within `limit`, or nothing (the process is then killed).
@@ -290,18 +347,11 @@ struct RunResult {
 RunResult startShowAndClose(const Installation& inst, const Display& display, const std::string& screenshot)
 {
     RunResult r;
-    const pid_t pid = start(inst);
-    std::optional<Window> w;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!(w = display.findViewable(kTitle)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
     r.windowShown = w.has_value();
-    if (!w) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    if (!w)
         return r;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // first paint
     if (!screenshot.empty()) {
         fs::create_directories(fs::path(screenshot).parent_path());
         display.grab(*w).save(QString::fromStdString(screenshot));
@@ -374,17 +424,10 @@ TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
         project.form.setValue("vCut", 2.0);
         plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
     }
-    const pid_t pid = start(inst);
-    std::optional<Window> w;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!(w = display.findViewable(kTitle)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!w) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
+    if (!w)
         FAIL() << "no window titled " << kTitle;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const TestInput input(display.get(), *w);
     if (!input.available()) {
         display.requestClose(*w);
@@ -417,11 +460,130 @@ TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
     EXPECT_NE(before.copy(half), after.copy(half)) << "mSpeedHalf did not change on screen";
     EXPECT_EQ(before.copy(unrelated), after.copy(unrelated));
 
+    // The project changed: closing asks, and Return answers Yes.
     display.requestClose(*w);
+    const std::optional<Window> question = display.waitFor("Project not saved", std::chrono::seconds(10));
+    ASSERT_TRUE(question.has_value()) << "no closing question";
+    display.grab(*question).save(QString::fromStdString(std::string(PLUMEX_SCREENSHOT_DIR) + "/closing_question.png"));
+    display.focus(*question);
+    TestInput(display.get(), *question).key(XK_Return);
     std::chrono::milliseconds took{};
     EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
     const std::string errLog = readFile(inst.run / "stderr.log");
     EXPECT_EQ(errLog.find("failed"), std::string::npos) << errLog;
+}
+
+// Chooses `path` in the file dialog titled `title`: typed into its file
+// name field, then Return (twice when the completion took the first).
+bool chooseInDialog(const Display& display, const std::string& title, const std::string& path)
+{
+    const std::optional<Window> dialog = display.waitFor(title, std::chrono::seconds(10));
+    if (!dialog)
+        return false;
+    display.focus(*dialog);
+    const TestInput input(display.get(), *dialog);
+    input.type(path);
+    input.key(XK_Return);
+    for (int i = 0; i < 20 && display.findViewable(title); ++i) {
+        if (i == 3)
+            input.key(XK_Return);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return !display.findViewable(title);
+}
+
+// The program's lines but its date line and its project line.
+std::string withoutDateAndProject(const std::string& program)
+{
+    std::istringstream lines(program);
+    const std::regex stamped(R"(.*\d{4}-\d\d-\d\d.*)");
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (!std::regex_match(line, stamped) && line.rfind("(Project : ", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
+// The whole file road of a user: two sample airfoils imported through the
+// real file dialogs, the project and the G-code saved; a second run opens
+// the project and saves the G-code again, the same program.
+TEST(AppProgram, FileRoadEndToEnd)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    const fs::path project = inst.root / "Projects" / "wing.txt";
+    const fs::path first = inst.root / "GCode" / "first.nc";
+    const fs::path second = inst.root / "GCode" / "second.nc";
+    const std::string shots = PLUMEX_SCREENSHOT_DIR;
+    fs::create_directories(shots);
+
+    auto run = [&](const std::function<void(const TestInput&, FormGeometry&, Window)>& road) {
+        pid_t pid = 0;
+        const std::optional<Window> w = startShown(inst, display, pid);
+        if (!w) {
+            ADD_FAILURE() << "no window titled " << kTitle;
+            return;
+        }
+        const TestInput input(display.get(), *w);
+        if (!input.available()) {
+            display.requestClose(*w);
+            std::chrono::milliseconds took{};
+            waitExit(pid, std::chrono::seconds(5), &took);
+            GTEST_SKIP() << "the X server has no test extension";
+        }
+        FormGeometry form(display.grab(*w).size());
+        road(input, form, *w);
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0)
+            << "a saved project closes without a question";
+    };
+
+    run([&](const TestInput& input, FormGeometry& form, Window w) {
+        Ui_MainWindow& ui = form.ui();
+        input.click(form.tabOf(ui.pbSelectRootProfile));
+        input.click(form.centre(ui.pbSelectRootProfile));
+        ASSERT_TRUE(chooseInDialog(display, "Select root profile", (inst.root / "Profiles" / "NACA2412.dat").string()));
+        input.click(form.centre(ui.pbSelectTipProfile));
+        ASSERT_TRUE(chooseInDialog(display, "Select tip profile", (inst.root / "Profiles" / "NACA0012.dat").string()));
+        input.click(form.centre(ui.pbSaveProject));
+        ASSERT_TRUE(chooseInDialog(display, "Save project", project.string()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        display.grab(w).save(QString::fromStdString(shots + "/road_project_saved.png"));
+        input.click(form.tabOf(ui.pbSaveGcode));
+        input.click(form.centre(ui.pbSaveGcode));
+        ASSERT_TRUE(chooseInDialog(display, "Save Gcode", first.string()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        display.grab(w).save(QString::fromStdString(shots + "/road_gcode_saved.png"));
+    });
+    ASSERT_TRUE(fs::is_regular_file(project));
+    ASSERT_TRUE(fs::is_regular_file(first));
+    const std::string settings = readFile(inst.root / "application.ini");
+    EXPECT_NE(settings.find("userpathproject = " + (inst.root / "Projects").string() + "\r\n"), std::string::npos)
+        << settings;
+
+    run([&](const TestInput& input, FormGeometry& form, Window w) {
+        Ui_MainWindow& ui = form.ui();
+        input.click(form.tabOf(ui.pbUploadProject));
+        input.click(form.centre(ui.pbUploadProject));
+        ASSERT_TRUE(chooseInDialog(display, "Select project file", project.string()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        display.grab(w).save(QString::fromStdString(shots + "/road_project_reopened.png"));
+        input.click(form.tabOf(ui.pbSaveGcode));
+        input.click(form.centre(ui.pbSaveGcode));
+        ASSERT_TRUE(chooseInDialog(display, "Save Gcode", second.string()));
+    });
+    ASSERT_TRUE(fs::is_regular_file(second));
+    const std::string a = readFile(first);
+    const std::string b = readFile(second);
+    ASSERT_GT(a.size(), 1000u) << "a whole program";
+    EXPECT_EQ(withoutDateAndProject(a), withoutDateAndProject(b));
+    EXPECT_NE(a.find("(Project : )"), std::string::npos) << "made before the project was saved";
+    EXPECT_NE(b.find("(Project : " + project.string() + ")"), std::string::npos)
+        << "made after the project was opened, so it names it";
+    std::cout << "Screenshots of the file road: " << shots << "/road_*.png\n";
 }
 
 } // namespace
