@@ -1,8 +1,10 @@
 // The link against a real GRBL-family firmware: the grblHAL simulator of
 // ../shared/peers/, built by its own script and run behind a pseudo-terminal.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -84,14 +86,18 @@ public:
             why = "cannot start the simulator";
             return;
         }
-        std::this_thread::sleep_for(200ms);
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            why = "the simulator ended at once (status " + std::to_string(status) + ")";
-            return;
-        }
         port_ = name;
+    }
+
+    // Empty while the simulator runs; else how it ended.
+    std::string ended()
+    {
+        int status = 0;
+        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            ended_ = "the simulator ended (status " + std::to_string(status) + ")";
+        }
+        return ended_;
     }
 
     ~SimulatorOnPty()
@@ -112,6 +118,7 @@ private:
     int slave_ = -1;
     pid_t pid_ = -1;
     std::string port_;
+    std::string ended_;
 };
 
 bool hasStateWith(const std::vector<test::RecordedEvent>& events, const std::string& textStart)
@@ -120,6 +127,16 @@ bool hasStateWith(const std::vector<test::RecordedEvent>& events, const std::str
         if (e.name == "on_stateupdate" && e.text.rfind(textStart, 0) == 0)
             return true;
     return false;
+}
+
+// The simulator runs fifty times faster than real time, but a loaded machine
+// may hold it up for long: waits that normally end at once get this much.
+constexpr auto kPatience = 60s;
+
+void printEvents(const test::EventRecorder& recorder)
+{
+    for (auto& e : recorder.events())
+        std::printf("event %s %s\n", e.name.c_str(), e.text.c_str());
 }
 
 // Waits for a state update that begins with one of the texts; on failure
@@ -133,11 +150,69 @@ bool waitState(test::EventRecorder& recorder, std::vector<std::string> starts)
                     return true;
             return false;
         },
-        10s);
+        kPatience);
     if (!seen)
-        for (auto& e : recorder.events())
-            std::printf("event %s %s\n", e.name.c_str(), e.text.c_str());
+        printEvents(recorder);
     return seen;
+}
+
+// Waits for a state that a move leads to. Under heavy load the simulator can
+// stop with blocks still queued and report Idle short of the target; it
+// resumes on a cycle start, so while the latest state is an Idle other than
+// the awaited one, `kick` runs (a cycle start, unless told otherwise) every
+// second. That is the simulator's quirk, not the link's: what is awaited
+// stays the same.
+bool waitMove(test::EventRecorder& recorder, Gerbil& engine, std::vector<std::string> starts,
+              std::function<void()> kick = {})
+{
+    if (!kick)
+        kick = [&] { engine.resume(); };
+    const auto reached = [&](const std::vector<test::RecordedEvent>& events) {
+        for (auto& start : starts)
+            if (hasStateWith(events, start))
+                return true;
+        return false;
+    };
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < until) {
+        if (recorder.waitFor(reached, 1s))
+            return true;
+        const auto updates = recorder.named("on_stateupdate");
+        if (!updates.empty() && updates.back().text.rfind("Idle|", 0) == 0)
+            kick();
+    }
+    printEvents(recorder);
+    return false;
+}
+
+// The engine raises the banner's event before its boot handling, which
+// discards the line then pending, whatever it is. A parser-state answer
+// handled after the latest banner shows that the handling is over; asked
+// again when one was the line discarded.
+bool parserStateAfterBanner(test::EventRecorder& recorder, Gerbil& engine)
+{
+    const auto answered = [](const std::vector<test::RecordedEvent>& events) {
+        bool afterBanner = true;
+        for (auto& e : events) {
+            if (e.name != "on_msg")
+                continue;
+            if (e.text.find("Grbl ") != std::string::npos)
+                afterBanner = false;
+            else if (e.text.rfind("[GC:", 0) == 0)
+                afterBanner = true;
+        }
+        return afterBanner && std::any_of(events.begin(), events.end(), [](auto& e) {
+                   return e.name == "on_msg" && e.text.rfind("[GC:", 0) == 0;
+               });
+    };
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < until) {
+        engine.get_gcode_parser_state();
+        if (recorder.waitFor(answered, 5s))
+            return true;
+    }
+    printEvents(recorder);
+    return false;
 }
 
 TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
@@ -155,7 +230,10 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     engine.setup_logging();
     engine.poll_interval = 0.1;
     engine.cnect(sim.port());
-    ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
+    const bool banner = recorder.waitForEvent("on_msg", "Grbl 1.1f", kPatience);
+    if (!banner && !sim.ended().empty())
+        GTEST_SKIP() << sim.ended();
+    ASSERT_TRUE(banner);
     EXPECT_TRUE(engine.is_connected());
     engine.poll_start();
     ASSERT_TRUE(waitState(recorder, {"Idle|", "Alarm|"}));
@@ -163,30 +241,34 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
         engine.killalarm();
     ASSERT_TRUE(waitState(recorder, {"Idle|(0, 0, 0, 0, 0, 0)"}));
 
-    engine.get_gcode_parser_state();
-    EXPECT_TRUE(recorder.waitForEvent("on_msg", "[GC:", 5s));
+    EXPECT_TRUE(parserStateAfterBanner(recorder, engine));
 
     // A move on all four axes; the machine position follows it.
     engine.send_immediately("G90 G0 X5 Y-3 Z2 A1");
-    EXPECT_TRUE(waitState(recorder, {"Idle|(5, -3, 2, 1,"}));
+    EXPECT_TRUE(waitMove(recorder, engine, {"Idle|(5, -3, 2, 1,"}));
 
     // A soft reset while idle: the banner again.
     recorder.clear();
     engine.abort();
-    EXPECT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
+    EXPECT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", kPatience));
 
-    // An unsupported command.
+    // An unsupported command, once the banner is handled.
+    ASSERT_TRUE(parserStateAfterBanner(recorder, engine));
     engine.send_immediately("G5000");
-    EXPECT_TRUE(recorder.waitForEvent("on_error", "error:20|unknown|-1", 5s));
+    EXPECT_TRUE(recorder.waitForEvent("on_error", "error:20|unknown|-1", kPatience));
 
     // A feed hold during a slow move, resume, then a reset in motion: the
     // controller restarts and raises an alarm (which the banner may have
     // taken with it, as the line right behind the banner is discarded).
     engine.send_immediately("G1 X100 F50");
-    ASSERT_TRUE(waitState(recorder, {"Run|"}));
+    ASSERT_TRUE(waitMove(recorder, engine, {"Run|"}));
     engine.hold();
-    // The controller takes the resume once the hold is complete.
-    EXPECT_TRUE(waitState(recorder, {"Hold:0|"}));
+    // The controller takes the resume once the hold is complete. Stopped
+    // before the hold was taken, the simulator needs a cycle start first.
+    EXPECT_TRUE(waitMove(recorder, engine, {"Hold:0|"}, [&] {
+        engine.resume();
+        engine.hold();
+    }));
     recorder.clear();
     engine.resume();
     // Out of the hold (the simulator may report Idle under load, see its README).
@@ -197,7 +279,7 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
             if ((e.name == "on_alarm" && e.text == "ALARM:3") || (e.name == "on_msg" && e.text.find("Grbl 1.1f") == 0))
                 return true;
         return false;
-    }, 10s));
+    }, kPatience));
     EXPECT_TRUE(recorder.named("on_error").empty());
 
     engine.disconnect();
