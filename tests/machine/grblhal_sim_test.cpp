@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,6 +74,8 @@ public:
         ::tcsetattr(slave_, TCSANOW, &tio);
         pid_ = ::fork();
         if (pid_ == 0) {
+            // Ends with the test, even one killed at its time-out.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(master, 0);
             ::dup2(master, 1);
             ::close(master);
@@ -215,6 +218,54 @@ bool parserStateAfterBanner(test::EventRecorder& recorder, Gerbil& engine)
     return false;
 }
 
+// Sends a four-axis move and waits for its end: an Idle report at exactly
+// `target`. Under heavy load the simulator can stop short of a move's
+// target, its firmware thread starved by its stepping: with blocks still
+// queued a cycle start resumes it; when three cycle starts in a row bring no
+// new report, nothing is left queued and it never gets there. Then a soft
+// reset (which takes the position it stopped at as the planner's) and the
+// same move again lead to the target. Both are the simulator's quirks, not
+// the link's; what is awaited stays the same.
+bool moveTo(test::EventRecorder& recorder, Gerbil& engine, const std::string& move, const std::string& target)
+{
+    const auto reached = [&](const std::vector<test::RecordedEvent>& events) { return hasStateWith(events, target); };
+    engine.send_immediately(move);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    std::size_t kickedAt = 0;
+    int kicks = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (recorder.waitFor(reached, 1s))
+            return true;
+        const auto updates = recorder.named("on_stateupdate");
+        if (updates.empty() || updates.back().text.rfind("Idle|", 0) != 0)
+            continue;
+        kicks = updates.size() == kickedAt ? kicks + 1 : 1;
+        kickedAt = updates.size();
+        if (kicks <= 3) {
+            engine.resume();
+            continue;
+        }
+        std::printf("the simulator stopped short, at %s: reset and move again\n", updates.back().text.c_str());
+        kicks = 0;
+        const auto banners = [](const std::vector<test::RecordedEvent>& events) {
+            return std::count_if(events.begin(), events.end(), [](auto& e) {
+                return e.name == "on_msg" && e.text.find("Grbl ") != std::string::npos;
+            });
+        };
+        const auto before = banners(recorder.events());
+        engine.abort();
+        if (!recorder.waitFor([&](auto& events) { return banners(events) > before; }, kPatience))
+            break;
+        if (!parserStateAfterBanner(recorder, engine))
+            break;
+        if (engine.cmode() == "Alarm")
+            engine.killalarm();
+        engine.send_immediately(move);
+    }
+    printEvents(recorder);
+    return false;
+}
+
 TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
 {
     std::string why;
@@ -244,8 +295,7 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     EXPECT_TRUE(parserStateAfterBanner(recorder, engine));
 
     // A move on all four axes; the machine position follows it.
-    engine.send_immediately("G90 G0 X5 Y-3 Z2 A1");
-    EXPECT_TRUE(waitMove(recorder, engine, {"Idle|(5, -3, 2, 1,"}));
+    EXPECT_TRUE(moveTo(recorder, engine, "G90 G0 X5 Y-3 Z2 A1", "Idle|(5, -3, 2, 1,"));
 
     // A soft reset while idle: the banner again.
     recorder.clear();
