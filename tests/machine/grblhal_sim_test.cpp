@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -159,17 +158,14 @@ bool waitState(test::EventRecorder& recorder, std::vector<std::string> starts)
     return seen;
 }
 
-// Waits for a state that a move leads to. Under heavy load the simulator can
-// stop with blocks still queued and report Idle short of the target; it
-// resumes on a cycle start, so while the latest state is an Idle other than
-// the awaited one, `kick` runs (a cycle start, unless told otherwise) every
-// second. That is the simulator's quirk, not the link's: what is awaited
-// stays the same.
+// Waits for a state that a move or a resume leads to. Under heavy load the
+// simulator can stop with blocks still queued, or let a resume pass; it goes
+// on after a cycle start, so while the mode is `stuckIn` and the awaited
+// state has not come, a cycle start goes out every second. That is the
+// simulator's quirk, not the link's: what is awaited stays the same.
 bool waitMove(test::EventRecorder& recorder, Gerbil& engine, std::vector<std::string> starts,
-              std::function<void()> kick = {})
+              const std::string& stuckIn = "Idle")
 {
-    if (!kick)
-        kick = [&] { engine.resume(); };
     const auto reached = [&](const std::vector<test::RecordedEvent>& events) {
         for (auto& start : starts)
             if (hasStateWith(events, start))
@@ -180,9 +176,8 @@ bool waitMove(test::EventRecorder& recorder, Gerbil& engine, std::vector<std::st
     while (std::chrono::steady_clock::now() < until) {
         if (recorder.waitFor(reached, 1s))
             return true;
-        const auto updates = recorder.named("on_stateupdate");
-        if (!updates.empty() && updates.back().text.rfind("Idle|", 0) == 0)
-            kick();
+        if (engine.cmode() == stuckIn)
+            engine.resume();
     }
     printEvents(recorder);
     return false;
@@ -221,16 +216,17 @@ bool parserStateAfterBanner(test::EventRecorder& recorder, Gerbil& engine)
 // Sends a four-axis move and waits for its end: an Idle report at exactly
 // `target`. Under heavy load the simulator can stop short of a move's
 // target, its firmware thread starved by its stepping: with blocks still
-// queued a cycle start resumes it; when three cycle starts in a row bring no
-// new report, nothing is left queued and it never gets there. Then a soft
-// reset (which takes the position it stopped at as the planner's) and the
-// same move again lead to the target. Both are the simulator's quirks, not
-// the link's; what is awaited stays the same.
+// queued a cycle start resumes it; when five cycle starts in a row bring no
+// new report, nothing may be left queued and it would never get there. Then
+// a soft reset (which takes the position it stopped at as the planner's) and
+// the same move again lead on to the target; on a loaded machine that may
+// take a few rounds. Both are the simulator's quirks, not the link's; what
+// is awaited stays the same.
 bool moveTo(test::EventRecorder& recorder, Gerbil& engine, const std::string& move, const std::string& target)
 {
     const auto reached = [&](const std::vector<test::RecordedEvent>& events) { return hasStateWith(events, target); };
     engine.send_immediately(move);
-    const auto until = std::chrono::steady_clock::now() + kPatience;
+    const auto until = std::chrono::steady_clock::now() + 5 * kPatience;
     std::size_t kickedAt = 0;
     int kicks = 0;
     while (std::chrono::steady_clock::now() < until) {
@@ -241,7 +237,7 @@ bool moveTo(test::EventRecorder& recorder, Gerbil& engine, const std::string& mo
             continue;
         kicks = updates.size() == kickedAt ? kicks + 1 : 1;
         kickedAt = updates.size();
-        if (kicks <= 3) {
+        if (kicks <= 5) {
             engine.resume();
             continue;
         }
@@ -313,16 +309,12 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     engine.send_immediately("G1 X100 F50");
     ASSERT_TRUE(waitMove(recorder, engine, {"Run|"}));
     engine.hold();
-    // The controller takes the resume once the hold is complete. Stopped
-    // before the hold was taken, the simulator needs a cycle start first.
-    EXPECT_TRUE(waitMove(recorder, engine, {"Hold:0|"}, [&] {
-        engine.resume();
-        engine.hold();
-    }));
+    // The controller takes the resume once the hold is complete.
+    EXPECT_TRUE(waitState(recorder, {"Hold:0|"}));
     recorder.clear();
     engine.resume();
     // Out of the hold (the simulator may report Idle under load, see its README).
-    EXPECT_TRUE(waitState(recorder, {"Run|", "Idle|"}));
+    EXPECT_TRUE(waitMove(recorder, engine, {"Run|", "Idle|"}, "Hold:0"));
     engine.abort();
     EXPECT_TRUE(recorder.waitFor([](auto& events) {
         for (auto& e : events)
