@@ -52,6 +52,13 @@ std::string buildSimulator(std::string& why)
     return last;
 }
 
+// The simulator runs in real time. Its stepping and its firmware run on two
+// threads; the faster it runs, the shorter the time the firmware thread may
+// be kept from the processor before the stepping runs out of planned motion,
+// which on a loaded machine cuts moves short (at fifty times real time, a
+// few milliseconds). The moves here are short, so little time is lost.
+constexpr const char* kTimeFactor = "1";
+
 // The simulator with its standard input and output on the master side of a
 // pseudo-terminal; the link opens the slave side as its serial port.
 class SimulatorOnPty {
@@ -79,7 +86,7 @@ public:
             ::dup2(master, 1);
             ::close(master);
             ::close(slave_);
-            ::execlp("stdbuf", "stdbuf", "-o0", program.c_str(), "-n", "-t", "50", "-s", "/dev/null", "-b",
+            ::execlp("stdbuf", "stdbuf", "-o0", program.c_str(), "-n", "-t", kTimeFactor, "-s", "/dev/null", "-b",
                      "/dev/null", "-e", eeprom_.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
