@@ -41,9 +41,9 @@ public:
     // generous by default, as such a wait normally ends at once and a loaded
     // machine may take long to get there.
     bool waitFor(const std::function<bool(const std::vector<RecordedEvent>&)>& pred,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
     bool waitForEvent(const std::string& name, const std::string& textPart,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
 
 private:
     mutable std::mutex mutex_;

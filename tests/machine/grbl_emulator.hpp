@@ -39,7 +39,7 @@ public:
     // emulator's own hold on the port, so it works whether or not the link is
     // open) and waits until the emulator has read up to it. The marker is not
     // recorded. False when it did not come through in time.
-    bool sync(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+    bool sync(std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
 
     std::string received() const; // every byte the link wrote
     std::vector<std::string> lines() const;
@@ -49,7 +49,7 @@ public:
     // Generous by default: it normally ends at once, and a loaded machine
     // may take long to get there.
     bool waitFor(const std::function<bool()>& pred,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
 
 private:
     void run();
