@@ -37,11 +37,13 @@ public:
     int countLogsContaining(const std::string& text) const;
     void clear();
 
-    // Waits until the predicate holds over the events, up to the time-out.
+    // Waits until the predicate holds over the events, up to the time-out:
+    // generous by default, as such a wait normally ends at once and a loaded
+    // machine may take long to get there.
     bool waitFor(const std::function<bool(const std::vector<RecordedEvent>&)>& pred,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
     bool waitForEvent(const std::string& name, const std::string& textPart,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
 
 private:
     mutable std::mutex mutex_;

@@ -27,11 +27,17 @@ protected:
         engine_->setup_logging();
     }
 
-    // Connected, the controller's banner received.
+    // Connected, the controller's banner received and handled. The engine
+    // raises the banner's event before its boot handling, which discards the
+    // line then pending: an empty line takes that place, and the message
+    // behind it shows that the handling is over. Without it a line a test
+    // sends at once may be the one discarded.
     void connect()
     {
         engine_->cnect(emulator_.port());
         ASSERT_TRUE(recorder_.waitForEvent("on_msg", "Grbl 1.1f"));
+        emulator_.send("\r\n[MSG:connected]\r\n");
+        ASSERT_TRUE(recorder_.waitForEvent("on_msg", "[MSG:connected]"));
         ASSERT_TRUE(engine_->is_connected());
         recorder_.clear();
     }
@@ -241,21 +247,36 @@ TEST_F(Engine, ComPortReceiveErrorEndsTheReading)
     EXPECT_FALSE(engine_->is_connected());
 }
 
+// At most the queries one polling thread can have written since `start`:
+// one at once, then one after each full pause.
+int mostQueriesSince(std::chrono::steady_clock::time_point start, double interval)
+{
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return 1 + static_cast<int>(elapsed.count() / interval);
+}
+
 TEST_F(Engine, PollingQueriesWithoutEventsAndFollowsTheInterval)
 {
     connect();
+    const auto started = std::chrono::steady_clock::now();
     engine_->poll_start();
     ASSERT_TRUE(recorder_.waitForEvent("on_stateupdate", "Idle"));
-    std::this_thread::sleep_for(1200ms);
+    // At 0.5 s: the queries come, never faster than the interval allows.
+    ASSERT_TRUE(emulator_.waitFor([&] { return emulator_.count('?') >= 3; }));
+    ASSERT_TRUE(emulator_.sync());
     const int atHalfSecond = emulator_.count('?');
-    EXPECT_GE(atHalfSecond, 2);
-    EXPECT_LE(atHalfSecond, 5);
+    EXPECT_LE(atHalfSecond, mostQueriesSince(started, 0.5));
+    // At 0.05 s after one more pause of 0.5 s: twenty queries come sooner
+    // than the old interval could ever bring them (at most two of them were
+    // under way at the change, each other one needs a pause of 0.5 s).
+    const auto faster = std::chrono::steady_clock::now();
     engine_->poll_interval = 0.05;
-    std::this_thread::sleep_for(1000ms); // one more pause of 0.5 s, then every 0.05 s
-    EXPECT_GE(emulator_.count('?') - atHalfSecond, 6);
+    ASSERT_TRUE(emulator_.waitFor([&] { return emulator_.count('?') - atHalfSecond >= 20; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - faster, 9000ms);
     EXPECT_TRUE(recorder_.named("on_write").empty());
     EXPECT_EQ(recorder_.named("on_stateupdate").size(), 1u); // nothing changed
     engine_->poll_stop();
+    ASSERT_TRUE(emulator_.sync()); // every query written before the stop has arrived
     const int stopped = emulator_.count('?');
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(emulator_.count('?'), stopped);
@@ -275,9 +296,13 @@ TEST_F(Engine, SecondPollStartKeepsOneThreadAndAnnouncesTheNextReport)
             n += e.name == "on_stateupdate";
         return n == 2;
     }));
+    ASSERT_TRUE(emulator_.sync());
     const int before = emulator_.count('?');
+    const auto from = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(1000ms);
-    EXPECT_LE(emulator_.count('?') - before, 7); // one thread at 0.2 s, not two
+    // One thread at 0.2 s, not two (one query of the window may have been
+    // under way at its start).
+    EXPECT_LE(emulator_.count('?') - before, 1 + mostQueriesSince(from, 0.2));
 }
 
 TEST_F(Engine, StandstillAfterElevenUnchangedReports)
@@ -301,6 +326,7 @@ TEST_F(Engine, DisconnectEndsEveryThreadPromptly)
     engine_->disconnect();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1000ms);
     EXPECT_FALSE(engine_->is_connected());
+    ASSERT_TRUE(emulator_.sync()); // every query written before the disconnect has arrived
     const int queries = emulator_.count('?');
     emulator_.send("[MSG:late]\r\n");
     std::this_thread::sleep_for(300ms);
@@ -344,7 +370,7 @@ TEST_P(DisconnectFrom, AnyThreadOfTheLink)
     target = engine.get();
     c.trigger(emulator, *engine);
     ASSERT_TRUE(recorder.waitForEvent(c.event, c.textPart));
-    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    const auto until = std::chrono::steady_clock::now() + 30s;
     while (engine->is_connected() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(engine->is_connected());

@@ -65,6 +65,24 @@ void GrblEmulator::reply(std::string_view text)
     }
 }
 
+bool GrblEmulator::sync(std::chrono::milliseconds timeout)
+{
+    int target;
+    {
+        std::lock_guard lock(mutex_);
+        target = ++sentSyncs_;
+    }
+    const char marker = kSyncMarker;
+    if (::write(slave_, &marker, 1) != 1)
+        return false;
+    return waitFor(
+        [&] {
+            std::lock_guard lock(mutex_);
+            return syncs_ >= target;
+        },
+        timeout);
+}
+
 void GrblEmulator::setStatus(std::string report)
 {
     std::lock_guard lock(mutex_);
@@ -105,6 +123,10 @@ void GrblEmulator::handle(char c)
     std::string answer;
     {
         std::lock_guard lock(mutex_);
+        if (c == kSyncMarker) {
+            ++syncs_;
+            return;
+        }
         received_.push_back(c);
         if (c == '\x18') {
             partial_.clear();

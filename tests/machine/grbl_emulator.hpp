@@ -4,7 +4,8 @@
 // It answers 0x18 with the banner and "?" with the status report set, counts
 // the bytes of every line in a modelled 128-byte receive buffer (checked on
 // every byte) and answers each line with "ok" or the reply set for it.
-// unplug() closes the master, as pulling out the cable does.
+// unplug() closes the master, as pulling out the cable does. sync() waits
+// until the emulator has taken in every byte the link wrote before the call.
 #pragma once
 
 #include <chrono>
@@ -34,14 +35,21 @@ public:
     // Answer for one received line (without its line end), in place of "ok".
     void setReply(std::string line, std::string reply);
     void unplug();
+    // Sends a marker behind whatever the link has written so far (through the
+    // emulator's own hold on the port, so it works whether or not the link is
+    // open) and waits until the emulator has read up to it. The marker is not
+    // recorded. False when it did not come through in time.
+    bool sync(std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
 
     std::string received() const; // every byte the link wrote
     std::vector<std::string> lines() const;
     int count(char byte) const;
     bool overflowed() const;
 
+    // Generous by default: it normally ends at once, and a loaded machine
+    // may take long to get there.
     bool waitFor(const std::function<bool()>& pred,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
 
 private:
     void run();
@@ -61,6 +69,9 @@ private:
     std::string partial_;
     int held_ = 0; // bytes in the modelled receive buffer
     bool overflowed_ = false;
+    static constexpr char kSyncMarker = '\0'; // a byte the link never writes
+    int sentSyncs_ = 0;
+    int syncs_ = 0; // markers of sync() read so far
     std::string status_ = "<Idle|MPos:0.000,0.000,0.000,0.000|FS:0,0>";
     std::map<std::string, std::string> replies_;
     std::mutex writeMutex_;

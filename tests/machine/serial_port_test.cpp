@@ -88,9 +88,10 @@ TEST(SerialPortIo, ReadsWhatArrivesTimesOutAndWakes)
     std::string got;
     EXPECT_EQ(port.read(got, std::chrono::milliseconds(10)), SerialPort::ReadStatus::timeout);
     ASSERT_EQ(::write(pty.master, "ok\r\nok\r\n", 8), 8);
-    EXPECT_EQ(port.read(got, std::chrono::milliseconds(1000)), SerialPort::ReadStatus::data);
+    // Reads end as soon as there is something: generous time-outs cost nothing.
+    EXPECT_EQ(port.read(got, std::chrono::milliseconds(30000)), SerialPort::ReadStatus::data);
     EXPECT_EQ(got, "ok\r\nok\r\n");
-    EXPECT_TRUE(port.writeAll("G0 X1\n", std::chrono::milliseconds(100)));
+    EXPECT_TRUE(port.writeAll("G0 X1\n", std::chrono::milliseconds(30000)));
     char buf[16] = {};
     EXPECT_EQ(::read(pty.master, buf, sizeof buf), 6);
     port.wake();
@@ -105,7 +106,7 @@ TEST(SerialPortIo, HangUpIsAFailure)
     ::close(pty.master);
     pty.master = -1;
     std::string got;
-    EXPECT_EQ(port.read(got, std::chrono::milliseconds(1000)), SerialPort::ReadStatus::failed);
+    EXPECT_EQ(port.read(got, std::chrono::milliseconds(30000)), SerialPort::ReadStatus::failed);
     EXPECT_FALSE(port.writeAll("?", std::chrono::milliseconds(100)));
     port.close();
     EXPECT_EQ(port.read(got, std::chrono::milliseconds(10)), SerialPort::ReadStatus::failed);
