@@ -5,10 +5,15 @@
 // the bytes of every line in a modelled 128-byte receive buffer (checked on
 // every byte) and answers each line with "ok" or the reply set for it.
 // unplug() closes the master, as pulling out the cable does.
+//
+// Paced, it models a controller that is busy: bytes arrive at the baud
+// rate, and its planner takes one complete line out of the receive buffer
+// per line time and only then answers it, so the buffer really fills.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -34,6 +39,19 @@ public:
     // Answer for one received line (without its line end), in place of "ok".
     void setReply(std::string line, std::string reply);
     void unplug();
+    // Leaves lines unanswered; the test sends each "ok" itself.
+    void setSilent(bool silent);
+    // Answers lines at the planner's pace instead of at once; call before
+    // the link connects.
+    void setPace(std::chrono::microseconds perLine, int baud = 115200);
+
+    struct Fill {
+        int most = 0;          // the most bytes the receive buffer held
+        double meanHeld = 0;   // bytes held when the planner took a line, on average
+        int linesTaken = 0;
+        std::chrono::duration<double> idle{}; // the planner ready and no complete line there
+    };
+    Fill fill() const;
 
     std::string received() const; // every byte the link wrote
     std::vector<std::string> lines() const;
@@ -45,6 +63,8 @@ public:
 
 private:
     void run();
+    void plan();
+    std::string answerFor(const std::string& line) const; // mutex_ held
     void handle(char c);
     void reply(std::string_view text);
 
@@ -64,6 +84,23 @@ private:
     std::string status_ = "<Idle|MPos:0.000,0.000,0.000,0.000|FS:0,0>";
     std::map<std::string, std::string> replies_;
     std::mutex writeMutex_;
+
+    struct Held {
+        std::string line;
+        int bytes;
+        std::chrono::steady_clock::time_point arrives;
+    };
+    bool silent_ = false;
+    std::chrono::microseconds pace_{0};
+    std::chrono::nanoseconds byteTime_{0};
+    std::chrono::steady_clock::time_point wireFree_{};
+    int partialBytes_ = 0;
+    std::deque<Held> planned_;
+    Fill fill_;
+    double heldSum_ = 0;
+    bool stopPlanner_ = false;
+    std::condition_variable lineReady_;
+    std::thread planner_;
 };
 
 } // namespace plumex::test
