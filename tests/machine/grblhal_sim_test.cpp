@@ -2,7 +2,10 @@
 // ../shared/peers/, built by its own script and run behind a pseudo-terminal.
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -202,6 +205,87 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
 
     engine.disconnect();
     EXPECT_FALSE(engine.is_connected());
+    EXPECT_EQ(recorder.countLogsContaining("Error"), 0);
+}
+
+
+TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
+{
+    std::string why;
+    const std::string program = buildSimulator(why);
+    if (program.empty())
+        GTEST_SKIP() << why;
+    SimulatorOnPty sim(program, why);
+    if (sim.port().empty())
+        GTEST_SKIP() << why;
+
+    std::string text;
+    {
+        std::ifstream in(PLUMEX_TEST_DATA_DIR "/gcode/wing_program.nc", std::ios::binary);
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
+    }
+    ASSERT_FALSE(text.empty());
+
+    test::EventRecorder recorder;
+    Gerbil engine(recorder.callback());
+    engine.setup_logging();
+    engine.poll_interval = 0.1;
+    engine.cnect(sim.port());
+    ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
+    engine.poll_start();
+    ASSERT_TRUE(waitState(recorder, {"Idle|", "Alarm|"}));
+    if (engine.cmode() == "Alarm")
+        engine.killalarm();
+    ASSERT_TRUE(waitState(recorder, {"Idle|"}));
+    // A reset behind the start-up answers, so that none of them reaches the
+    // stream; the next report comes after the banner's boot handling.
+    recorder.clear();
+    engine.abort();
+    ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
+    engine.poll_start();
+    ASSERT_TRUE(waitState(recorder, {"Idle|"}));
+    ASSERT_FALSE(engine.jobState()._error);
+
+    recorder.clear();
+    engine.stream(text);
+    // The program holds an M0, which waits for a cycle start, and the
+    // simulator can stall under load: a resume whenever nothing moves.
+    const auto until = std::chrono::steady_clock::now() + 180s;
+    auto progress = [&] {
+        const auto job = engine.jobState();
+        return std::make_pair(recorder.named("on_write").size(), job._rx_buffer_fill.size());
+    };
+    auto last = progress();
+    auto lastChange = std::chrono::steady_clock::now();
+    while (!(engine.jobState().job_finished && engine.jobState().streaming_complete)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << engine.jobState()._rx_buffer_fill.size() << " pending";
+        ASSERT_TRUE(recorder.named("on_error").empty()) << recorder.named("on_error")[0].text;
+        std::this_thread::sleep_for(50ms);
+        const auto now = progress();
+        if (now != last) {
+            last = now;
+            lastChange = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - lastChange > 1s) {
+            engine.resume();
+            last = progress();
+            lastChange = std::chrono::steady_clock::now();
+        }
+    }
+    EXPECT_TRUE(recorder.named("on_error").empty());
+    // Every line went out, in order, and every one was answered with "ok"
+    // (an entry leaves the pending list only on its "ok").
+    std::vector<std::string> lines;
+    for (auto& e : recorder.named("on_write"))
+        if (e.text != "~")
+            lines.push_back(e.text);
+    const auto lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    ASSERT_EQ(lines.size(), lineCount);
+    EXPECT_EQ(lines.front(), "G17\n");
+    EXPECT_EQ(lines[21], "G92 X0.0000 Y0.0000 A0.0000 Z0.0000\n");
+    EXPECT_TRUE(engine.jobState()._rx_buffer_fill.empty());
+    engine.disconnect();
     EXPECT_EQ(recorder.countLogsContaining("Error"), 0);
 }
 
