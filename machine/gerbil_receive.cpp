@@ -116,12 +116,7 @@ void Gerbil::_onboot_init()
         job_._rx_buffer_fill.clear();
         job_._rx_buffer_backlog.clear();
         job_._rx_buffer_backlog_line_number.clear();
-        job_.streaming_complete = true;
-        job_.job_finished = true;
-        job_._streaming_src_end_reached = true;
-        job_._error = false;
-        job_._current_line.clear();
-        job_._current_line_sent = true;
+        job_.endStream();
         // A reset cancels the program: its untaken lines are dropped, so
         // that the next stream never resumes a cut where it stopped.
         job_._current_line_nr = std::max(job_._current_line_nr, job_.buffer_size);

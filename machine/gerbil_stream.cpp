@@ -11,26 +11,14 @@
 #include <sstream>
 
 #include "machine/gerbil.hpp"
+#include "machine/line_cutter.hpp"
+#include "shaping/line_breaks.hpp"
 
 namespace plumex {
 
 namespace {
 
 constexpr const char* kNotConnected = "Not possible to stream when not connected";
-
-// Leading and trailing white space: ASCII blanks and controls that count as
-// white space, and the separators 0x1C to 0x1F.
-std::string stripLine(const std::string& line)
-{
-    const auto isSpace = [](unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F); };
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end && isSpace(static_cast<unsigned char>(line[begin])))
-        ++begin;
-    while (end > begin && isSpace(static_cast<unsigned char>(line[end - 1])))
-        --end;
-    return line.substr(begin, end - begin);
-}
 
 } // namespace
 
@@ -108,21 +96,8 @@ bool Gerbil::load_file(const std::string& path)
     whole << in.rdbuf();
     if (in.bad())
         return false;
-    // CR LF and lone CR end lines like LF.
-    std::string text;
-    const std::string raw = whole.str();
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r') {
-            text += '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n')
-                ++i;
-        } else {
-            text += raw[i];
-        }
-    }
     std::lock_guard lock(streamLock);
-    _load_lines_into_buffer(text);
+    _load_lines_into_buffer(unifyLineBreaks(whole.str()));
     return true;
 }
 
@@ -131,7 +106,7 @@ bool Gerbil::load_file(const std::string& path)
 void Gerbil::_set_next_line()
 {
     if (job_._current_line_nr >= 0 && job_._current_line_nr < job_.buffer_size) {
-        job_._current_line = stripLine(job_.buffer[static_cast<std::size_t>(job_._current_line_nr)]);
+        job_._current_line = std::string(trimLineWhitespace(job_.buffer[static_cast<std::size_t>(job_._current_line_nr)]));
         job_._current_line_sent = false;
         ++job_._current_line_nr;
     } else {
@@ -323,12 +298,7 @@ void Gerbil::job_new()
         job_.buffer.clear();
         job_.buffer_size = 0;
         job_._current_line_nr = 0;
-        job_.streaming_complete = true;
-        job_.job_finished = true;
-        job_._streaming_src_end_reached = true;
-        job_._error = false;
-        job_._current_line.clear();
-        job_._current_line_sent = true;
+        job_.endStream();
     }
     emit("on_line_number_change", {0LL});
     emit("on_bufsize_change", {0LL});

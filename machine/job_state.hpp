@@ -32,6 +32,17 @@ struct JobState {
     int buffer_size_stash = 0;
     int _current_line_nr_stash = 0;
 
+    // No stream runs, no error holds it, no taken line waits.
+    void endStream()
+    {
+        streaming_complete = true;
+        job_finished = true;
+        _streaming_src_end_reached = true;
+        _error = false;
+        _current_line.clear();
+        _current_line_sent = true;
+    }
+
     // The number under which a command written outside the program (an
     // unlock, homing, a query, a single line) waits in the pending list.
     static constexpr int kCommandLine = 0;

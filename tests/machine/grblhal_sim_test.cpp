@@ -143,21 +143,24 @@ bool waitState(test::EventRecorder& recorder, std::vector<std::string> starts)
     return seen;
 }
 
-TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
+// The simulator behind a pseudo-terminal, or none with the reason.
+std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why)
 {
-    std::string why;
     const std::string program = buildSimulator(why);
     if (program.empty())
-        GTEST_SKIP() << why;
-    SimulatorOnPty sim(program, why);
-    if (sim.port().empty())
-        GTEST_SKIP() << why;
+        return nullptr;
+    auto sim = std::make_unique<SimulatorOnPty>(program, why);
+    if (sim->port().empty())
+        return nullptr;
+    return sim;
+}
 
-    test::EventRecorder recorder;
-    Gerbil engine(recorder.callback());
+// Connected, polling, out of any start-up alarm and idle at the origin.
+void connectIdle(Gerbil& engine, test::EventRecorder& recorder, const std::string& port)
+{
     engine.setup_logging();
     engine.poll_interval = 0.1;
-    engine.cnect(sim.port());
+    engine.cnect(port);
     ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
     EXPECT_TRUE(engine.is_connected());
     engine.poll_start();
@@ -165,6 +168,20 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     if (engine.cmode() == "Alarm")
         engine.killalarm();
     ASSERT_TRUE(waitState(recorder, {"Idle|(0, 0, 0, 0, 0, 0)"}));
+}
+
+TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
+{
+    std::string why;
+    const auto sim = startSimulator(why);
+    if (!sim)
+        GTEST_SKIP() << why;
+
+    test::EventRecorder recorder;
+    Gerbil engine(recorder.callback());
+    connectIdle(engine, recorder, sim->port());
+    if (testing::Test::HasFatalFailure())
+        return;
 
     engine.get_gcode_parser_state();
     EXPECT_TRUE(recorder.waitForEvent("on_msg", "[GC:", 5s));
@@ -208,15 +225,11 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     EXPECT_EQ(recorder.countLogsContaining("Error"), 0);
 }
 
-
 TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
 {
     std::string why;
-    const std::string program = buildSimulator(why);
-    if (program.empty())
-        GTEST_SKIP() << why;
-    SimulatorOnPty sim(program, why);
-    if (sim.port().empty())
+    const auto sim = startSimulator(why);
+    if (!sim)
         GTEST_SKIP() << why;
 
     std::string text;
@@ -230,15 +243,9 @@ TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
 
     test::EventRecorder recorder;
     Gerbil engine(recorder.callback());
-    engine.setup_logging();
-    engine.poll_interval = 0.1;
-    engine.cnect(sim.port());
-    ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
-    engine.poll_start();
-    ASSERT_TRUE(waitState(recorder, {"Idle|", "Alarm|"}));
-    if (engine.cmode() == "Alarm")
-        engine.killalarm();
-    ASSERT_TRUE(waitState(recorder, {"Idle|"}));
+    connectIdle(engine, recorder, sim->port());
+    if (testing::Test::HasFatalFailure())
+        return;
     // A reset behind the start-up answers, so that none of them reaches the
     // stream; the next report comes after the banner's boot handling.
     recorder.clear();
