@@ -271,7 +271,6 @@ TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
     auto last = progress();
     auto lastChange = std::chrono::steady_clock::now();
     auto lastResume = lastChange;
-    bool probed = false;
     while (!(engine.jobState().job_finished && engine.jobState().streaming_complete)) {
         std::string pending;
         for (const auto& line : engine.jobState()._rx_buffer_backlog)
@@ -283,12 +282,19 @@ TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
         if (progress() != last) {
             last = progress();
             lastChange = lastResume = now;
-        } else if (now - lastChange > 30s && !probed) {
-            probed = true;
+        } else if (now - lastChange > 30s) {
+            const auto answers = [&] {
+                int n = 0;
+                for (auto& e : recorder.named("on_msg"))
+                    n += e.text.rfind("[GC:", 0) == 0;
+                return n;
+            };
+            const int before = answers();
             engine.get_gcode_parser_state();
-            if (!recorder.waitForEvent("on_msg", "[GC:", 10s))
+            if (!recorder.waitFor([&](auto&) { return answers() > before; }, 10s))
                 GTEST_SKIP() << "the simulator stopped taking lines (its stall under load) with these pending:"
                              << pending;
+            lastChange = lastResume = std::chrono::steady_clock::now();
         } else if (now - lastResume > 3s) {
             engine.resume();
             lastResume = now;
