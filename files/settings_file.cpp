@@ -2,6 +2,7 @@
 
 #include "files/atomic_write.hpp"
 #include "files/codepage.hpp"
+#include "shaping/line_breaks.hpp"
 #include "shaping/numbers.hpp"
 
 #include <algorithm>
@@ -413,18 +414,8 @@ void SettingsFile::set(std::string_view section, std::string_view key, std::stri
         }
     }
 
-    // One line break form inside values: CR LF and CR become LF.
-    std::string value;
-    value.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            value += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            value += text[i];
-        }
-    }
+    // One line break form inside values.
+    const std::string value = unifyLineBreaks(text);
     const std::string lowerKey = cp1252Lower(encoded(key, "a key"));
     std::string bytes = encoded(value, "the text");
     for (Entry& e : s->entries) {

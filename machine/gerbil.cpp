@@ -347,7 +347,10 @@ void Gerbil::writeIfConnected(const std::string& refusal, const std::string& dat
         logger_.error("Grbl is not connected. " + refusal);
         return;
     }
-    _iface_write(data);
+    if (data.ends_with('\n'))
+        writeCommand(data);
+    else
+        _iface_write(data); // a real-time byte: the controller neither buffers nor answers it
 }
 
 void Gerbil::hold()
@@ -372,12 +375,12 @@ void Gerbil::homing()
 
 void Gerbil::request_settings()
 {
-    _iface_write("$$\n");
+    writeCommand("$$\n");
 }
 
 void Gerbil::get_gcode_parser_state()
 {
-    _iface_write("$G\n");
+    writeCommand("$G\n");
 }
 
 void Gerbil::get_hash_state()
@@ -387,7 +390,7 @@ void Gerbil::get_hash_state()
         return;
     }
     if (!hashStateSent_) {
-        _iface_write("$#\n");
+        writeCommand("$#\n");
         hashStateSent_ = true;
     }
 }
@@ -397,7 +400,9 @@ void Gerbil::send_immediately(const std::string& line)
     int pending;
     {
         std::lock_guard lock(streamLock);
-        pending = job_.pendingBytes();
+        // Only a running program holds commands back: the answers of
+        // earlier commands are told apart by their own pending entries.
+        pending = job_.programBytes();
     }
     if (pending > 0) {
         logger_.error("Firmware buffer has " + std::to_string(pending) + " unprocessed bytes in it. Will not send "
@@ -419,7 +424,7 @@ void Gerbil::send_immediately(const std::string& line)
     }
     if (line.find("$#") != std::string::npos)
         return;
-    _iface_write(line + "\n");
+    writeCommand(line + "\n");
 }
 
 } // namespace plumex

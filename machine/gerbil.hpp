@@ -19,6 +19,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "machine/events.hpp"
@@ -65,6 +66,38 @@ public:
     void get_hash_state();
     void send_immediately(const std::string& line);
 
+    // Streaming by character counting (gerbil_stream.cpp). Every line is
+    // written only when it fits into what the controller's 128-byte receive
+    // buffer has left, counting its length plus the line feed; each "ok"
+    // frees the oldest count and writes what now fits.
+
+    // Loads the lines and runs the job; refused with the event "Not possible
+    // to stream when not connected" while not connected.
+    void stream(const std::string& text);
+    // Loads the lines (split at "\n") without running the job.
+    void write(const std::string& text);
+    void write(const std::vector<std::string>& lines);
+    // A new job from a file, not run; false when nothing was loaded (a job
+    // still runs, or the file cannot be read).
+    bool load_file(const std::string& path);
+    // Starts or continues the stream, from the given line when it is not 0.
+    void job_run(std::optional<int> line_number = std::nullopt);
+    void job_halt();
+    void job_new();
+    int current_line_number() const;
+    void set_current_line_number(int value);
+    bool incremental_streaming() const;
+    void set_incremental_streaming(bool on);
+    void do_buffer_stash();
+    void do_buffer_unstash();
+    // "firmware" writes to the controller, "simulator" collects the lines.
+    std::string target() const;
+    void set_target(std::string target);
+    // The entry for the events of a G-code line preprocessor.
+    void _preprocessor_callback(const std::string& event, const EventValues& data);
+    // A copy of the job state, taken under the stream lock.
+    JobState jobState() const;
+
     const std::string& name() const { return name_; }
     std::optional<std::string> cmode() const;
     std::vector<double> cmpos() const;
@@ -93,6 +126,23 @@ private:
     void _clear_queue();
     void _handle_ok();
 
+    // Events raised once the stream lock is released.
+    using LaterEvents = std::vector<std::pair<std::string, EventValues>>;
+    void emitAll(LaterEvents& events);
+    // These run under the stream lock.
+    void _load_lines_into_buffer(const std::string& text);
+    void _set_next_line();
+    bool _rx_buf_can_receive_current_line() const;
+    bool refuseOverlongLine();
+    void _send_current_line();
+    void _fill_rx_buffer_until_full();
+    void _stream(LaterEvents& later);
+    void setLineNumber(int value, LaterEvents& later);
+    void runLocked(std::optional<int> line_number, LaterEvents& later);
+    // A command line outside the program: counted in the pending list so
+    // that its answer is not taken for a program line's.
+    void writeCommand(const std::string& data);
+
     // Joins threads and releases interfaces that a disconnect on one of the
     // link's own threads had to leave behind (never the calling thread's).
     void reap();
@@ -111,8 +161,9 @@ private:
     std::optional<std::string> ifacepath_;
     std::atomic<bool> hashStateSent_{false};
 
-    std::mutex streamLock;
+    mutable std::mutex streamLock;
     JobState job_;
+    std::string target_ = "firmware";
 
     LineQueue queue_;
 

@@ -1,5 +1,6 @@
 // The engine's receive side: the reading loop over the line queue and what
 // each kind of received line does.
+#include <algorithm>
 #include <exception>
 
 #include "machine/console.hpp"
@@ -86,7 +87,11 @@ void Gerbil::handleError(const std::string& line)
     {
         std::lock_guard lock(streamLock);
         job_._error = true;
-        if (!job_._rx_buffer_backlog.empty()) {
+        if (job_.commandFirst()) {
+            // The answer to a command outside the program: no program line
+            // to name, and that command waits no longer.
+            job_.popPending();
+        } else if (!job_._rx_buffer_backlog.empty()) {
             command = job_._rx_buffer_backlog.front();
             number = job_._rx_buffer_backlog_line_number.front();
         }
@@ -111,12 +116,10 @@ void Gerbil::_onboot_init()
         job_._rx_buffer_fill.clear();
         job_._rx_buffer_backlog.clear();
         job_._rx_buffer_backlog_line_number.clear();
-        job_.streaming_complete = true;
-        job_.job_finished = true;
-        job_._streaming_src_end_reached = true;
-        job_._error = false;
-        job_._current_line.clear();
-        job_._current_line_sent = true;
+        job_.endStream();
+        // A reset cancels the program: its untaken lines are dropped, so
+        // that the next stream never resumes a cut where it stopped.
+        job_._current_line_nr = std::max(job_._current_line_nr, job_.buffer_size);
     }
     _clear_queue();
     std::lock_guard lock(statusMutex_);
@@ -126,22 +129,6 @@ void Gerbil::_onboot_init()
 void Gerbil::_clear_queue()
 {
     queue_.tryTake();
-}
-
-void Gerbil::_handle_ok()
-{
-    std::lock_guard lock(streamLock);
-    if (job_.streaming_complete)
-        return;
-    if (!job_._rx_buffer_fill.empty()) {
-        job_._rx_buffer_fill.pop_front();
-        job_._rx_buffer_backlog.pop_front();
-        job_._rx_buffer_backlog_line_number.pop_front();
-    }
-    if (job_._streaming_src_end_reached && job_._rx_buffer_fill.empty()) {
-        job_.job_finished = true;
-        job_.streaming_complete = true;
-    }
 }
 
 } // namespace plumex

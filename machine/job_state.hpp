@@ -32,6 +32,53 @@ struct JobState {
     int buffer_size_stash = 0;
     int _current_line_nr_stash = 0;
 
+    // No stream runs, no error holds it, no taken line waits.
+    void endStream()
+    {
+        streaming_complete = true;
+        job_finished = true;
+        _streaming_src_end_reached = true;
+        _error = false;
+        _current_line.clear();
+        _current_line_sent = true;
+    }
+
+    // The number under which a command written outside the program (an
+    // unlock, homing, a query, a single line) waits in the pending list.
+    static constexpr int kCommandLine = 0;
+
+    void pushPending(int bytes, std::string text, int lineNumber)
+    {
+        _rx_buffer_fill.push_back(bytes);
+        _rx_buffer_backlog.push_back(std::move(text));
+        _rx_buffer_backlog_line_number.push_back(lineNumber);
+    }
+
+    void popPending()
+    {
+        if (_rx_buffer_fill.empty())
+            return;
+        _rx_buffer_fill.pop_front();
+        _rx_buffer_backlog.pop_front();
+        _rx_buffer_backlog_line_number.pop_front();
+    }
+
+    // The oldest pending entry answers a command outside the program.
+    bool commandFirst() const
+    {
+        return !_rx_buffer_backlog_line_number.empty() && _rx_buffer_backlog_line_number.front() == kCommandLine;
+    }
+
+    // Bytes of program lines sent and not yet acknowledged.
+    int programBytes() const
+    {
+        int sum = 0;
+        for (std::size_t i = 0; i < _rx_buffer_fill.size(); ++i)
+            if (_rx_buffer_backlog_line_number[i] != kCommandLine)
+                sum += _rx_buffer_fill[i];
+        return sum;
+    }
+
     // Bytes sent and not yet acknowledged.
     int pendingBytes() const
     {

@@ -1,7 +1,9 @@
 #include "grbl_emulator.hpp"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include <poll.h>
@@ -33,8 +35,82 @@ GrblEmulator::~GrblEmulator()
     ::close(stopFd_);
 }
 
+void GrblEmulator::setPace(std::chrono::microseconds perLine, int baud)
+{
+    {
+        std::lock_guard lock(mutex_);
+        pace_ = perLine;
+        // Ten bits a byte on the wire.
+        byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / baud);
+    }
+    if (!planner_.joinable())
+        planner_ = std::thread([this] { plan(); });
+}
+
+void GrblEmulator::setSilent(bool silent)
+{
+    std::lock_guard lock(mutex_);
+    silent_ = silent;
+}
+
+std::string GrblEmulator::answerFor(const std::string& line) const
+{
+    const auto it = replies_.find(line);
+    return (it != replies_.end() ? it->second : std::string("ok")) + "\r\n";
+}
+
+GrblEmulator::Fill GrblEmulator::fill() const
+{
+    std::lock_guard lock(mutex_);
+    Fill f = fill_;
+    f.meanHeld = f.linesTaken > 0 ? heldSum_ / f.linesTaken : 0.0;
+    return f;
+}
+
+void GrblEmulator::plan()
+{
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> readySince;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        lineReady_.wait(lock, [this] { return stopPlanner_ || !planned_.empty(); });
+        if (stopPlanner_)
+            return;
+        const auto arrives = planned_.front().arrives;
+        if (arrives > Clock::now()) {
+            lineReady_.wait_until(lock, arrives, [this] { return stopPlanner_; });
+            if (stopPlanner_)
+                return;
+            if (planned_.empty())
+                continue; // a reset emptied the buffer meanwhile
+        }
+        const Held taken = std::move(planned_.front());
+        planned_.pop_front();
+        const auto now = Clock::now();
+        if (readySince && now > *readySince)
+            fill_.idle += now - *readySince;
+        heldSum_ += held_;
+        ++fill_.linesTaken;
+        held_ -= taken.bytes;
+        const std::string answer = answerFor(taken.line);
+        lock.unlock();
+        reply(answer);
+        lock.lock();
+        lineReady_.wait_for(lock, pace_, [this] { return stopPlanner_; });
+        readySince = Clock::now();
+    }
+}
+
 void GrblEmulator::unplug()
 {
+    if (planner_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopPlanner_ = true;
+        }
+        lineReady_.notify_all();
+        planner_.join();
+    }
     if (thread_.joinable()) {
         const std::uint64_t one = 1;
         [[maybe_unused]] auto r = ::write(stopFd_, &one, sizeof one);
@@ -131,6 +207,8 @@ void GrblEmulator::handle(char c)
         if (c == '\x18') {
             partial_.clear();
             held_ = 0;
+            partialBytes_ = 0;
+            planned_.clear();
             answer = std::string("\r\n") + kBanner + "\r\n";
         } else if (c == '?') {
             answer = status_ + "\r\n";
@@ -139,13 +217,26 @@ void GrblEmulator::handle(char c)
         } else {
             if (++held_ > 128)
                 overflowed_ = true;
+            fill_.most = std::max(fill_.most, held_);
+            ++partialBytes_;
             if (c == '\n') {
                 std::string line = partial_;
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 lines_.push_back(line);
-                const auto it = replies_.find(line);
-                answer = (it != replies_.end() ? it->second : std::string("ok")) + "\r\n";
+                if (pace_.count() > 0) {
+                    // On the wire until the last byte is through, then the planner's.
+                    const auto now = std::chrono::steady_clock::now();
+                    wireFree_ = std::max(wireFree_, now) + byteTime_ * partialBytes_;
+                    planned_.push_back({line, partialBytes_, wireFree_});
+                    partialBytes_ = 0;
+                    partial_.clear();
+                    lineReady_.notify_all();
+                    return;
+                }
+                partialBytes_ = 0;
+                if (!silent_)
+                    answer = answerFor(line);
                 partial_.clear();
                 held_ = 0;
             } else {

@@ -6,10 +6,15 @@
 // every byte) and answers each line with "ok" or the reply set for it.
 // unplug() closes the master, as pulling out the cable does. sync() waits
 // until the emulator has taken in every byte the link wrote before the call.
+//
+// Paced, it models a controller that is busy: bytes arrive at the baud
+// rate, and its planner takes one complete line out of the receive buffer
+// per line time and only then answers it, so the buffer really fills.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -40,6 +45,19 @@ public:
     // open) and waits until the emulator has read up to it. The marker is not
     // recorded. False when it did not come through in time.
     bool sync(std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
+    // Leaves lines unanswered; the test sends each "ok" itself.
+    void setSilent(bool silent);
+    // Answers lines at the planner's pace instead of at once; call before
+    // the link connects.
+    void setPace(std::chrono::microseconds perLine, int baud = 115200);
+
+    struct Fill {
+        int most = 0;          // the most bytes the receive buffer held
+        double meanHeld = 0;   // bytes held when the planner took a line, on average
+        int linesTaken = 0;
+        std::chrono::duration<double> idle{}; // the planner ready and no complete line there
+    };
+    Fill fill() const;
 
     std::string received() const; // every byte the link wrote
     std::vector<std::string> lines() const;
@@ -53,6 +71,8 @@ public:
 
 private:
     void run();
+    void plan();
+    std::string answerFor(const std::string& line) const; // mutex_ held
     void handle(char c);
     void reply(std::string_view text);
 
@@ -75,6 +95,23 @@ private:
     std::string status_ = "<Idle|MPos:0.000,0.000,0.000,0.000|FS:0,0>";
     std::map<std::string, std::string> replies_;
     std::mutex writeMutex_;
+
+    struct Held {
+        std::string line;
+        int bytes;
+        std::chrono::steady_clock::time_point arrives;
+    };
+    bool silent_ = false;
+    std::chrono::microseconds pace_{0};
+    std::chrono::nanoseconds byteTime_{0};
+    std::chrono::steady_clock::time_point wireFree_{};
+    int partialBytes_ = 0;
+    std::deque<Held> planned_;
+    Fill fill_;
+    double heldSum_ = 0;
+    bool stopPlanner_ = false;
+    std::condition_variable lineReady_;
+    std::thread planner_;
 };
 
 } // namespace plumex::test

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -269,18 +271,21 @@ bool moveTo(test::EventRecorder& recorder, Gerbil& engine, const std::string& mo
     return false;
 }
 
-TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
+// The simulator behind a pseudo-terminal, or none with the reason.
+std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why)
 {
-    std::string why;
     const std::string program = buildSimulator(why);
     if (program.empty())
-        GTEST_SKIP() << why;
-    SimulatorOnPty sim(program, why);
-    if (sim.port().empty())
-        GTEST_SKIP() << why;
+        return nullptr;
+    auto sim = std::make_unique<SimulatorOnPty>(program, why);
+    if (sim->port().empty())
+        return nullptr;
+    return sim;
+}
 
-    test::EventRecorder recorder;
-    Gerbil engine(recorder.callback());
+// Connected, polling, out of any start-up alarm and idle at the origin.
+void connectIdle(Gerbil& engine, test::EventRecorder& recorder, SimulatorOnPty& sim)
+{
     engine.setup_logging();
     engine.poll_interval = 0.1;
     engine.cnect(sim.port());
@@ -294,6 +299,20 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     if (engine.cmode() == "Alarm")
         engine.killalarm();
     ASSERT_TRUE(waitState(recorder, {"Idle|(0, 0, 0, 0, 0, 0)"}));
+}
+
+TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
+{
+    std::string why;
+    const auto sim = startSimulator(why);
+    if (!sim)
+        GTEST_SKIP() << why;
+
+    test::EventRecorder recorder;
+    Gerbil engine(recorder.callback());
+    connectIdle(engine, recorder, *sim);
+    if (testing::Test::HasFatalFailure() || testing::Test::IsSkipped())
+        return;
 
     EXPECT_TRUE(parserStateAfterBanner(recorder, engine));
 
@@ -333,6 +352,97 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
 
     engine.disconnect();
     EXPECT_FALSE(engine.is_connected());
+    EXPECT_EQ(recorder.countLogsContaining("Error"), 0);
+}
+
+TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
+{
+    std::string why;
+    const auto sim = startSimulator(why);
+    if (!sim)
+        GTEST_SKIP() << why;
+
+    std::string text;
+    {
+        std::ifstream in(PLUMEX_TEST_DATA_DIR "/gcode/wing_program.nc", std::ios::binary);
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
+    }
+    ASSERT_FALSE(text.empty());
+
+    test::EventRecorder recorder;
+    Gerbil engine(recorder.callback());
+    connectIdle(engine, recorder, *sim);
+    if (testing::Test::HasFatalFailure() || testing::Test::IsSkipped())
+        return;
+    // A reset behind the start-up answers, so that none of them reaches the
+    // stream; the next report comes after the banner's boot handling.
+    recorder.clear();
+    engine.abort();
+    ASSERT_TRUE(recorder.waitForEvent("on_msg", "Grbl 1.1f", 10s));
+    engine.poll_start();
+    ASSERT_TRUE(waitState(recorder, {"Idle|"}));
+    ASSERT_FALSE(engine.jobState()._error);
+
+    recorder.clear();
+    engine.stream(text);
+    // The program holds an M0, which waits for a cycle start, and the
+    // simulator can stall under load: a resume whenever nothing moves. When
+    // nothing moves for long, a parser-state query tells a simulator that no
+    // longer takes lines (its known stall, no fault of ours: the test is
+    // skipped) from answers lost on our side (the wait runs out: a failure).
+    const auto until = std::chrono::steady_clock::now() + 180s;
+    auto progress = [&] {
+        const auto job = engine.jobState();
+        return std::make_pair(job._rx_buffer_backlog_line_number.empty() ? 0 : job._rx_buffer_backlog_line_number.front(),
+                              job._rx_buffer_fill.size());
+    };
+    auto last = progress();
+    auto lastChange = std::chrono::steady_clock::now();
+    auto lastResume = lastChange;
+    while (!(engine.jobState().job_finished && engine.jobState().streaming_complete)) {
+        std::string pending;
+        for (const auto& line : engine.jobState()._rx_buffer_backlog)
+            pending += " [" + line + "]";
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "still pending:" << pending;
+        ASSERT_TRUE(recorder.named("on_error").empty()) << recorder.named("on_error")[0].text;
+        std::this_thread::sleep_for(50ms);
+        const auto now = std::chrono::steady_clock::now();
+        if (progress() != last) {
+            last = progress();
+            lastChange = lastResume = now;
+        } else if (now - lastChange > 30s) {
+            const auto answers = [&] {
+                int n = 0;
+                for (auto& e : recorder.named("on_msg"))
+                    n += e.text.rfind("[GC:", 0) == 0;
+                return n;
+            };
+            const int before = answers();
+            engine.get_gcode_parser_state();
+            if (!recorder.waitFor([&](auto&) { return answers() > before; }, 10s))
+                GTEST_SKIP() << "the simulator stopped taking lines (its stall under load) with these pending:"
+                             << pending;
+            lastChange = lastResume = std::chrono::steady_clock::now();
+        } else if (now - lastResume > 3s) {
+            engine.resume();
+            lastResume = now;
+        }
+    }
+    EXPECT_TRUE(recorder.named("on_error").empty());
+    // Every line went out, in order, and every one was answered with "ok"
+    // (an entry leaves the pending list only on its "ok").
+    std::vector<std::string> lines;
+    for (auto& e : recorder.named("on_write"))
+        if (e.text != "~" && e.text != "$G\n")
+            lines.push_back(e.text);
+    const auto lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    ASSERT_EQ(lines.size(), lineCount);
+    EXPECT_EQ(lines.front(), "G17\n");
+    EXPECT_EQ(lines[21], "G92 X0.0000 Y0.0000 A0.0000 Z0.0000\n");
+    EXPECT_TRUE(engine.jobState()._rx_buffer_fill.empty());
+    engine.disconnect();
     EXPECT_EQ(recorder.countLogsContaining("Error"), 0);
 }
 
