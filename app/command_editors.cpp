@@ -34,12 +34,18 @@ const QStringList& extraCutTemplates()
 QString sparTemplate(QChar letter)
 {
     switch (letter.unicode()) {
-    case 'L': return QStringLiteral("L; -90;=; 5;=");
-    case 'C': return QStringLiteral("C; -90;=; 5;=; 10;=");
-    case 'D': return QStringLiteral("D; -90;=; 5;=; 10;=");
-    case 'T': return QStringLiteral("T; -90;=; 5;=; 10;=; 10;=");
-    case 'R': return QStringLiteral("R; -90;=; 5;=; 10;=; 5;=");
-    default: return {};
+    case 'L':
+        return QStringLiteral("L; -90;=; 5;=");
+    case 'C':
+        return QStringLiteral("C; -90;=; 5;=; 10;=");
+    case 'D':
+        return QStringLiteral("D; -90;=; 5;=; 10;=");
+    case 'T':
+        return QStringLiteral("T; -90;=; 5;=; 10;=; 10;=");
+    case 'R':
+        return QStringLiteral("R; -90;=; 5;=; 10;=; 5;=");
+    default:
+        return {};
     }
 }
 

@@ -8,21 +8,13 @@
 namespace plumex {
 
 CommandThread::CommandThread(MessageQueue& queue, std::function<void(const std::string&)> execute)
-    : queue_(queue)
-    , execute_(std::move(execute))
-    , thread_([this](std::stop_token stop) { run(stop); })
+    : queue_(queue), execute_(std::move(execute)), thread_([this](std::stop_token stop) { run(stop); })
 {
 }
 
-CommandThread::~CommandThread()
-{
-    stop();
-}
+CommandThread::~CommandThread() { stop(); }
 
-void CommandThread::stop()
-{
-    stopAndJoin(thread_);
-}
+void CommandThread::stop() { stopAndJoin(thread_); }
 
 void CommandThread::run(std::stop_token stop)
 {

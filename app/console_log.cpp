@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <exception>
 #include <iostream>
 #include <streambuf>
+#include <sys/stat.h>
 #include <system_error>
 #include <typeinfo>
 
@@ -43,10 +43,8 @@ void writeAll(int fd, std::string_view text)
 
 LogStream::LogStream(LogSink origWrite, LogSink origFile, std::shared_ptr<ConsoleSilence> silence,
                      std::function<std::string()> prefix)
-    : origWrite_(std::move(origWrite))
-    , origFile_(std::move(origFile))
-    , silence_(std::move(silence))
-    , prefix_(std::move(prefix))
+    : origWrite_(std::move(origWrite)), origFile_(std::move(origFile)), silence_(std::move(silence)),
+      prefix_(std::move(prefix))
 {
 }
 
@@ -244,14 +242,8 @@ LogSetup setup_std_files()
     return LogSetup::Logging;
 }
 
-LogStream* stdoutLog()
-{
-    return g_stdout;
-}
+LogStream* stdoutLog() { return g_stdout; }
 
-LogStream* stderrLog()
-{
-    return g_stderr;
-}
+LogStream* stderrLog() { return g_stderr; }
 
 } // namespace plumex

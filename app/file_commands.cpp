@@ -2,7 +2,6 @@
 // one file dialog each, the file functions around it, the project label and
 // the unsaved-changes flag.
 #include "app/main_window.hpp"
-
 #include "app/port_watcher.hpp"
 #include "files/atomic_write.hpp"
 #include "files/codepage.hpp"
@@ -109,9 +108,9 @@ void MainWindow::uploadProject()
 void MainWindow::saveProject()
 {
     step("saveProject");
-    const std::string file = askFile(true, "Save project",
-                                     QStringLiteral("Project files (*.txt);;All files (*.*);;Ini files (*.ini)"),
-                                     kProjectFilter, core_->data.lastProjectFileName, defaults_.project);
+    const std::string file =
+        askFile(true, "Save project", QStringLiteral("Project files (*.txt);;All files (*.*);;Ini files (*.ini)"),
+                kProjectFilter, core_->data.lastProjectFileName, defaults_.project);
     if (file.empty())
         return;
     cbScaleProfiles->setChecked(false);
@@ -164,8 +163,8 @@ void MainWindow::uploadMachine()
 void MainWindow::saveMachine()
 {
     step("saveMachine");
-    const std::string file = askFile(true, "Save machine", kMachineFilters, kMachineFilter,
-                                     files_.lastMachineFileName, defaults_.machine);
+    const std::string file =
+        askFile(true, "Save machine", kMachineFilters, kMachineFilter, files_.lastMachineFileName, defaults_.machine);
     if (file.empty())
         return;
     if (!fileStep("Unable to save " + file, [&] { saveTableToFile(*filesView_, file); }))
@@ -176,9 +175,9 @@ void MainWindow::saveMachine()
 void MainWindow::saveGcode()
 {
     step("saveGcode");
-    const std::string file = askFile(true, "Save Gcode",
-                                     QStringLiteral("Gcode files (*.nc);;Gcode files (*.gcode);;All files (*.*)"),
-                                     QString(), files_.lastGCodeFileName, defaults_.gcode);
+    const std::string file =
+        askFile(true, "Save Gcode", QStringLiteral("Gcode files (*.nc);;Gcode files (*.gcode);;All files (*.*)"),
+                QString(), files_.lastGCodeFileName, defaults_.gcode);
     if (file.empty())
         return;
     const std::string& program = cbCutType->currentIndex() == 0 ? core_->data.gcode : core_->data.sparGcode;

@@ -19,9 +19,6 @@ public:
 
 } // namespace
 
-std::shared_ptr<FileDialogs> qtFileDialogs()
-{
-    return std::make_shared<QtFileDialogs>();
-}
+std::shared_ptr<FileDialogs> qtFileDialogs() { return std::make_shared<QtFileDialogs>(); }
 
 } // namespace plumex

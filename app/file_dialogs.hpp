@@ -13,7 +13,7 @@ class QWidget;
 namespace plumex {
 
 struct FileDialogRequest {
-    bool save = false;      // a save dialog (asks before replacing a file); else an open dialog
+    bool save = false; // a save dialog (asks before replacing a file); else an open dialog
     QString title;
     QString startPath;      // folder, or a file to select or propose
     QString filters;        // "Name (*.ext);;All files (*.*)"

@@ -7,10 +7,7 @@ namespace plumex {
 
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool exists(const std::string& path)
 {
@@ -52,10 +49,10 @@ std::string installationRoot(const std::string& programFolder, bool debugZeq)
 
 void setDefaultFilesPath(FileState& files, std::string& lastProjectFileName, DefaultFolders& defaults)
 {
-    for (std::string* s : {&lastProjectFileName, &files.lastComplexesFileName, &files.lastProfileFileName,
-                           &files.lastMachineFileName, &files.lastMaterialFileName, &files.lastGCodeFileName,
-                           &files.lastProjectFolder, &files.lastComplexesFolder, &files.lastProfileFolder,
-                           &files.lastMachineFolder, &files.lastMaterialFolder, &files.lastGCodeFolder})
+    for (std::string* s :
+         {&lastProjectFileName, &files.lastComplexesFileName, &files.lastProfileFileName, &files.lastMachineFileName,
+          &files.lastMaterialFileName, &files.lastGCodeFileName, &files.lastProjectFolder, &files.lastComplexesFolder,
+          &files.lastProfileFolder, &files.lastMachineFolder, &files.lastMaterialFolder, &files.lastGCodeFolder})
         s->clear();
     const std::string& root = files.applicationPath;
     defaults.project = joinPath(root, "Projects");

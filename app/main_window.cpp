@@ -8,9 +8,9 @@
 #include "files/app_settings.hpp"
 #include "files/msg_box.hpp"
 #include "gcode/calculation_chain.hpp"
+#include "plots/axis.hpp"
 #include "plots/plot_config.hpp"
 #include "plots/plot_item.hpp"
-#include "plots/axis.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +87,8 @@ MainWindow::MainWindow(const StartOptions& options)
 
     // Whatever way the application ends, no worker thread outlives it.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::stopThreads);
-    std::shared_ptr<PortLister> lister = options_.ports ? options_.ports : std::shared_ptr<PortLister>(systemPortLister());
+    std::shared_ptr<PortLister> lister =
+        options_.ports ? options_.ports : std::shared_ptr<PortLister>(systemPortLister());
     port_controller = std::make_unique<PortWatcher>(lister, [this](std::vector<std::string> ports) {
         QMetaObject::invokeMethod(
             this, [this, ports = std::move(ports)] { showPortPresence(ports); }, Qt::QueuedConnection);
@@ -100,10 +101,7 @@ MainWindow::MainWindow(const StartOptions& options)
     dataChanged = false;
 }
 
-MainWindow::~MainWindow()
-{
-    stopThreads();
-}
+MainWindow::~MainWindow() { stopThreads(); }
 
 void MainWindow::stopThreads()
 {
@@ -120,8 +118,7 @@ void MainWindow::initPath()
         : options_.programFolder;
     files_.applicationPath = installationRoot(folder, debugZeq);
     if (debugZeq) {
-        std::cout << "Running mode : " << (options_.programFolder.empty() ? "program file" : "given folder")
-                  << '\n';
+        std::cout << "Running mode : " << (options_.programFolder.empty() ? "program file" : "given folder") << '\n';
         std::cout << "Application path : " << files_.applicationPath << '\n';
         std::cout << std::string(31, '-') << '\n';
     }

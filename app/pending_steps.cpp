@@ -7,124 +7,52 @@
 
 namespace plumex {
 
-void MainWindow::drawBlocSideView()
-{
-    step("drawBlocSideView");
-}
+void MainWindow::drawBlocSideView() { step("drawBlocSideView"); }
 
-void MainWindow::setupCutView()
-{
-    step("setupCutView");
-}
+void MainWindow::setupCutView() { step("setupCutView"); }
 
-void MainWindow::drawCutView()
-{
-    step("drawCutView");
-}
+void MainWindow::drawCutView() { step("drawCutView"); }
 
-void MainWindow::fill3DView()
-{
-    step("fill3DView");
-}
+void MainWindow::fill3DView() { step("fill3DView"); }
 
-void MainWindow::show3DView()
-{
-    step("show3DView");
-}
+void MainWindow::show3DView() { step("show3DView"); }
 
-void MainWindow::runSimulationBlock()
-{
-    step("runSimulationBlock");
-}
+void MainWindow::runSimulationBlock() { step("runSimulationBlock"); }
 
-void MainWindow::runSimulationWing()
-{
-    step("runSimulationWing");
-}
+void MainWindow::runSimulationWing() { step("runSimulationWing"); }
 
-void MainWindow::refreshComList()
-{
-    step("refreshComList");
-}
+void MainWindow::refreshComList() { step("refreshComList"); }
 
-void MainWindow::cut()
-{
-    step("cut");
-}
+void MainWindow::cut() { step("cut"); }
 
-void MainWindow::connectToGrbl()
-{
-    step("connectToGrbl");
-}
+void MainWindow::connectToGrbl() { step("connectToGrbl"); }
 
-void MainWindow::disconnectToGrbl()
-{
-    step("disconnectToGrbl");
-}
+void MainWindow::disconnectToGrbl() { step("disconnectToGrbl"); }
 
-void MainWindow::goForward()
-{
-    step("goForward");
-}
+void MainWindow::goForward() { step("goForward"); }
 
-void MainWindow::goBackward()
-{
-    step("goBackward");
-}
+void MainWindow::goBackward() { step("goBackward"); }
 
-void MainWindow::resetGrbl()
-{
-    step("resetGrbl");
-}
+void MainWindow::resetGrbl() { step("resetGrbl"); }
 
-void MainWindow::unlockGrbl()
-{
-    step("unlockGrbl");
-}
+void MainWindow::unlockGrbl() { step("unlockGrbl"); }
 
-void MainWindow::homeGrbl()
-{
-    step("homeGrbl");
-}
+void MainWindow::homeGrbl() { step("homeGrbl"); }
 
-void MainWindow::setPosGrbl()
-{
-    step("setPosGrbl");
-}
+void MainWindow::setPosGrbl() { step("setPosGrbl"); }
 
-void MainWindow::goToPosGrbl()
-{
-    step("goToPosGrbl");
-}
+void MainWindow::goToPosGrbl() { step("goToPosGrbl"); }
 
-void MainWindow::startHeating()
-{
-    step("startHeating");
-}
+void MainWindow::startHeating() { step("startHeating"); }
 
-void MainWindow::stopHeating()
-{
-    step("stopHeating");
-}
+void MainWindow::stopHeating() { step("stopHeating"); }
 
-void MainWindow::moveUp()
-{
-    step("moveUp");
-}
+void MainWindow::moveUp() { step("moveUp"); }
 
-void MainWindow::moveBack()
-{
-    step("moveBack");
-}
+void MainWindow::moveBack() { step("moveBack"); }
 
-void MainWindow::moveForward()
-{
-    step("moveForward");
-}
+void MainWindow::moveForward() { step("moveForward"); }
 
-void MainWindow::moveDown()
-{
-    step("moveDown");
-}
+void MainWindow::moveDown() { step("moveDown"); }
 
 } // namespace plumex

@@ -1,4 +1,5 @@
 #include "app/port_watcher.hpp"
+
 #include "app/stop_join.hpp"
 
 #include <QSerialPortInfo>
@@ -25,10 +26,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<PortLister> systemPortLister()
-{
-    return std::make_unique<SystemPortLister>();
-}
+std::unique_ptr<PortLister> systemPortLister() { return std::make_unique<SystemPortLister>(); }
 
 void logErrorLine(const std::string& line)
 {
@@ -38,22 +36,14 @@ void logErrorLine(const std::string& line)
 }
 
 PortWatcher::PortWatcher(std::shared_ptr<PortLister> lister, Deliver deliver, std::chrono::milliseconds period)
-    : lister_(std::move(lister))
-    , deliver_(std::move(deliver))
-    , period_(period)
-    , thread_([this](std::stop_token stop) { run(stop); })
+    : lister_(std::move(lister)), deliver_(std::move(deliver)), period_(period),
+      thread_([this](std::stop_token stop) { run(stop); })
 {
 }
 
-PortWatcher::~PortWatcher()
-{
-    stop();
-}
+PortWatcher::~PortWatcher() { stop(); }
 
-void PortWatcher::stop()
-{
-    stopAndJoin(thread_);
-}
+void PortWatcher::stop() { stopAndJoin(thread_); }
 
 void PortWatcher::run(std::stop_token stop)
 {

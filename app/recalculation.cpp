@@ -1,8 +1,7 @@
 // The recalculation handlers of the main window: every change of a profile or
 // a field reaches the calculation core and the views through these.
-#include "app/main_window.hpp"
-
 #include "app/command_editors.hpp"
+#include "app/main_window.hpp"
 #include "app/port_watcher.hpp"
 #include "gcode/spar_cut.hpp"
 #include "gcode/wire_path.hpp"
@@ -54,10 +53,7 @@ void followFoam(QCheckBox& follow, QDoubleSpinBox& speed, QDoubleSpinBox& heat, 
 
 } // namespace
 
-void MainWindow::addAutoCompleter()
-{
-    installCommandEditors(extraCutCmds, *sparCommand);
-}
+void MainWindow::addAutoCompleter() { installCommandEditors(extraCutCmds, *sparCommand); }
 
 bool MainWindow::runHandler(std::string_view name, const std::function<void()>& handler, bool recalculation)
 {

@@ -63,8 +63,8 @@ std::optional<std::string> fetchReleaseText(const ReleaseSource& source)
     if (!failed && reply->bytesAvailable() > 0)
         body += reply->read(source.maxBytes + 1 - body.size());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool good = !failed && reply->error() == QNetworkReply::NoError && status == 200
-                      && body.size() <= source.maxBytes;
+    const bool good =
+        !failed && reply->error() == QNetworkReply::NoError && status == 200 && body.size() <= source.maxBytes;
     delete reply;
     if (!good)
         return std::nullopt;

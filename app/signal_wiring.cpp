@@ -178,7 +178,8 @@ void MainWindow::createAllQtSignals()
     for (const Wiring& row : signalWiring()) {
         for (std::string_view name : row.senders) {
             auto slot = [this, handler = row.handler, run = row.run] {
-                runHandler(handler, [this, run] { (this->*run)(); }, recalculates(run));
+                runHandler(
+                    handler, [this, run] { (this->*run)(); }, recalculates(run));
             };
             join(fields_->widget(name), row.signal, this, slot);
         }

@@ -18,10 +18,7 @@ namespace plumex {
 
 namespace {
 
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 [[noreturn]] void wrongKind(std::string_view name)
 {
@@ -94,10 +91,7 @@ bool WidgetFields::isChecked(std::string_view name) const
     wrongKind(name);
 }
 
-int WidgetFields::currentIndex(std::string_view name) const
-{
-    return as<QComboBox>(name)->currentIndex();
-}
+int WidgetFields::currentIndex(std::string_view name) const { return as<QComboBox>(name)->currentIndex(); }
 
 std::string WidgetFields::text(std::string_view name) const
 {
@@ -153,10 +147,7 @@ void WidgetFields::setChecked(std::string_view name, bool on)
         wrongKind(name);
 }
 
-void WidgetFields::setCurrentIndex(std::string_view name, int index)
-{
-    as<QComboBox>(name)->setCurrentIndex(index);
-}
+void WidgetFields::setCurrentIndex(std::string_view name, int index) { as<QComboBox>(name)->setCurrentIndex(index); }
 
 std::string WidgetFields::currentText(std::string_view name) const
 {

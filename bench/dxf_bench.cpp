@@ -6,14 +6,15 @@
 #include "toolkit/ferrovec_abi.h"
 
 #include <benchmark/benchmark.h>
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
+
+#include <unistd.h>
 
 #include <cstdio>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,7 +31,8 @@ std::string part(double x, double y)
     return line(x + r, y, x + 40 - r, y) + arc(x + 40 - r, y + r, r, 270, 360) + line(x + 40, y + r, x + 40, y + 20 - r)
         + arc(x + 40 - r, y + 20 - r, r, 0, 90) + line(x + 40 - r, y + 20, x + r, y + 20)
         + arc(x + r, y + 20 - r, r, 90, 180) + line(x, y + 20 - r, x, y + r) + arc(x + r, y + r, r, 180, 270)
-        + circle(x + 10, y + 10, 4) + lwpolyline({{x + 22, y + 7, 1}, {x + 22, y + 13}, {x + 32, y + 13, 1}, {x + 32, y + 7}}, true);
+        + circle(x + 10, y + 10, 4)
+        + lwpolyline({{x + 22, y + 7, 1}, {x + 22, y + 13}, {x + 32, y + 13, 1}, {x + 32, y + 7}}, true);
 }
 
 // The same count of entities as straight segments only: each part a

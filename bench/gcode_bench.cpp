@@ -37,10 +37,7 @@ WirePath densePath(int pairs)
     return p;
 }
 
-std::tm fixedTime()
-{
-    return std::tm{};
-}
+std::tm fixedTime() { return std::tm{}; }
 
 void BM_projectAndWrite(benchmark::State& state)
 {
@@ -59,7 +56,11 @@ void BM_projectAndWrite(benchmark::State& state)
 }
 // Linear growth from 1,000 to 16,000 pairs shows that the text is not
 // copied over and over as it grows.
-BENCHMARK(BM_projectAndWrite)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity(benchmark::oN)
+BENCHMARK(BM_projectAndWrite)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,7 +2,6 @@
 // loaded, both transformed profiles with their labels, and the four plots
 // painted, as every profile change does it.
 #include "bench/bench_window.hpp"
-
 #include "plots/my_plot_widget.hpp"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +27,11 @@ void drawProfilePlots(benchmark::State& state)
     state.counters["points"] = static_cast<double>(w.core().data.tRootX.size());
 }
 
-BENCHMARK(drawProfilePlots)->Arg(160)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(drawProfilePlots)
+    ->Arg(160)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

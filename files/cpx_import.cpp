@@ -17,8 +17,7 @@ enum class Section { None, Root, Tip };
 
 bool isPointNumber(std::string_view key)
 {
-    return !key.empty() &&
-           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<std::string_view> cut(std::string_view text, char at)
@@ -141,8 +140,8 @@ std::optional<ComplexesWing> shapeComplexes(ComplexesFile file)
     wing.sweep = wing.tip.profile.x[tip->leadingEdge] - wing.root.profile.x[root->leadingEdge];
     wing.hRoot = root->height;
     wing.hTip = tip->height;
-    if (!std::isfinite(wing.sweep) || !scale(wing.root, 0.0, wing.hRoot, wing.rootChord) ||
-        !scale(wing.tip, wing.sweep, wing.hTip, wing.tipChord))
+    if (!std::isfinite(wing.sweep) || !scale(wing.root, 0.0, wing.hRoot, wing.rootChord)
+        || !scale(wing.tip, wing.sweep, wing.hTip, wing.tipChord))
         return std::nullopt;
     return wing;
 }

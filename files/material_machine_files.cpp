@@ -26,24 +26,12 @@ void loadSection(FilesWindow& w, std::string_view section, const std::filesystem
 
 } // namespace
 
-void saveMaterialToFile(FilesWindow& w, const std::filesystem::path& path)
-{
-    saveSection(w, "Material", path);
-}
+void saveMaterialToFile(FilesWindow& w, const std::filesystem::path& path) { saveSection(w, "Material", path); }
 
-void saveTableToFile(FilesWindow& w, const std::filesystem::path& path)
-{
-    saveSection(w, "Table", path);
-}
+void saveTableToFile(FilesWindow& w, const std::filesystem::path& path) { saveSection(w, "Table", path); }
 
-void getMaterialFromFile(FilesWindow& w, const std::filesystem::path& path)
-{
-    loadSection(w, "Material", path);
-}
+void getMaterialFromFile(FilesWindow& w, const std::filesystem::path& path) { loadSection(w, "Material", path); }
 
-void getTableFromFile(FilesWindow& w, const std::filesystem::path& path)
-{
-    loadSection(w, "Table", path);
-}
+void getTableFromFile(FilesWindow& w, const std::filesystem::path& path) { loadSection(w, "Table", path); }
 
 } // namespace plumex

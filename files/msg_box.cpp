@@ -45,10 +45,7 @@ MsgBoxAnswer msgBoxAnswer(const MsgBoxStyle& style, std::string_view button)
     return button == style.trueButton;
 }
 
-MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler)
-{
-    return std::exchange(installedHandler(), std::move(handler));
-}
+MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler) { return std::exchange(installedHandler(), std::move(handler)); }
 
 MsgBoxAnswer MsgBox(std::string_view title, std::string_view text, int style)
 {
@@ -59,9 +56,6 @@ MsgBoxAnswer MsgBox(std::string_view title, std::string_view text, int style)
     throw MsgBoxError("no message box is set up");
 }
 
-void setDefaultMsgBox(MsgBoxHandler handler)
-{
-    defaultHandler() = std::move(handler);
-}
+void setDefaultMsgBox(MsgBoxHandler handler) { defaultHandler() = std::move(handler); }
 
 } // namespace plumex

@@ -33,8 +33,7 @@ public:
 // no box has been set up.
 MsgBoxAnswer MsgBox(std::string_view title, std::string_view text, int style);
 
-using MsgBoxHandler =
-    std::function<MsgBoxAnswer(std::string_view title, std::string_view text, int style)>;
+using MsgBoxHandler = std::function<MsgBoxAnswer(std::string_view title, std::string_view text, int style)>;
 
 // What shows the boxes: the program sets the Tk message box
 // (files/tk/msg_box_tk.hpp, useTkMsgBox) at start.

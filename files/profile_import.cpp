@@ -13,8 +13,7 @@ namespace plumex {
 
 namespace {
 
-constexpr const char* kToolkitFailure =
-    "Invalid format (use ASCII DXF, not binary), empty or corrupted file";
+constexpr const char* kToolkitFailure = "Invalid format (use ASCII DXF, not binary), empty or corrupted file";
 constexpr const char* kTextFailure = "Invalid format, empty or corrupted file";
 
 std::string asciiLower(std::string_view text)
@@ -35,12 +34,10 @@ bool allFinite(const Coords& values)
 
 bool usesToolkit(std::string_view path)
 {
-    static constexpr std::array<std::string_view, 6> kFileExt = {".dat", ".dxf", ".plt",
-                                                                  ".prn", ".hpgl", ".eps"};
+    static constexpr std::array<std::string_view, 6> kFileExt = {".dat", ".dxf", ".plt", ".prn", ".hpgl", ".eps"};
     const std::string lower = asciiLower(path);
-    return std::any_of(kFileExt.begin(), kFileExt.end(), [&](std::string_view ext) {
-        return lower.find(ext) != std::string::npos;
-    });
+    return std::any_of(kFileExt.begin(), kFileExt.end(),
+                       [&](std::string_view ext) { return lower.find(ext) != std::string::npos; });
 }
 
 bool shapeProfile(Coords& x, Coords& y, double& lChord)
@@ -101,8 +98,7 @@ ProfileImport loadDATDXF(FilesWindow& w, const std::string& path)
 
     bool good = result.count > 1;
     if (good) {
-        result.name = errors.empty() ? std::filesystem::path(path).filename().string()
-                                     : errors.front();
+        result.name = errors.empty() ? std::filesystem::path(path).filename().string() : errors.front();
         good = shapeProfile(result.X, result.Y, result.lChord);
         if (good)
             result.count = static_cast<int>(result.X.size());

@@ -10,15 +10,9 @@ namespace plumex {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return isCp1252Space(static_cast<unsigned char>(c));
-}
+bool isSpace(char c) { return isCp1252Space(static_cast<unsigned char>(c)); }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t digitsFrom(std::string_view s, std::size_t i)
 {

@@ -39,8 +39,8 @@ constexpr std::array<ProfileName, 2> kNames = {{
 
 // The reader takes "Guillotine" before "Cut", although the file has them in
 // the other order.
-constexpr std::array<std::string_view, 6> kReadingOrder = {"Transform", "Bloc", "Material",
-                                                           "Table", "Guillotine", "Cut"};
+constexpr std::array<std::string_view, 6> kReadingOrder = {"Transform", "Bloc",       "Material",
+                                                           "Table",     "Guillotine", "Cut"};
 
 // Point codes are whole numbers; a file may hold them as decimals ("4.0").
 Codes codesFrom(const std::vector<double>& values)
@@ -79,10 +79,7 @@ void readProfile(const SettingsFile& file, WingData& data, const ProfileLists& p
 // Sets skipChanges for its lifetime and puts back what it was.
 class HeldChanges {
 public:
-    explicit HeldChanges(FileState& files) : files_(files), before_(files.skipChanges)
-    {
-        files_.skipChanges = true;
-    }
+    explicit HeldChanges(FileState& files) : files_(files), before_(files.skipChanges) { files_.skipChanges = true; }
     ~HeldChanges() { files_.skipChanges = before_; }
     HeldChanges(const HeldChanges&) = delete;
     HeldChanges& operator=(const HeldChanges&) = delete;
@@ -126,9 +123,8 @@ std::string listText(const std::vector<double>& values)
 
 std::string listText(const Codes& values)
 {
-    return joinedList(values, [](PointCode c) {
-        return c.decimal() ? formatShortest(static_cast<double>(c)) : integerText(c);
-    });
+    return joinedList(
+        values, [](PointCode c) { return c.decimal() ? formatShortest(static_cast<double>(c)) : integerText(c); });
 }
 
 std::vector<double> stringToListOfFloat(std::string_view text)
@@ -171,10 +167,7 @@ SettingsFile projectSettings(const FilesWindow& w)
     return file;
 }
 
-void saveProjectToFile(FilesWindow& w, const std::filesystem::path& path)
-{
-    projectSettings(w).write(path);
-}
+void saveProjectToFile(FilesWindow& w, const std::filesystem::path& path) { projectSettings(w).write(path); }
 
 void setProjectFromSettings(FilesWindow& w, const SettingsFile& file)
 {

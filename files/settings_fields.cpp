@@ -64,14 +64,10 @@ constexpr StoredField kBloc[] = {
 };
 
 constexpr StoredField kMaterial[] = {
-    {"mSpeedNorm", "mSpeedNorm", K::Decimal},
-    {"mSpeedHalf", "mSpeedHalf", K::Decimal},
-    {"mSpeedMin", "mSpeedMin", K::Decimal},
-    {"mSpeedMax", "mSpeedMax", K::Decimal},
-    {"mRadSpNorm", "mRadSpNorm", K::Decimal},
-    {"mRadSpHalf", "mRadSpHalf", K::Decimal},
-    {"mHeatSpNorm", "mHeatSpNorm", K::Decimal},
-    {"mName", "mName", K::Line},
+    {"mSpeedNorm", "mSpeedNorm", K::Decimal},   {"mSpeedHalf", "mSpeedHalf", K::Decimal},
+    {"mSpeedMin", "mSpeedMin", K::Decimal},     {"mSpeedMax", "mSpeedMax", K::Decimal},
+    {"mRadSpNorm", "mRadSpNorm", K::Decimal},   {"mRadSpHalf", "mRadSpHalf", K::Decimal},
+    {"mHeatSpNorm", "mHeatSpNorm", K::Decimal}, {"mName", "mName", K::Line},
     {"mHotWire", "mHotWire", K::Line},
 };
 
@@ -187,10 +183,7 @@ void load(const SettingsFile& file, std::string_view section, FormFields& form, 
 
 } // namespace
 
-std::span<const StoredSection> projectFormSections()
-{
-    return kSections;
-}
+std::span<const StoredSection> projectFormSections() { return kSections; }
 
 const StoredSection& storedSection(std::string_view name)
 {

@@ -29,7 +29,7 @@ struct StoredField {
     std::string_view key;   // as the file format names it; written in lower case
     std::string_view field; // object name of the form field
     StoredKind kind;
-    bool loaded = true;     // false: written for the reader's information only
+    bool loaded = true; // false: written for the reader's information only
 };
 
 struct StoredSection {

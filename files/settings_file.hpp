@@ -77,8 +77,8 @@ private:
     const Section* findSection(std::string_view name) const;
     Section* findSection(std::string_view name);
     const Entry* lookup(const Section& section, std::string_view key) const;
-    void expand(const Section& section, std::string_view key, std::string_view value,
-                int depth, std::string& out) const;
+    void expand(const Section& section, std::string_view key, std::string_view value, int depth,
+                std::string& out) const;
 
     std::vector<Section> sections_;
     Section defaults_{"DEFAULT", {}};

@@ -20,10 +20,7 @@ bool libraryPresent(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
-void showLibraryMissing()
-{
-    MsgBox("DLL error", std::string(ferrovecLibraryName()) + " not found", 0);
-}
+void showLibraryMissing() { MsgBox("DLL error", std::string(ferrovecLibraryName()) + " not found", 0); }
 
 // The export by name from the library at `path`. The library stays loaded
 // for the rest of the run; a later load by the same path finds it again.
@@ -37,10 +34,7 @@ void* boundExport(const std::string& path, const char* name)
 
 // A path the library can take: the bytes as they are, without a zero
 // inside (which would name another file).
-bool handOverPath(const std::string& path)
-{
-    return path.find('\0') == std::string::npos;
-}
+bool handOverPath(const std::string& path) { return path.find('\0') == std::string::npos; }
 
 SafeArray pointTable()
 {
@@ -100,8 +94,7 @@ void copyRecords(const SafeArray& table, ReadResult& result)
     for (std::uint32_t i = 0; i < table.cElements; ++i) {
         PointPLT record;
         std::memcpy(&record, bytes + std::size_t{16} * i, sizeof record);
-        const ReadPoint entry{record.X, record.Y, unitsText(record.Cde),
-                              unitsText(record.numSequence)};
+        const ReadPoint entry{record.X, record.Y, unitsText(record.Cde), unitsText(record.numSequence)};
         result.Table.push_back(entry);
         result.TableX.push_back(entry.X);
         result.TableY.push_back(entry.Y);
@@ -110,10 +103,7 @@ void copyRecords(const SafeArray& table, ReadResult& result)
 
 } // namespace
 
-const char* ferrovecLibraryName()
-{
-    return sizeof(void*) == 8 ? "Ferrovec64.so" : "Ferrovec32.so";
-}
+const char* ferrovecLibraryName() { return sizeof(void*) == 8 ? "Ferrovec64.so" : "Ferrovec32.so"; }
 
 std::string ferrovecLibraryPath(const FilesWindow& w)
 {
@@ -158,8 +148,8 @@ ReadResult FerrovecRead2D(const FilesWindow& w, const std::string& fileName)
     return result;
 }
 
-std::int32_t FerrovecWrite2D(const FilesWindow& w, const std::vector<PointPLT>& data,
-                             const std::string& fileName, std::string_view comment)
+std::int32_t FerrovecWrite2D(const FilesWindow& w, const std::vector<PointPLT>& data, const std::string& fileName,
+                             std::string_view comment)
 {
     std::vector<unsigned char> block(data.size() * sizeof(PointPLT), 0);
     for (std::size_t i = 0; i < data.size(); ++i)

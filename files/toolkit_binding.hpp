@@ -55,8 +55,8 @@ inline constexpr std::int32_t kFerrovecUnavailable = -1000;
 // result. A missing library shows the "DLL error" box. An empty list is not
 // handed to the library: FERROVEC_E_NOTHING. The comment goes over in the
 // 8-bit code page, a character it cannot hold as "?".
-std::int32_t FerrovecWrite2D(const FilesWindow& w, const std::vector<PointPLT>& data,
-                             const std::string& fileName, std::string_view comment);
+std::int32_t FerrovecWrite2D(const FilesWindow& w, const std::vector<PointPLT>& data, const std::string& fileName,
+                             std::string_view comment);
 
 // The library's version number, or the library's file name followed by
 // " not found" when it is missing (no box). A library that cannot be loaded

@@ -30,15 +30,9 @@ QString escaped(QString text)
     return text;
 }
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString fixed(double v, int decimals)
-{
-    return QString::number(v, 'f', decimals);
-}
+QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 // Widgets whose children are parts of the widget, not form widgets.
 bool isCompound(const QWidget& w)
@@ -162,8 +156,8 @@ void dumpChildren(const QWidget& parent, QStringList& rows)
         if (!name.isEmpty() && !internal) {
             Row row;
             describe(*w, row);
-            QString hidden = flag(w->testAttribute(Qt::WA_WState_ExplicitShowHide)
-                                  && w->testAttribute(Qt::WA_WState_Hidden));
+            QString hidden =
+                flag(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden));
             if (const QTabWidget* tabs = tabWidgetOfPage(*w)) {
                 // A page: its index and title; the tab widget shows and hides it.
                 const int index = tabs->indexOf(w);
@@ -201,10 +195,10 @@ void dumpChildren(const QWidget& parent, QStringList& rows)
 
 QStringList dumpColumns()
 {
-    return {QStringLiteral("name"),    QStringLiteral("class"),     QStringLiteral("parent"),
-            QStringLiteral("geometry"), QStringLiteral("range"),    QStringLiteral("step"),
-            QStringLiteral("decimals"), QStringLiteral("value"),    QStringLiteral("enabled"),
-            QStringLiteral("hidden"),   QStringLiteral("checked"),  QStringLiteral("readonly"),
+    return {QStringLiteral("name"),      QStringLiteral("class"),     QStringLiteral("parent"),
+            QStringLiteral("geometry"),  QStringLiteral("range"),     QStringLiteral("step"),
+            QStringLiteral("decimals"),  QStringLiteral("value"),     QStringLiteral("enabled"),
+            QStringLiteral("hidden"),    QStringLiteral("checked"),   QStringLiteral("readonly"),
             QStringLiteral("direction"), QStringLiteral("alignment"), QStringLiteral("text"),
             QStringLiteral("tooltip")};
 }

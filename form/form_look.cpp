@@ -18,10 +18,7 @@ constexpr const char* kTahomaFiles[] = {
     "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
-bool hasFamily(const QString& family)
-{
-    return QFontDatabase().families().contains(family, Qt::CaseInsensitive);
-}
+bool hasFamily(const QString& family) { return QFontDatabase().families().contains(family, Qt::CaseInsensitive); }
 
 } // namespace
 

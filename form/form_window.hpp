@@ -8,8 +8,7 @@
 
 namespace plumex::form {
 
-class FormWindow : public QMainWindow, public Ui_MainWindow
-{
+class FormWindow : public QMainWindow, public Ui_MainWindow {
 public:
     // Gives the window `name` as object name before setupUi runs, when not empty.
     explicit FormWindow(const QString& name = QString());

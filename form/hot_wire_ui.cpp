@@ -1,13 +1,11 @@
-#include "ui_hot_wire.h"
 #include "form/hot_wire_ui.hpp"
+
+#include "ui_hot_wire.h"
 
 #include <QtGlobal>
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
-static void initFormResources()
-{
-    Q_INIT_RESOURCE(ressource);
-}
+static void initFormResources() { Q_INIT_RESOURCE(ressource); }
 
 namespace plumex::form {
 

@@ -66,15 +66,9 @@ std::string oneLine(std::string_view text)
     return out;
 }
 
-std::string whole(double v)
-{
-    return formatFixed(v, 0);
-}
+std::string whole(double v) { return formatFixed(v, 0); }
 
-std::string twoDigits(int v)
-{
-    return (v < 10 ? "0" : "") + whole(v);
-}
+std::string twoDigits(int v) { return (v < 10 ? "0" : "") + whole(v); }
 
 // "%Y-%m-%d %H:%M:%S"
 std::string dateText(const std::tm& t)
@@ -85,8 +79,7 @@ std::string dateText(const std::tm& t)
 
 // Every position must be a number the machine can reach, and every timed
 // move must have a positive, finite feed (entry 0 starts the path: no move).
-void checkFinite(const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY,
-                 const Coords& feedRate)
+void checkFinite(const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY, const Coords& feedRate)
 {
     for (const Coords* axis : {&GX, &DX, &GY, &DY})
         for (double v : *axis)
@@ -111,10 +104,7 @@ std::string durationText(const Coords& feedRate)
 
 class Program {
 public:
-    Program(const AxisLetters& letters, std::size_t points) : letters_(letters)
-    {
-        text_.reserve(2048 + points * 72);
-    }
+    Program(const AxisLetters& letters, std::size_t points) : letters_(letters) { text_.reserve(2048 + points * 72); }
 
     void line(std::string_view s)
     {
@@ -220,8 +210,8 @@ GcodeSettings readGcodeSettings(const CoreWindow& w)
     return s;
 }
 
-std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& DX, const Coords& GY,
-                       const Coords& DY, const Coords& feedRate, bool sparFlag, const LocalClock& clock)
+std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY,
+                       const Coords& feedRate, bool sparFlag, const LocalClock& clock)
 {
     const std::size_t n = GX.size();
     if (DX.size() != n || GY.size() != n || DY.size() != n || feedRate.size() != n)
@@ -315,9 +305,8 @@ std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& D
     return p.take();
 }
 
-std::string generateGcode(const CoreWindow& w, const Coords& GX, const Coords& DX,
-                          const Coords& GY, const Coords& DY, const Coords& feedRate,
-                          bool sparFlag, const LocalClock& clock)
+std::string generateGcode(const CoreWindow& w, const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY,
+                          const Coords& feedRate, bool sparFlag, const LocalClock& clock)
 {
     return writeGcode(readGcodeSettings(w), GX, DX, GY, DY, feedRate, sparFlag, clock);
 }

@@ -47,9 +47,8 @@ struct GcodeSettings {
 GcodeSettings readGcodeSettings(const CoreWindow& w);
 
 // The program of generateGcode from settings already read.
-std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& DX, const Coords& GY,
-                       const Coords& DY, const Coords& feedRate, bool sparFlag,
-                       const LocalClock& clock = currentLocalTime);
+std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY,
+                       const Coords& feedRate, bool sparFlag, const LocalClock& clock = currentLocalTime);
 
 // Writes the program for the axis positions and feeds of a projected path:
 // point 0 is the origin, points 1 and 2 the approach, 3 to n - 3 the cut,
@@ -61,8 +60,7 @@ std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& D
 // for lists of different lengths, paths of two to five points, axis letters
 // that are not four distinct letters of X Y Z A B C U V W, and any position
 // or feed that is not finite (or a feed that is not positive).
-std::string generateGcode(const CoreWindow& w, const Coords& GX, const Coords& DX,
-                          const Coords& GY, const Coords& DY, const Coords& feedRate,
-                          bool sparFlag, const LocalClock& clock = currentLocalTime);
+std::string generateGcode(const CoreWindow& w, const Coords& GX, const Coords& DX, const Coords& GY, const Coords& DY,
+                          const Coords& feedRate, bool sparFlag, const LocalClock& clock = currentLocalTime);
 
 } // namespace plumex

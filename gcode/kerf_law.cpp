@@ -21,10 +21,7 @@ Coords lengthSegment(const Coords& x, const Coords& y)
     return lengths;
 }
 
-Coords printDistance(const Coords& x, const Coords& y)
-{
-    return lengthSegment(x, y);
-}
+Coords printDistance(const Coords& x, const Coords& y) { return lengthSegment(x, y); }
 
 Coords lengthSection(const Codes& s, const Coords& lengths)
 {
@@ -114,8 +111,8 @@ Coords createRadiance(const Codes& s, const Coords& r, bool trace)
             const bool noKerf = s[i] > kSyncPoint;
             if (!noKerf && k >= r.size()) {
                 if (trace) {
-                    const std::string line = "Unable to create radiance : no kerf offset for section "
-                        + std::to_string(k + 1) + "\n";
+                    const std::string line =
+                        "Unable to create radiance : no kerf offset for section " + std::to_string(k + 1) + "\n";
                     std::fputs(line.c_str(), stdout);
                 }
                 return perSegment;

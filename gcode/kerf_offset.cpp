@@ -29,10 +29,7 @@ bool samePointAtOneDecimal(double xa, double xb, double ya, double yb)
     return roundDecimals(xa, 1) == roundDecimals(xb, 1) && roundDecimals(ya, 1) == roundDecimals(yb, 1);
 }
 
-OffsetPoint midpoint(double xa, double ya, double xb, double yb)
-{
-    return {(xa + xb) / 2, (ya + yb) / 2};
-}
+OffsetPoint midpoint(double xa, double ya, double xb, double yb) { return {(xa + xb) / 2, (ya + yb) / 2}; }
 
 } // namespace
 
@@ -51,8 +48,7 @@ ShiftedSegment offset1Segment(double px1, double px2, double py1, double py2, do
     return {px1 - dx, px2 - dx, py1 + dy, py2 + dy};
 }
 
-OffsetPoint intersec(double x1, double x2, double y1, double y2,
-                     double x3, double x4, double y3, double y4)
+OffsetPoint intersec(double x1, double x2, double y1, double y2, double x3, double x4, double y3, double y4)
 {
     if (samePointAtOneDecimal(x1, x2, y1, y2))
         return {x3, y3};
@@ -74,8 +70,7 @@ OffsetPoint offset2Segment(double x1, double x2, double x3, double y1, double y2
     return intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
 }
 
-SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, double y2, double y3,
-                               double o1, double o2)
+SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, double y2, double y3, double o1, double o2)
 {
     const ShiftedSegment a = offset1Segment(x1, x2, y1, y2, o1);
     const ShiftedSegment b = offset1Segment(x2, x3, y2, y3, o2);
@@ -110,8 +105,8 @@ OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, co
             const OffsetPoint p = offset2Segment(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1], r[k - 1]);
             append(p.x, p.y, kPlainPoint);
         } else {
-            const SyncCorner c = offsetASynchroPoint(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1],
-                                                     r[k - 1], r[k]);
+            const SyncCorner c =
+                offsetASynchroPoint(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1], r[k - 1], r[k]);
             append(c.first.x, c.first.y, s[k]);
             append(c.second.x, c.second.y, s[k]);
         }

@@ -43,8 +43,7 @@ ShiftedSegment offset1Segment(double px1, double px2, double py1, double py2, do
 // unnormalised cross product of the two directions is at most 0.1 in
 // magnitude (near-parallel lines or short segments) the midpoint of A's
 // second and B's first point stands in for the meeting point.
-OffsetPoint intersec(double x1, double x2, double y1, double y2,
-               double x3, double x4, double y3, double y4);
+OffsetPoint intersec(double x1, double x2, double y1, double y2, double x3, double x4, double y3, double y4);
 
 // The offset corner at P2 when both segments P1-P2 and P2-P3 take offset `o`.
 OffsetPoint offset2Segment(double x1, double x2, double x3, double y1, double y2, double y3, double o);
@@ -54,8 +53,7 @@ OffsetPoint offset2Segment(double x1, double x2, double x3, double y1, double y2
 // than five times the larger offset (nearly aligned segments with different
 // offsets) would cut a spike into the core; the midpoint of the end of the
 // first shifted segment and the start of the second is used instead.
-SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, double y2, double y3,
-                               double o1, double o2);
+SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, double y2, double y3, double o1, double o2);
 
 // The path (x, y, codes s) shifted by the per-segment offsets `r`: the point
 // count is r.size() + 1, every interior point with a non-zero code is

@@ -128,8 +128,8 @@ struct MoveDemands {
 
 // Step 2: the feed of every move (the longer side at the cutting speed), the
 // longest wire, the fastest axis speeds and the slow runs of each side.
-MoveDemands feedsAndSpeeds(ProjectionResult& r, const Coords& x1, const Coords& x2, const Coords& y1,
-                           const Coords& y2, const Limits& lim)
+MoveDemands feedsAndSpeeds(ProjectionResult& r, const Coords& x1, const Coords& x2, const Coords& y1, const Coords& y2,
+                           const Limits& lim)
 {
     const std::size_t n = x1.size();
     r.feed.assign(n, 0.0);
@@ -196,8 +196,8 @@ std::string limitWarnings(const Limits& lim, const ColumnExtents& e, const MoveD
 
 } // namespace
 
-ProjectionResult projectionAll(const CoreWindow& w, const Coords& x1, const Coords& x2,
-                               const Coords& y1, const Coords& y2, double lg, double l, double ld)
+ProjectionResult projectionAll(const CoreWindow& w, const Coords& x1, const Coords& x2, const Coords& y1,
+                               const Coords& y2, double lg, double l, double ld)
 {
     const std::size_t n = x1.size();
     if (x2.size() != n || y1.size() != n || y2.size() != n)
@@ -218,8 +218,7 @@ ProjectionResult projectionAll(const CoreWindow& w, const Coords& x1, const Coor
     return r;
 }
 
-std::pair<double, double> projection(double x1, double x2, double y1, double y2,
-                                     double x3, double y3)
+std::pair<double, double> projection(double x1, double x2, double y1, double y2, double x3, double y3)
 {
     const double ux = x2 - x1;
     const double uy = y2 - y1;
@@ -230,8 +229,7 @@ std::pair<double, double> projection(double x1, double x2, double y1, double y2,
     return {x2 + ux * t, y2 + uy * t};
 }
 
-std::pair<double, double> extension(double pX, double pY, double x1, double x2,
-                                    double y1, double y2, double o)
+std::pair<double, double> extension(double pX, double pY, double x1, double x2, double y1, double y2, double o)
 {
     const double ux = x2 - x1;
     const double uy = y2 - y1;

@@ -30,17 +30,15 @@ struct ProjectionResult {
 // toolpath !\n". Throws CalcError when the four lists differ in length, when
 // `l` is not a positive finite distance, and for a move of zero length on
 // both sides (it has no duration).
-ProjectionResult projectionAll(const CoreWindow& w, const Coords& x1, const Coords& x2,
-                               const Coords& y1, const Coords& y2, double lg, double l, double ld);
+ProjectionResult projectionAll(const CoreWindow& w, const Coords& x1, const Coords& x2, const Coords& y1,
+                               const Coords& y2, double lg, double l, double ld);
 
 // The orthogonal projection of (x3, y3) on the line through (x1, y1) and
 // (x2, y2); (x3, y3) itself when the two line points coincide.
-std::pair<double, double> projection(double x1, double x2, double y1, double y2,
-                                     double x3, double y3);
+std::pair<double, double> projection(double x1, double x2, double y1, double y2, double x3, double y3);
 
 // The point at distance `o` beyond (x2, y2) in the direction from (x1, y1) to
 // (x2, y2); (pX, pY) when the two line points coincide.
-std::pair<double, double> extension(double pX, double pY, double x1, double x2,
-                                    double y1, double y2, double o);
+std::pair<double, double> extension(double pX, double pY, double x1, double x2, double y1, double y2, double o);
 
 } // namespace plumex

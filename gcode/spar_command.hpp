@@ -18,8 +18,8 @@
 namespace plumex {
 
 struct SparCommand {
-    char form = 0;               // 'L', 'C', 'D', 'R' or 'T'
-    std::vector<double> values;  // root, tip, root, tip, ... in field order
+    char form = 0;              // 'L', 'C', 'D', 'R' or 'T'
+    std::vector<double> values; // root, tip, root, tip, ... in field order
 };
 
 // The command of the line, or nothing when the line is not one valid

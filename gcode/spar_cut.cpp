@@ -15,8 +15,8 @@ namespace {
 
 void clearResults(WingData& d)
 {
-    for (Coords* list : {&d.sparRX, &d.sparRY, &d.sparTX, &d.sparTY, &d.sparWireRX, &d.sparWireRY,
-                         &d.sparWireTX, &d.sparWireTY})
+    for (Coords* list :
+         {&d.sparRX, &d.sparRY, &d.sparTX, &d.sparTY, &d.sparWireRX, &d.sparWireRY, &d.sparWireTX, &d.sparWireTY})
         list->clear();
     d.sparRS.clear();
     d.sparTS.clear();
@@ -27,12 +27,23 @@ void buildShape(CoreWindow& w, const SparCommand& c)
 {
     const std::vector<double>& v = c.values;
     switch (c.form) {
-    case 'L': addSparLine(w, v[0], v[1], v[2], v[3]); break;
-    case 'C': addSparCircle(w, v[0], v[1], v[2], v[3], v[4], v[5]); break;
-    case 'D': addSparDiamond(w, v[0], v[1], v[2], v[3], v[4], v[5]); break;
-    case 'R': addSparRectangle(w, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); break;
-    case 'T': addSparTriangle(w, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); break;
-    default: break;
+    case 'L':
+        addSparLine(w, v[0], v[1], v[2], v[3]);
+        break;
+    case 'C':
+        addSparCircle(w, v[0], v[1], v[2], v[3], v[4], v[5]);
+        break;
+    case 'D':
+        addSparDiamond(w, v[0], v[1], v[2], v[3], v[4], v[5]);
+        break;
+    case 'R':
+        addSparRectangle(w, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        break;
+    case 'T':
+        addSparTriangle(w, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        break;
+    default:
+        break;
     }
 }
 

@@ -133,14 +133,14 @@ void addSparDiamond(CoreWindow& w, double rotR, double rotT, double dR, double d
     store(w, diamond(dR, wR), diamond(dT, wT), rotR, rotT);
 }
 
-void addSparRectangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double wR, double wT,
-                      double hR, double hT)
+void addSparRectangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double wR, double wT, double hR,
+                      double hT)
 {
     store(w, rectangle(dR, wR, hR), rectangle(dT, wT, hT), rotR, rotT);
 }
 
-void addSparTriangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double w1R, double w1T,
-                     double w2R, double w2T)
+void addSparTriangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double w1R, double w1T, double w2R,
+                     double w2T)
 {
     store(w, triangle(dR, w1R, w2R), triangle(dT, w1T, w2T), rotR, rotT);
 }

@@ -27,13 +27,13 @@ void addSparDiamond(CoreWindow& w, double rotR, double rotT, double dR, double d
 
 // A rectangle of width w across the insertion line, centred on it, and of
 // height h beyond its end.
-void addSparRectangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double wR, double wT,
-                      double hR, double hT);
+void addSparRectangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double wR, double wT, double hR,
+                      double hT);
 
 // A right triangle with its right angle at the end of the insertion line,
 // leg w1 at 45 degrees towards -X and leg w2 at 45 degrees towards +X.
-void addSparTriangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double w1R, double w1T,
-                     double w2R, double w2T);
+void addSparTriangle(CoreWindow& w, double rotR, double rotT, double dR, double dT, double w1R, double w1T, double w2R,
+                     double w2T);
 
 // Turns every point of the root shape after the first counter-clockwise
 // about the first by rotR + 90 degrees, and the tip shape by rotT + 90.

@@ -29,8 +29,8 @@ Coords normalise(Coords cumul)
 
 // One side at the stations: interpolated, or its first point repeated when
 // the side has zero length.
-void sideAtStations(const Coords& x, const Coords& y, bool zeroLength, const Coords& stations,
-                    Coords& outX, Coords& outY)
+void sideAtStations(const Coords& x, const Coords& y, bool zeroLength, const Coords& stations, Coords& outX,
+                    Coords& outY)
 {
     if (zeroLength) {
         outX.assign(stations.size(), x.front());
@@ -46,10 +46,7 @@ Coords slice(const Coords& v, const SectionRange& r)
                   v.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
 }
 
-void append(Coords& to, const Coords& from)
-{
-    to.insert(to.end(), from.begin(), from.end());
-}
+void append(Coords& to, const Coords& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 } // namespace
 
@@ -105,8 +102,8 @@ SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip)
 
 SyncedPaths synchrAllSections(const CoreWindow& /*w*/, const CodedProfile& root, const CodedProfile& tip)
 {
-    if (root.x.size() != root.s.size() || root.y.size() != root.s.size()
-        || tip.x.size() != tip.s.size() || tip.y.size() != tip.s.size())
+    if (root.x.size() != root.s.size() || root.y.size() != root.s.size() || tip.x.size() != tip.s.size()
+        || tip.y.size() != tip.s.size())
         throw CalcError("the point lists of a path differ in length");
     const std::vector<SectionRange> rootSections = sectionsIdx(root.s);
     const std::vector<SectionRange> tipSections = sectionsIdx(tip.s);
@@ -117,8 +114,8 @@ SyncedPaths synchrAllSections(const CoreWindow& /*w*/, const CodedProfile& root,
     for (std::size_t i = 0; i < rootSections.size(); ++i) {
         const SectionRange& r = rootSections[i];
         const SectionRange& t = tipSections[i];
-        const SyncedPaths one = synchroOneSection({slice(root.x, r), slice(root.y, r)},
-                                                  {slice(tip.x, t), slice(tip.y, t)});
+        const SyncedPaths one =
+            synchroOneSection({slice(root.x, r), slice(root.y, r)}, {slice(tip.x, t), slice(tip.y, t)});
         append(all.root.x, one.root.x);
         append(all.root.y, one.root.y);
         append(all.tip.x, one.tip.x);

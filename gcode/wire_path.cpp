@@ -42,8 +42,8 @@ double drop(double angleDegrees, double margin, double cosRot)
 
 void resetResults(WingData& d)
 {
-    for (Coords* list : {&d.oSimRX, &d.oSimRY, &d.oSimTX, &d.oSimTY, &d.wireRX, &d.wireRY, &d.wireTX,
-                         &d.wireTY, &d.GX, &d.DX, &d.GY, &d.DY, &d.feed})
+    for (Coords* list : {&d.oSimRX, &d.oSimRY, &d.oSimTX, &d.oSimTY, &d.wireRX, &d.wireRY, &d.wireTX, &d.wireTY, &d.GX,
+                         &d.DX, &d.GY, &d.DY, &d.feed})
         list->clear();
     d.gcode.clear();
     d.warningMsg.clear();
@@ -111,12 +111,14 @@ std::string numberList(const Coords& values)
 
 void traceTooShort(const WingData& d, const KerfPaths& k)
 {
-    debugTrace(d, "Error calculating wire ! sections root " + std::to_string(k.rootSections) + ", tip "
-                      + std::to_string(k.tipSections) + ", ratios [" + numberList(k.ratios) + "]");
-    debugTrace(d, "offset " + std::to_string(d.offsetRootX.size()) + " / " + std::to_string(d.offsetTipX.size())
-                      + ", sync " + std::to_string(d.syncRX.size()) + " / " + std::to_string(d.syncTX.size())
-                      + ", simplified " + std::to_string(d.oSimRX.size()) + " / " + std::to_string(d.oSimTX.size())
-                      + ", wire " + std::to_string(d.wireRX.size()) + " / " + std::to_string(d.wireTX.size()));
+    debugTrace(d,
+               "Error calculating wire ! sections root " + std::to_string(k.rootSections) + ", tip "
+                   + std::to_string(k.tipSections) + ", ratios [" + numberList(k.ratios) + "]");
+    debugTrace(d,
+               "offset " + std::to_string(d.offsetRootX.size()) + " / " + std::to_string(d.offsetTipX.size())
+                   + ", sync " + std::to_string(d.syncRX.size()) + " / " + std::to_string(d.syncTX.size())
+                   + ", simplified " + std::to_string(d.oSimRX.size()) + " / " + std::to_string(d.oSimTX.size())
+                   + ", wire " + std::to_string(d.wireRX.size()) + " / " + std::to_string(d.wireTX.size()));
 }
 
 // Steps from the placed profiles to the program; throws on any failure.
@@ -220,8 +222,7 @@ CodedProfile entryExitPath(const CoreWindow& w, WingSide side)
 void calculateWireProfil(CoreWindow& w)
 {
     resetResults(w.data);
-    if (placedProfilesUsable(w.data)
-        && !runGuarded(w.data, "Unable to generate GCode : ", [&w] { buildWingCut(w); }))
+    if (placedProfilesUsable(w.data) && !runGuarded(w.data, "Unable to generate GCode : ", [&w] { buildWingCut(w); }))
         w.data.gcode.clear();
     showOutcome(w);
 }

@@ -3,17 +3,17 @@
 // a log record, "on_msg" with a received line, ...).
 #pragma once
 
+#include "machine/log.hpp"
+
 #include <functional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "machine/log.hpp"
-
 namespace plumex {
 
-using EventValue = std::variant<std::string, long long, double, std::vector<double>,
-                                std::vector<std::string>, LogRecord>;
+using EventValue =
+    std::variant<std::string, long long, double, std::vector<double>, std::vector<std::string>, LogRecord>;
 using EventValues = std::vector<EventValue>;
 using EventCallback = std::function<void(const std::string& event, const EventValues& values)>;
 

@@ -1,11 +1,11 @@
 #include "machine/gerbil.hpp"
 
-#include <algorithm>
-#include <chrono>
-
 #include "machine/console.hpp"
 #include "machine/exit_hook.hpp"
 #include "machine/line_cutter.hpp"
+
+#include <algorithm>
+#include <chrono>
 
 namespace plumex {
 
@@ -15,15 +15,9 @@ namespace {
 // whose failure record makes the callback disconnect on the same thread).
 thread_local std::vector<const Gerbil*> tlWriting;
 
-int ownWrites(const Gerbil* engine)
-{
-    return static_cast<int>(std::count(tlWriting.begin(), tlWriting.end(), engine));
-}
+int ownWrites(const Gerbil* engine) { return static_cast<int>(std::count(tlWriting.begin(), tlWriting.end(), engine)); }
 
-bool isCurrentThread(std::thread::id id)
-{
-    return id == std::this_thread::get_id();
-}
+bool isCurrentThread(std::thread::id id) { return id == std::this_thread::get_id(); }
 
 } // namespace
 
@@ -127,8 +121,8 @@ void Gerbil::cnect(const std::optional<std::string>& path, const std::string& ba
         existing = iface_;
     }
     if (existing) {
-        logger_.info(name_ + ": Cannot start another interface. There is already an interface "
-                     + existing->name() + " on " + existing->path() + ".");
+        logger_.info(name_ + ": Cannot start another interface. There is already an interface " + existing->name()
+                     + " on " + existing->path() + ".");
     } else {
         // The reader of the last connection was told to stop: let it end, and
         // let nothing that connection left in the queue act on this one.
@@ -286,10 +280,7 @@ void Gerbil::_poll_state(std::stop_token stop)
     }
 }
 
-void Gerbil::_get_state()
-{
-    writeStraight("?");
-}
+void Gerbil::_get_state() { writeStraight("?"); }
 
 std::size_t Gerbil::writeStraight(std::string_view data)
 {
@@ -353,35 +344,17 @@ void Gerbil::writeIfConnected(const std::string& refusal, const std::string& dat
         _iface_write(data); // a real-time byte: the controller neither buffers nor answers it
 }
 
-void Gerbil::hold()
-{
-    writeIfConnected("Can not put in hold.", "!");
-}
+void Gerbil::hold() { writeIfConnected("Can not put in hold.", "!"); }
 
-void Gerbil::resume()
-{
-    writeIfConnected("Can not resume.", "~");
-}
+void Gerbil::resume() { writeIfConnected("Can not resume.", "~"); }
 
-void Gerbil::killalarm()
-{
-    writeIfConnected("Can not kill alarm.", "$X\n");
-}
+void Gerbil::killalarm() { writeIfConnected("Can not kill alarm.", "$X\n"); }
 
-void Gerbil::homing()
-{
-    writeIfConnected("Can not make a Homing.", "$H\n");
-}
+void Gerbil::homing() { writeIfConnected("Can not make a Homing.", "$H\n"); }
 
-void Gerbil::request_settings()
-{
-    writeCommand("$$\n");
-}
+void Gerbil::request_settings() { writeCommand("$$\n"); }
 
-void Gerbil::get_gcode_parser_state()
-{
-    writeCommand("$G\n");
-}
+void Gerbil::get_gcode_parser_state() { writeCommand("$G\n"); }
 
 void Gerbil::get_hash_state()
 {

@@ -11,6 +11,14 @@
 // when the engine goes away.
 #pragma once
 
+#include "machine/events.hpp"
+#include "machine/gerbil_callbackloghandler.hpp"
+#include "machine/gerbil_interface.hpp"
+#include "machine/job_state.hpp"
+#include "machine/line_queue.hpp"
+#include "machine/log.hpp"
+#include "machine/status_report.hpp"
+
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -21,14 +29,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "machine/events.hpp"
-#include "machine/gerbil_callbackloghandler.hpp"
-#include "machine/gerbil_interface.hpp"
-#include "machine/job_state.hpp"
-#include "machine/line_queue.hpp"
-#include "machine/log.hpp"
-#include "machine/status_report.hpp"
 
 namespace plumex {
 

@@ -1,10 +1,10 @@
 // Turns the machine link's log records into "on_log" events of its callback.
 #pragma once
 
-#include <mutex>
-
 #include "machine/events.hpp"
 #include "machine/log.hpp"
+
+#include <mutex>
 
 namespace plumex {
 

@@ -6,8 +6,7 @@
 namespace plumex {
 
 Interface::Interface(std::string name, std::string path, std::string baud)
-    : name_(std::move(name)), path_(std::move(path)), baud_(std::move(baud)),
-      logger_(Logger::get("gerbil.interface"))
+    : name_(std::move(name)), path_(std::move(path)), baud_(std::move(baud)), logger_(Logger::get("gerbil.interface"))
 {
 }
 
@@ -61,8 +60,8 @@ std::size_t Interface::write(std::string_view data)
 {
     if (data.empty())
         return 0;
-    const bool ascii = std::none_of(data.begin(), data.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool ascii =
+        std::none_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     bool written = false;
     if (ascii) {
         std::lock_guard turn(writeTurn_);

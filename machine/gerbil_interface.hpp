@@ -5,17 +5,17 @@
 // "gerbil.interface".
 #pragma once
 
+#include "machine/line_cutter.hpp"
+#include "machine/line_queue.hpp"
+#include "machine/log.hpp"
+#include "machine/serial_port.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
-
-#include "machine/line_cutter.hpp"
-#include "machine/line_queue.hpp"
-#include "machine/log.hpp"
-#include "machine/serial_port.hpp"
 
 namespace plumex {
 

@@ -1,11 +1,11 @@
 // The engine's receive side: the reading loop over the line queue and what
 // each kind of received line does.
-#include <algorithm>
-#include <exception>
-
 #include "machine/console.hpp"
 #include "machine/gerbil.hpp"
 #include "machine/received_line.hpp"
+
+#include <algorithm>
+#include <exception>
 
 namespace plumex {
 
@@ -126,9 +126,6 @@ void Gerbil::_onboot_init()
     status_.isStandstill = false;
 }
 
-void Gerbil::_clear_queue()
-{
-    queue_.tryTake();
-}
+void Gerbil::_clear_queue() { queue_.tryTake(); }
 
 } // namespace plumex

@@ -6,13 +6,13 @@
 // "on_write" raised, while it is held, so that the pending list and the
 // bytes on the wire always follow the same order; the other events of the
 // job control are raised once it is released.
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include "machine/gerbil.hpp"
 #include "machine/line_cutter.hpp"
 #include "shaping/line_breaks.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace plumex {
 
@@ -106,7 +106,8 @@ bool Gerbil::load_file(const std::string& path)
 void Gerbil::_set_next_line()
 {
     if (job_._current_line_nr >= 0 && job_._current_line_nr < job_.buffer_size) {
-        job_._current_line = std::string(trimLineWhitespace(job_.buffer[static_cast<std::size_t>(job_._current_line_nr)]));
+        job_._current_line =
+            std::string(trimLineWhitespace(job_.buffer[static_cast<std::size_t>(job_._current_line_nr)]));
         job_._current_line_sent = false;
         ++job_._current_line_nr;
     } else {
@@ -127,9 +128,9 @@ bool Gerbil::refuseOverlongLine()
         return false;
     // It would never fit: stop here rather than wait for room that cannot
     // come, and drop the rest of the program behind it.
-    logger_.error(name_ + ": Line " + std::to_string(job_._current_line_nr) + " has "
-                  + std::to_string(length) + " characters, more than the controller can take ("
-                  + std::to_string(job_._rx_buffer_size - 1) + "). Stream stopped.");
+    logger_.error(name_ + ": Line " + std::to_string(job_._current_line_nr) + " has " + std::to_string(length)
+                  + " characters, more than the controller can take (" + std::to_string(job_._rx_buffer_size - 1)
+                  + "). Stream stopped.");
     job_._current_line_sent = true;
     job_._current_line_nr = std::max(job_._current_line_nr, job_.buffer_size);
     job_._streaming_src_end_reached = true;

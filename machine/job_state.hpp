@@ -15,9 +15,9 @@ struct JobState {
     std::string _current_line;
     bool _current_line_sent = true;
 
-    int _rx_buffer_size = 128;                     // the controller's receive buffer, bytes
-    std::deque<int> _rx_buffer_fill;               // length + 1 of every unacknowledged line
-    std::deque<std::string> _rx_buffer_backlog;    // their texts
+    int _rx_buffer_size = 128;                      // the controller's receive buffer, bytes
+    std::deque<int> _rx_buffer_fill;                // length + 1 of every unacknowledged line
+    std::deque<std::string> _rx_buffer_backlog;     // their texts
     std::deque<int> _rx_buffer_backlog_line_number; // their line numbers, from 1
 
     bool _wait_empty_buffer = false;

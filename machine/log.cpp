@@ -47,8 +47,8 @@ Logger& getLocked(Registry& r, std::string_view name)
 
 std::string LogRecord::text() const
 {
-    return "<LogRecord: " + loggerName + ", " + std::to_string(level) + ", " + file + ", "
-        + std::to_string(line) + ", \"" + message + "\">";
+    return "<LogRecord: " + loggerName + ", " + std::to_string(level) + ", " + file + ", " + std::to_string(line)
+        + ", \"" + message + "\">";
 }
 
 StreamLogHandler::StreamLogHandler(std::ostream* stream) : stream_(stream ? stream : &std::cerr) {}
@@ -111,8 +111,7 @@ void Logger::log(int level, std::string message, SourceLocation where)
 {
     if (level < effectiveLevel())
         return;
-    const LogRecord record{name_, level, shortPath(where.file), where.line,
-                           std::move(message)};
+    const LogRecord record{name_, level, shortPath(where.file), where.line, std::move(message)};
     // Handlers are called without any logger's lock held: a handler may log,
     // or add and remove handlers, itself.
     for (Logger* l = this; l;) {

@@ -78,8 +78,7 @@ public:
     void addHandler(std::shared_ptr<LogHandler> handler);
     void removeHandler(const std::shared_ptr<LogHandler>& handler);
 
-    void log(int level, std::string message,
-             SourceLocation where = SourceLocation::current());
+    void log(int level, std::string message, SourceLocation where = SourceLocation::current());
     void debug(std::string message, SourceLocation where = SourceLocation::current())
     {
         log(loglevel::debug, std::move(message), where);

@@ -7,13 +7,13 @@
 // another thread; writes hand over every byte or fail by a deadline.
 #pragma once
 
+#include <termios.h>
+
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <termios.h>
 
 namespace plumex {
 

@@ -1,8 +1,8 @@
 #include "machine/status_report.hpp"
 
-#include <array>
-
 #include "shaping/numbers.hpp"
+
+#include <array>
 
 namespace plumex {
 

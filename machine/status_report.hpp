@@ -23,7 +23,7 @@ struct StatusState {
     int standstillCount = 0; // accepted reports equal to the one before
 
     struct Outcome {
-        bool changed = false;              // raise "on_stateupdate" with cmode and cmpos
+        bool changed = false;               // raise "on_stateupdate" with cmode and cmpos
         std::optional<std::string> garbage; // a console line for a malformed report
     };
 

@@ -1,121 +1,146 @@
 #include "plots/axis.hpp"
 
+#include "shaping/numbers.hpp"
+
 #include <QFontMetricsF>
+
 #include <cmath>
 #include <stdexcept>
-
-#include "shaping/numbers.hpp"
 
 namespace plumex {
 
 namespace {
 
 // Fewest decimals that write every multiple of `step` exactly enough.
-int decimalsFor(double step) {
-  double scaled = step;
-  for (int d = 0; d < 12; ++d) {
-    if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::abs(scaled))) return d;
-    scaled *= 10.0;
-  }
-  return 12;
+int decimalsFor(double step)
+{
+    double scaled = step;
+    for (int d = 0; d < 12; ++d) {
+        if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::abs(scaled)))
+            return d;
+        scaled *= 10.0;
+    }
+    return 12;
 }
 
 // Multiples k * step that lie in [lo, hi] (a little tolerance at the ends).
-std::pair<double, double> multiplesIn(double lo, double hi, double step) {
-  const double eps = 1e-9;
-  return {std::ceil(lo / step - eps), std::floor(hi / step + eps)};
+std::pair<double, double> multiplesIn(double lo, double hi, double step)
+{
+    const double eps = 1e-9;
+    return {std::ceil(lo / step - eps), std::floor(hi / step + eps)};
 }
 
-double widened(double step, double lo, double hi) {
-  while ((hi - lo) / step > ScaledTicker::kMaxTicks) step *= 10.0;
-  return step;
+double widened(double step, double lo, double hi)
+{
+    while ((hi - lo) / step > ScaledTicker::kMaxTicks)
+        step *= 10.0;
+    return step;
 }
 
-}  // namespace
+} // namespace
 
 void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
-                            QVector<double>* subTicks, QVector<QString>* tickLabels) {
-  ticks.clear();
-  if (subTicks) subTicks->clear();
-  if (tickLabels) tickLabels->clear();
-  double lo = range.lower * scale_;
-  double hi = range.upper * scale_;
-  if (lo > hi) std::swap(lo, hi);
-  if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return;
+                            QVector<double>* subTicks, QVector<QString>* tickLabels)
+{
+    ticks.clear();
+    if (subTicks)
+        subTicks->clear();
+    if (tickLabels)
+        tickLabels->clear();
+    double lo = range.lower * scale_;
+    double hi = range.upper * scale_;
+    if (lo > hi)
+        std::swap(lo, hi);
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo))
+        return;
 
-  double major = major_ ? *major_ : getTickStep(QCPRange(lo, hi));
-  if (!(major > 0.0) || !std::isfinite(major)) return;
-  const double minorWanted = minor_ ? *minor_ : major / (getSubTickCount(major) + 1);
-  major = widened(major, lo, hi);
-  const int decimals = decimalsFor(major);
-  const auto [first, last] = multiplesIn(lo, hi, major);
-  for (double k = first; k <= last; k += 1.0) {
-    const double value = k * major + 0.0;  // no "-0"
-    ticks.push_back(value / scale_);
-    if (tickLabels) tickLabels->push_back(QString::fromStdString(formatFixed(value, decimals)));
-  }
-  if (tickLabels && axis_) {
-    const bool horizontal = axis_->orientation() == Qt::Horizontal;
-    const QRect area = axis_->axisRect()->rect();
-    thinLabels((horizontal ? area.width() : area.height()) * major / (hi - lo), first, *tickLabels);
-  }
-  if (!subTicks || !(minorWanted > 0.0) || minorWanted >= major) return;
-  const double minor = widened(minorWanted, lo, hi);
-  if (minor >= major) return;
-  const auto [firstMinor, lastMinor] = multiplesIn(lo, hi, minor);
-  for (double j = firstMinor; j <= lastMinor; j += 1.0) {
-    const double value = j * minor;
-    const double onMajor = value / major;
-    if (std::abs(onMajor - std::round(onMajor)) < 1e-9) continue;
-    subTicks->push_back(value / scale_);
-  }
+    double major = major_ ? *major_ : getTickStep(QCPRange(lo, hi));
+    if (!(major > 0.0) || !std::isfinite(major))
+        return;
+    const double minorWanted = minor_ ? *minor_ : major / (getSubTickCount(major) + 1);
+    major = widened(major, lo, hi);
+    const int decimals = decimalsFor(major);
+    const auto [first, last] = multiplesIn(lo, hi, major);
+    for (double k = first; k <= last; k += 1.0) {
+        const double value = k * major + 0.0; // no "-0"
+        ticks.push_back(value / scale_);
+        if (tickLabels)
+            tickLabels->push_back(QString::fromStdString(formatFixed(value, decimals)));
+    }
+    if (tickLabels && axis_) {
+        const bool horizontal = axis_->orientation() == Qt::Horizontal;
+        const QRect area = axis_->axisRect()->rect();
+        thinLabels((horizontal ? area.width() : area.height()) * major / (hi - lo), first, *tickLabels);
+    }
+    if (!subTicks || !(minorWanted > 0.0) || minorWanted >= major)
+        return;
+    const double minor = widened(minorWanted, lo, hi);
+    if (minor >= major)
+        return;
+    const auto [firstMinor, lastMinor] = multiplesIn(lo, hi, minor);
+    for (double j = firstMinor; j <= lastMinor; j += 1.0) {
+        const double value = j * minor;
+        const double onMajor = value / major;
+        if (std::abs(onMajor - std::round(onMajor)) < 1e-9)
+            continue;
+        subTicks->push_back(value / scale_);
+    }
 }
 
 // Where labels of neighbouring ticks would run into each other, only every
 // 2nd, 5th, 10th, ... tick keeps its label (counted from zero).
-void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QString>& labels) const {
-  const QFontMetricsF metrics(axis_->tickLabelFont());
-  const bool horizontal = axis_->orientation() == Qt::Horizontal;
-  double needed = 0.0;
-  for (const QString& label : labels) {
-    needed = std::max(needed, horizontal ? metrics.horizontalAdvance(label) : metrics.height());
-  }
-  needed += 6.0;  // a gap between labels
-  double every = 1.0;
-  for (double decade = 1.0; every * perTickPixels < needed && decade < 1e12; decade *= 10.0) {
-    for (double m : {1.0, 2.0, 5.0}) {
-      every = m * decade;
-      if (every * perTickPixels >= needed) break;
+void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QString>& labels) const
+{
+    const QFontMetricsF metrics(axis_->tickLabelFont());
+    const bool horizontal = axis_->orientation() == Qt::Horizontal;
+    double needed = 0.0;
+    for (const QString& label : labels) {
+        needed = std::max(needed, horizontal ? metrics.horizontalAdvance(label) : metrics.height());
     }
-  }
-  if (every == 1.0) return;
-  for (int i = 0; i < labels.size(); ++i) {
-    if (std::fmod(first + i, every) != 0.0) labels[i].clear();
-  }
+    needed += 6.0; // a gap between labels
+    double every = 1.0;
+    for (double decade = 1.0; every * perTickPixels < needed && decade < 1e12; decade *= 10.0) {
+        for (double m : {1.0, 2.0, 5.0}) {
+            every = m * decade;
+            if (every * perTickPixels >= needed)
+                break;
+        }
+    }
+    if (every == 1.0)
+        return;
+    for (int i = 0; i < labels.size(); ++i) {
+        if (std::fmod(first + i, every) != 0.0)
+            labels[i].clear();
+    }
 }
 
-Axis::Axis(QCPAxis* axis) : axis_(axis), ticker_(new ScaledTicker) {
-  ticker_->setAxis(axis_);
-  axis_->setTicker(ticker_);
+Axis::Axis(QCPAxis* axis) : axis_(axis), ticker_(new ScaledTicker)
+{
+    ticker_->setAxis(axis_);
+    axis_->setTicker(ticker_);
 }
 
-void Axis::setTickSpacing(double major, double minor) {
-  if (!(major > 0.0) || !(minor > 0.0) || !std::isfinite(major) || !std::isfinite(minor)) {
-    throw std::invalid_argument("tick spacing must be positive");
-  }
-  ticker_->setSpacing(major, minor);
-  axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+void Axis::setTickSpacing(double major, double minor)
+{
+    if (!(major > 0.0) || !(minor > 0.0) || !std::isfinite(major) || !std::isfinite(minor)) {
+        throw std::invalid_argument("tick spacing must be positive");
+    }
+    ticker_->setSpacing(major, minor);
+    axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void Axis::resetTickSpacing() {
-  ticker_->setSpacing(std::nullopt, std::nullopt);
-  axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+void Axis::resetTickSpacing()
+{
+    ticker_->setSpacing(std::nullopt, std::nullopt);
+    axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void Axis::setScale(double scale) {
-  if (scale == 0.0 || !std::isfinite(scale)) throw std::invalid_argument("axis scale must be finite and not zero");
-  ticker_->setScale(scale);
-  axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+void Axis::setScale(double scale)
+{
+    if (scale == 0.0 || !std::isfinite(scale))
+        throw std::invalid_argument("axis scale must be finite and not zero");
+    ticker_->setScale(scale);
+    axis_->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
-}  // namespace plumex
+} // namespace plumex

@@ -3,58 +3,59 @@
 // labels (and the crosshair read-out) show plot coordinates times the scale.
 
 #include <QSharedPointer>
-#include <optional>
-
 #include <qcustomplot.h>
+
+#include <optional>
 
 namespace plumex {
 
 class ScaledTicker : public QCPAxisTicker {
- public:
-  // At most this many ticks of one kind are drawn; a spacing that would give
-  // more is widened by powers of ten.
-  static constexpr int kMaxTicks = 1000;
+public:
+    // At most this many ticks of one kind are drawn; a spacing that would give
+    // more is widened by powers of ten.
+    static constexpr int kMaxTicks = 1000;
 
-  // The axis whose length and font decide how many ticks carry a label.
-  void setAxis(QCPAxis* axis) { axis_ = axis; }
-  void setScale(double scale) { scale_ = scale; }
-  double scale() const { return scale_; }
-  void setSpacing(std::optional<double> major, std::optional<double> minor) {
-    major_ = major;
-    minor_ = minor;
-  }
-  std::optional<double> majorSpacing() const { return major_; }
-  std::optional<double> minorSpacing() const { return minor_; }
+    // The axis whose length and font decide how many ticks carry a label.
+    void setAxis(QCPAxis* axis) { axis_ = axis; }
+    void setScale(double scale) { scale_ = scale; }
+    double scale() const { return scale_; }
+    void setSpacing(std::optional<double> major, std::optional<double> minor)
+    {
+        major_ = major;
+        minor_ = minor;
+    }
+    std::optional<double> majorSpacing() const { return major_; }
+    std::optional<double> minorSpacing() const { return minor_; }
 
-  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
-                QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                  QVector<double>* subTicks, QVector<QString>* tickLabels) override;
 
- private:
-  void thinLabels(double perTickPixels, double first, QVector<QString>& labels) const;
+private:
+    void thinLabels(double perTickPixels, double first, QVector<QString>& labels) const;
 
-  QCPAxis* axis_ = nullptr;
-  double scale_ = 1.0;
-  std::optional<double> major_;
-  std::optional<double> minor_;
+    QCPAxis* axis_ = nullptr;
+    double scale_ = 1.0;
+    std::optional<double> major_;
+    std::optional<double> minor_;
 };
 
 class Axis {
- public:
-  explicit Axis(QCPAxis* axis);
+public:
+    explicit Axis(QCPAxis* axis);
 
-  // Major and minor tick spacing in scaled units; both must be positive.
-  void setTickSpacing(double major, double minor);
-  // Back to spacing chosen from the range.
-  void resetTickSpacing();
-  // Factor from plot coordinates to label values; finite and not zero.
-  void setScale(double scale);
-  double scale() const { return ticker_->scale(); }
+    // Major and minor tick spacing in scaled units; both must be positive.
+    void setTickSpacing(double major, double minor);
+    // Back to spacing chosen from the range.
+    void resetTickSpacing();
+    // Factor from plot coordinates to label values; finite and not zero.
+    void setScale(double scale);
+    double scale() const { return ticker_->scale(); }
 
-  QCPAxis* qcpAxis() const { return axis_; }
+    QCPAxis* qcpAxis() const { return axis_; }
 
- private:
-  QCPAxis* axis_;
-  QSharedPointer<ScaledTicker> ticker_;
+private:
+    QCPAxis* axis_;
+    QSharedPointer<ScaledTicker> ticker_;
 };
 
-}  // namespace plumex
+} // namespace plumex

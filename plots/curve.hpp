@@ -3,17 +3,17 @@
 // back in X), optional circle symbols, and an optional fill down (or up) to a
 // horizontal level. Clicks on its symbols are reported by sigPointsClicked.
 
+#include "plots/view_box.hpp"
+
 #include <QBrush>
 #include <QPen>
 #include <QPointF>
 #include <QString>
 #include <QVector>
-#include <optional>
-#include <vector>
-
 #include <qcustomplot.h>
 
-#include "plots/view_box.hpp"
+#include <optional>
+#include <vector>
 
 namespace plumex {
 
@@ -23,61 +23,61 @@ enum class Symbol { None, Circle };
 QPen makePen(const QColor& colour, double width = 1.0, Qt::PenStyle style = Qt::SolidLine);
 
 struct CurveOptions {
-  QString name;  // empty: no legend entry
-  std::optional<QPen> pen = makePen(QColor(200, 200, 200));  // none: no line
-  Symbol symbol = Symbol::None;
-  double symbolSize = 10.0;  // pixels
-  QPen symbolPen = makePen(QColor(200, 200, 200));
-  QBrush symbolBrush = QBrush(QColor(100, 100, 150));
-  std::optional<double> fillLevel;
-  QBrush fillBrush;
+    QString name;                                             // empty: no legend entry
+    std::optional<QPen> pen = makePen(QColor(200, 200, 200)); // none: no line
+    Symbol symbol = Symbol::None;
+    double symbolSize = 10.0; // pixels
+    QPen symbolPen = makePen(QColor(200, 200, 200));
+    QBrush symbolBrush = QBrush(QColor(100, 100, 150));
+    std::optional<double> fillLevel;
+    QBrush fillBrush;
 };
 
 struct ClickedPoint {
-  int index = 0;
-  QPointF pos;  // data coordinates, exactly as stored
+    int index = 0;
+    QPointF pos; // data coordinates, exactly as stored
 };
 
 class Curve : public QCPCurve {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Curve(QCPAxis* keyAxis, QCPAxis* valueAxis, const CurveOptions& options);
+public:
+    Curve(QCPAxis* keyAxis, QCPAxis* valueAxis, const CurveOptions& options);
 
-  // Replaces the points in place; x and y must have the same length.
-  void setData(const std::vector<double>& x, const std::vector<double>& y);
-  std::vector<double> xData() const;
-  std::vector<double> yData() const;
+    // Replaces the points in place; x and y must have the same length.
+    void setData(const std::vector<double>& x, const std::vector<double>& y);
+    std::vector<double> xData() const;
+    std::vector<double> yData() const;
 
-  void setLinePen(const std::optional<QPen>& pen);
-  void setSymbol(Symbol symbol);
-  Symbol symbol() const { return options_.symbol; }
-  void setSymbolSize(double size);
-  void setSymbolPen(const QPen& pen);
-  void setSymbolBrush(const QBrush& brush);
-  void setFillLevel(std::optional<double> level, const QBrush& brush);
-  const CurveOptions& options() const { return options_; }
+    void setLinePen(const std::optional<QPen>& pen);
+    void setSymbol(Symbol symbol);
+    Symbol symbol() const { return options_.symbol; }
+    void setSymbolSize(double size);
+    void setSymbolPen(const QPen& pen);
+    void setSymbolBrush(const QBrush& brush);
+    void setFillLevel(std::optional<double> level, const QBrush& brush);
+    const CurveOptions& options() const { return options_; }
 
-  // Points whose symbol covers the widget pixel, the topmost (last) first.
-  QVector<ClickedPoint> pointsAt(QPointF widgetPixels) const;
-  // Takes a left click on one of its symbols and reports it.
-  void mouseClickEvent(MouseClickEvent& ev);
+    // Points whose symbol covers the widget pixel, the topmost (last) first.
+    QVector<ClickedPoint> pointsAt(QPointF widgetPixels) const;
+    // Takes a left click on one of its symbols and reports it.
+    void mouseClickEvent(MouseClickEvent& ev);
 
- signals:
-  void sigPointsClicked(plumex::Curve* curve, const QVector<plumex::ClickedPoint>& points,
-                        plumex::MouseClickEvent* event);
+signals:
+    void sigPointsClicked(plumex::Curve* curve, const QVector<plumex::ClickedPoint>& points,
+                          plumex::MouseClickEvent* event);
 
- protected:
-  void draw(QCPPainter* painter) override;
+protected:
+    void draw(QCPPainter* painter) override;
 
- private:
-  void applyScatterStyle();
-  void changed();
+private:
+    void applyScatterStyle();
+    void changed();
 
-  CurveOptions options_;
+    CurveOptions options_;
 };
 
-}  // namespace plumex
+} // namespace plumex
 
 Q_DECLARE_METATYPE(plumex::ClickedPoint)
 Q_DECLARE_METATYPE(QVector<plumex::ClickedPoint>)

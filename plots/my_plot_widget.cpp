@@ -1,11 +1,11 @@
 #include "plots/my_plot_widget.hpp"
 
+#include "plots/plot_item.hpp"
+
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-
-#include "plots/plot_item.hpp"
 
 namespace {
 
@@ -29,18 +29,14 @@ plumex::InfiniteLine* makeCrosshairLine(plumex::PlotWidget& plot, double angle)
 } // namespace
 
 MyPlotWidget::MyPlotWidget(QWidget* parent)
-    : plumex::PlotWidget(parent)
-    , vLine(makeCrosshairLine(*this, 90.0))
-    , hLine(makeCrosshairLine(*this, 0.0))
-    , coordLabel_(makeCoordinateLabel(this))
+    : plumex::PlotWidget(parent), vLine(makeCrosshairLine(*this, 90.0)), hLine(makeCrosshairLine(*this, 0.0)),
+      coordLabel_(makeCoordinateLabel(this))
 {
 }
 
 MyPlotWidgetLite::MyPlotWidgetLite(QWidget* parent)
-    : plumex::PlotWidget(parent)
-    , vLine(makeCrosshairLine(*this, 90.0))
-    , hLine(makeCrosshairLine(*this, 0.0))
-    , coordLabel_(makeCoordinateLabel(this))
+    : plumex::PlotWidget(parent), vLine(makeCrosshairLine(*this, 90.0)), hLine(makeCrosshairLine(*this, 0.0)),
+      coordLabel_(makeCoordinateLabel(this))
 {
 }
 

@@ -6,18 +6,17 @@
 // context menu, "Save as png".
 #pragma once
 
-#include <QPointer>
-
 #include "plots/infinite_line.hpp"
 #include "plots/plot_widget.hpp"
 #include "plots/pointer_readout.hpp"
+
+#include <QPointer>
 
 class QContextMenuEvent;
 class QLabel;
 class QMouseEvent;
 
-class MyPlotWidget : public plumex::PlotWidget
-{
+class MyPlotWidget : public plumex::PlotWidget {
     Q_OBJECT
 
 public:
@@ -34,8 +33,7 @@ private:
     QLabel* coordLabel_;
 };
 
-class MyPlotWidgetLite : public plumex::PlotWidget
-{
+class MyPlotWidgetLite : public plumex::PlotWidget {
     Q_OBJECT
 
 public:

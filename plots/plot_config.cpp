@@ -3,14 +3,15 @@
 namespace plumex {
 
 namespace {
-PlotConfigOptions& current() {
-  static PlotConfigOptions options;
-  return options;
+PlotConfigOptions& current()
+{
+    static PlotConfigOptions options;
+    return options;
 }
-}  // namespace
+} // namespace
 
 void setConfigOptions(const PlotConfigOptions& options) { current() = options; }
 
 const PlotConfigOptions& configOptions() { return current(); }
 
-}  // namespace plumex
+} // namespace plumex

@@ -1,5 +1,9 @@
 #include "plots/plot_widget.hpp"
 
+#include "plots/curve.hpp"
+#include "plots/plot_config.hpp"
+#include "plots/plot_item.hpp"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -7,192 +11,233 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "plots/curve.hpp"
-#include "plots/plot_config.hpp"
-#include "plots/plot_item.hpp"
-
 namespace plumex {
 
 namespace {
 // Fixed room for the axes around the data area: the view box's pixel size
 // then follows the widget's size alone, which keeps a locked aspect steady.
 const QMargins kAxisMargins(64, 12, 16, 36);
-}  // namespace
+} // namespace
 
 PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
-    : QCustomPlot(parent), viewBox_(viewBox ? viewBox : new ViewBox), autoButton_(new QToolButton(this)) {
-  viewBox_->setParent(this);
-  const PlotConfigOptions& options = configOptions();
-  setBackground(options.background);
-  if (options.antialias) setAntialiasedElements(QCP::aeAll);
-  else setNotAntialiasedElements(QCP::aeAll);
-  setMouseTracking(true);
-  setFocusPolicy(Qt::ClickFocus);
-  setAutoAddPlottableToLegend(false);
-  axisRect()->setAutoMargins(QCP::msNone);
-  axisRect()->setMargins(kAxisMargins);
-  plotItem_ = std::make_unique<PlotItem>(*this);
-  layoutNow();
-  viewBox_->attach(this);
+    : QCustomPlot(parent), viewBox_(viewBox ? viewBox : new ViewBox), autoButton_(new QToolButton(this))
+{
+    viewBox_->setParent(this);
+    const PlotConfigOptions& options = configOptions();
+    setBackground(options.background);
+    if (options.antialias)
+        setAntialiasedElements(QCP::aeAll);
+    else
+        setNotAntialiasedElements(QCP::aeAll);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoAddPlottableToLegend(false);
+    axisRect()->setAutoMargins(QCP::msNone);
+    axisRect()->setMargins(kAxisMargins);
+    plotItem_ = std::make_unique<PlotItem>(*this);
+    layoutNow();
+    viewBox_->attach(this);
 
-  autoButton_->setText(QStringLiteral("A"));
-  autoButton_->setToolTip(QStringLiteral("Fit the view to the data"));
-  autoButton_->setAutoRaise(true);
-  autoButton_->setFocusPolicy(Qt::NoFocus);
-  autoButton_->resize(18, 18);
-  connect(autoButton_, &QToolButton::clicked, this, [this] {
-    viewBox_->enableAutoRange(true, true);
+    autoButton_->setText(QStringLiteral("A"));
+    autoButton_->setToolTip(QStringLiteral("Fit the view to the data"));
+    autoButton_->setAutoRaise(true);
+    autoButton_->setFocusPolicy(Qt::NoFocus);
+    autoButton_->resize(18, 18);
+    connect(autoButton_, &QToolButton::clicked, this, [this] {
+        viewBox_->enableAutoRange(true, true);
+        updateAutoRangeButton();
+    });
+    connect(viewBox_, &ViewBox::sigRangeChanged, this, [this] { updateAutoRangeButton(); });
     updateAutoRangeButton();
-  });
-  connect(viewBox_, &ViewBox::sigRangeChanged, this, [this] { updateAutoRangeButton(); });
-  updateAutoRangeButton();
 }
 
-void PlotWidget::updateAutoRangeButton() {
-  autoButton_->move(2, height() - autoButton_->height() - 2);
-  autoButton_->setVisible(!viewBox_->autoRangeX() || !viewBox_->autoRangeY());
+void PlotWidget::updateAutoRangeButton()
+{
+    autoButton_->move(2, height() - autoButton_->height() - 2);
+    autoButton_->setVisible(!viewBox_->autoRangeX() || !viewBox_->autoRangeY());
 }
 
-PlotWidget::~PlotWidget() {
-  // The view box goes first, so that nothing reaches it while the plot dies.
-  delete viewBox_;
+PlotWidget::~PlotWidget()
+{
+    // The view box goes first, so that nothing reaches it while the plot dies.
+    delete viewBox_;
 }
 
-QImage PlotWidget::renderImage() {
-  return toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_ARGB32);
+QImage PlotWidget::renderImage()
+{
+    return toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 bool PlotWidget::exportImage(const QString& path) { return renderImage().save(path); }
 
-void PlotWidget::layoutNow() {
-  setViewport(rect());
-  plotLayout()->update(QCPLayoutElement::upPreparation);
-  plotLayout()->update(QCPLayoutElement::upMargins);
-  plotLayout()->update(QCPLayoutElement::upLayout);
+void PlotWidget::layoutNow()
+{
+    setViewport(rect());
+    plotLayout()->update(QCPLayoutElement::upPreparation);
+    plotLayout()->update(QCPLayoutElement::upMargins);
+    plotLayout()->update(QCPLayoutElement::upLayout);
 }
 
-void PlotWidget::itemDataChanged() {
-  viewBox_->dataBoundsChanged();
-  replot(rpQueuedReplot);
+void PlotWidget::itemDataChanged()
+{
+    viewBox_->dataBoundsChanged();
+    replot(rpQueuedReplot);
 }
 
-PlotWidget::Region PlotWidget::regionAt(QPointF pos) const {
-  const QRectF area(axisRect()->rect());
-  if (area.contains(pos)) return Region::Data;
-  const bool besideX = pos.x() >= area.left() && pos.x() < area.right();
-  const bool besideY = pos.y() >= area.top() && pos.y() < area.bottom();
-  if (besideX && pos.y() >= area.bottom()) return Region::BottomAxis;
-  if (besideY && pos.x() < area.left()) return Region::LeftAxis;
-  return Region::Outside;
+PlotWidget::Region PlotWidget::regionAt(QPointF pos) const
+{
+    const QRectF area(axisRect()->rect());
+    if (area.contains(pos))
+        return Region::Data;
+    const bool besideX = pos.x() >= area.left() && pos.x() < area.right();
+    const bool besideY = pos.y() >= area.top() && pos.y() < area.bottom();
+    if (besideX && pos.y() >= area.bottom())
+        return Region::BottomAxis;
+    if (besideY && pos.x() < area.left())
+        return Region::LeftAxis;
+    return Region::Outside;
 }
 
-bool PlotWidget::event(QEvent* event) {
-  if (event->type() == QEvent::ContextMenu && !clickMenu_ &&
-      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
-    event->accept();  // the window system's request on the press or release
-    return true;
-  }
-  return QCustomPlot::event(event);
-}
-
-void PlotWidget::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  if (press_) return;  // one button at a time
-  const QPointF pos = event->localPos();
-  press_ = Press{event->button(), regionAt(pos), pos, event->screenPos(), pos, event->screenPos()};
-}
-
-void PlotWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click is an ordinary press.
-  mousePressEvent(event);
-}
-
-void PlotWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!press_ || !(event->buttons() & press_->button)) return;
-  const bool start = !press_->dragging;
-  if (start && (event->localPos() - press_->pos).manhattanLength() < QApplication::startDragDistance()) return;
-  press_->dragging = true;
-  sendDragStep(event, start, false);
-}
-
-void PlotWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (!press_ || event->button() != press_->button) return;
-  if (press_->dragging) sendDragStep(event, false, true);
-  else sendClick(event);
-  press_.reset();
-}
-
-void PlotWidget::sendDragStep(QMouseEvent* event, bool start, bool finish) {
-  const QPointF origin = viewBox_->boundingRect().topLeft();
-  MouseDragEvent ev;
-  ev.button = press_->button;
-  ev.start = start;
-  ev.finish = finish;
-  ev.scenePos = event->localPos();
-  ev.lastScenePos = press_->lastPos;
-  ev.buttonDownScenePos = press_->pos;
-  ev.pos = ev.scenePos - origin;
-  ev.lastPos = ev.lastScenePos - origin;
-  ev.buttonDownPos = ev.buttonDownScenePos - origin;
-  ev.screenPos = event->screenPos();
-  ev.lastScreenPos = press_->lastScreenPos;
-  press_->lastPos = ev.scenePos;
-  press_->lastScreenPos = ev.screenPos;
-  switch (press_->region) {
-    case Region::Data: viewBox_->mouseDragEvent(ev); break;
-    case Region::BottomAxis: viewBox_->mouseDragEvent(ev, ViewBox::BottomAxis); break;
-    case Region::LeftAxis: viewBox_->mouseDragEvent(ev, ViewBox::LeftAxis); break;
-    case Region::Outside: break;
-  }
-}
-
-void PlotWidget::sendClick(QMouseEvent* event) {
-  const Press press = *press_;
-  press_.reset();
-  if (press.region != Region::Outside) {
-    MouseClickEvent ev;
-    ev.button = press.button;
-    ev.scenePos = event->localPos();
-    ev.pos = ev.scenePos - viewBox_->boundingRect().topLeft();
-    ev.screenPos = event->screenPos();
-    ev.modifiers = event->modifiers();
-    bool taken = false;
-    if (press.region == Region::Data) {
-      // Later curves lie above earlier ones: the topmost takes the click.
-      const std::vector<Curve*> curves = plotItem_->listDataItems();
-      for (auto it = curves.rbegin(); it != curves.rend() && !taken; ++it) {
-        (*it)->mouseClickEvent(ev);
-        taken = ev.accepted;
-      }
+bool PlotWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && !clickMenu_
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+        event->accept(); // the window system's request on the press or release
+        return true;
     }
-    if (!taken) viewBox_->mouseClickEvent(ev);
-  }
-  if (press.button == Qt::RightButton) {
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, event->pos(), event->globalPos(), event->modifiers());
-    clickMenu_ = true;
-    QApplication::sendEvent(this, &menu);
-    clickMenu_ = false;
-  }
+    return QCustomPlot::event(event);
 }
 
-void PlotWidget::wheelEvent(QWheelEvent* event) {
-  switch (regionAt(event->position())) {
-    case Region::Data: viewBox_->wheelEvent(event); break;
-    case Region::BottomAxis: viewBox_->wheelEvent(event, ViewBox::BottomAxis); break;
-    case Region::LeftAxis: viewBox_->wheelEvent(event, ViewBox::LeftAxis); break;
-    case Region::Outside: event->ignore(); break;
-  }
+void PlotWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (press_)
+        return; // one button at a time
+    const QPointF pos = event->localPos();
+    press_ = Press{event->button(), regionAt(pos), pos, event->screenPos(), pos, event->screenPos()};
 }
 
-void PlotWidget::keyPressEvent(QKeyEvent* event) {
-  if (!viewBox_->keyPressEvent(event)) QCustomPlot::keyPressEvent(event);
+void PlotWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is an ordinary press.
+    mousePressEvent(event);
 }
 
-void PlotWidget::resizeEvent(QResizeEvent* event) {
-  QCustomPlot::resizeEvent(event);
-  layoutNow();
-  viewBox_->updateViewRange();
-  updateAutoRangeButton();
+void PlotWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!press_ || !(event->buttons() & press_->button))
+        return;
+    const bool start = !press_->dragging;
+    if (start && (event->localPos() - press_->pos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    press_->dragging = true;
+    sendDragStep(event, start, false);
 }
 
-}  // namespace plumex
+void PlotWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!press_ || event->button() != press_->button)
+        return;
+    if (press_->dragging)
+        sendDragStep(event, false, true);
+    else
+        sendClick(event);
+    press_.reset();
+}
+
+void PlotWidget::sendDragStep(QMouseEvent* event, bool start, bool finish)
+{
+    const QPointF origin = viewBox_->boundingRect().topLeft();
+    MouseDragEvent ev;
+    ev.button = press_->button;
+    ev.start = start;
+    ev.finish = finish;
+    ev.scenePos = event->localPos();
+    ev.lastScenePos = press_->lastPos;
+    ev.buttonDownScenePos = press_->pos;
+    ev.pos = ev.scenePos - origin;
+    ev.lastPos = ev.lastScenePos - origin;
+    ev.buttonDownPos = ev.buttonDownScenePos - origin;
+    ev.screenPos = event->screenPos();
+    ev.lastScreenPos = press_->lastScreenPos;
+    press_->lastPos = ev.scenePos;
+    press_->lastScreenPos = ev.screenPos;
+    switch (press_->region) {
+    case Region::Data:
+        viewBox_->mouseDragEvent(ev);
+        break;
+    case Region::BottomAxis:
+        viewBox_->mouseDragEvent(ev, ViewBox::BottomAxis);
+        break;
+    case Region::LeftAxis:
+        viewBox_->mouseDragEvent(ev, ViewBox::LeftAxis);
+        break;
+    case Region::Outside:
+        break;
+    }
+}
+
+void PlotWidget::sendClick(QMouseEvent* event)
+{
+    const Press press = *press_;
+    press_.reset();
+    if (press.region != Region::Outside) {
+        MouseClickEvent ev;
+        ev.button = press.button;
+        ev.scenePos = event->localPos();
+        ev.pos = ev.scenePos - viewBox_->boundingRect().topLeft();
+        ev.screenPos = event->screenPos();
+        ev.modifiers = event->modifiers();
+        bool taken = false;
+        if (press.region == Region::Data) {
+            // Later curves lie above earlier ones: the topmost takes the click.
+            const std::vector<Curve*> curves = plotItem_->listDataItems();
+            for (auto it = curves.rbegin(); it != curves.rend() && !taken; ++it) {
+                (*it)->mouseClickEvent(ev);
+                taken = ev.accepted;
+            }
+        }
+        if (!taken)
+            viewBox_->mouseClickEvent(ev);
+    }
+    if (press.button == Qt::RightButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, event->pos(), event->globalPos(), event->modifiers());
+        clickMenu_ = true;
+        QApplication::sendEvent(this, &menu);
+        clickMenu_ = false;
+    }
+}
+
+void PlotWidget::wheelEvent(QWheelEvent* event)
+{
+    switch (regionAt(event->position())) {
+    case Region::Data:
+        viewBox_->wheelEvent(event);
+        break;
+    case Region::BottomAxis:
+        viewBox_->wheelEvent(event, ViewBox::BottomAxis);
+        break;
+    case Region::LeftAxis:
+        viewBox_->wheelEvent(event, ViewBox::LeftAxis);
+        break;
+    case Region::Outside:
+        event->ignore();
+        break;
+    }
+}
+
+void PlotWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!viewBox_->keyPressEvent(event))
+        QCustomPlot::keyPressEvent(event);
+}
+
+void PlotWidget::resizeEvent(QResizeEvent* event)
+{
+    QCustomPlot::resizeEvent(event);
+    layoutNow();
+    viewBox_->updateViewRange();
+    updateAutoRangeButton();
+}
+
+} // namespace plumex

@@ -3,14 +3,14 @@
 // a bottom and a left axis, its view box, and the mouse handling that feeds
 // clicks to the curves and drags, the wheel and keys to the view box.
 
+#include "plots/view_box.hpp"
+
 #include <QImage>
 #include <QPointF>
-#include <memory>
-#include <optional>
-
 #include <qcustomplot.h>
 
-#include "plots/view_box.hpp"
+#include <memory>
+#include <optional>
 
 class QToolButton;
 
@@ -19,68 +19,68 @@ namespace plumex {
 class PlotItem;
 
 class PlotWidget : public QCustomPlot {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  // Takes ownership of `viewBox`; a plain ViewBox when none is given.
-  explicit PlotWidget(QWidget* parent = nullptr, ViewBox* viewBox = nullptr);
-  ~PlotWidget() override;
+public:
+    // Takes ownership of `viewBox`; a plain ViewBox when none is given.
+    explicit PlotWidget(QWidget* parent = nullptr, ViewBox* viewBox = nullptr);
+    ~PlotWidget() override;
 
-  PlotItem& plotItem() { return *plotItem_; }
-  const PlotItem& plotItem() const { return *plotItem_; }
-  ViewBox* getViewBox() const { return viewBox_; }
+    PlotItem& plotItem() { return *plotItem_; }
+    const PlotItem& plotItem() const { return *plotItem_; }
+    ViewBox* getViewBox() const { return viewBox_; }
 
-  // The plot as drawn now, at the widget's size, without the child widgets
-  // laid over it.
-  QImage renderImage();
-  // Writes renderImage() in the format that the path's extension names.
-  bool exportImage(const QString& path);
+    // The plot as drawn now, at the widget's size, without the child widgets
+    // laid over it.
+    QImage renderImage();
+    // Writes renderImage() in the format that the path's extension names.
+    bool exportImage(const QString& path);
 
-  // Lays the plot out now, so that the pixel mapping fits the widget's size.
-  void layoutNow();
-  // Sized like a plain widget: by its layout, if it has one.
-  QSize sizeHint() const override { return QWidget::sizeHint(); }
-  QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
+    // Lays the plot out now, so that the pixel mapping fits the widget's size.
+    void layoutNow();
+    // Sized like a plain widget: by its layout, if it has one.
+    QSize sizeHint() const override { return QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
 
-  // Called by the curves when their data change.
-  void itemDataChanged();
+    // Called by the curves when their data change.
+    void itemDataChanged();
 
-  // The button at the lower-left corner that fits the view to the data again;
-  // shown while an axis does not follow its data.
-  QToolButton* autoRangeButton() const { return autoButton_; }
+    // The button at the lower-left corner that fits the view to the data again;
+    // shown while an axis does not follow its data.
+    QToolButton* autoRangeButton() const { return autoButton_; }
 
- protected:
-  // A menu request from the mouse comes as a right click (press and release
-  // without a drag) on every platform, so that a right drag stays a drag.
-  bool event(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    // A menu request from the mouse comes as a right click (press and release
+    // without a drag) on every platform, so that a right drag stays a drag.
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  enum class Region { Outside, Data, BottomAxis, LeftAxis };
-  struct Press {
-    Qt::MouseButton button;
-    Region region;
-    QPointF pos, screenPos;
-    QPointF lastPos, lastScreenPos;
-    bool dragging = false;
-  };
+private:
+    enum class Region { Outside, Data, BottomAxis, LeftAxis };
+    struct Press {
+        Qt::MouseButton button;
+        Region region;
+        QPointF pos, screenPos;
+        QPointF lastPos, lastScreenPos;
+        bool dragging = false;
+    };
 
-  Region regionAt(QPointF pos) const;
-  void updateAutoRangeButton();
-  void sendDragStep(QMouseEvent* event, bool start, bool finish);
-  void sendClick(QMouseEvent* event);
+    Region regionAt(QPointF pos) const;
+    void updateAutoRangeButton();
+    void sendDragStep(QMouseEvent* event, bool start, bool finish);
+    void sendClick(QMouseEvent* event);
 
-  ViewBox* viewBox_;
-  std::unique_ptr<PlotItem> plotItem_;
-  std::optional<Press> press_;
-  QToolButton* autoButton_;
-  bool clickMenu_ = false;
+    ViewBox* viewBox_;
+    std::unique_ptr<PlotItem> plotItem_;
+    std::optional<Press> press_;
+    QToolButton* autoButton_;
+    bool clickMenu_ = false;
 };
 
-}  // namespace plumex
+} // namespace plumex

@@ -1,10 +1,11 @@
 // The set-up of the main window's plots: mouse mode, legends, ticks, grids,
 // aspect locks, links and the curves the drawing steps refill.
-#include <initializer_list>
+#include "plots/plots_window.hpp"
 
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
-#include "plots/plots_window.hpp"
+
+#include <initializer_list>
 
 namespace plumex {
 
@@ -29,23 +30,26 @@ void prepare(PlotWidget& plot, double major, double minor)
     item.showGrid(true, true, 0.4);
 }
 
-Curve* addCurve(PlotWidget& plot, const CurveOptions& options)
-{
-    return plot.plotItem().plot({}, {}, options);
-}
+Curve* addCurve(PlotWidget& plot, const CurveOptions& options) { return plot.plotItem().plot({}, {}, options); }
 
 // A profile line with coloured dots of the given size; their outline is the
 // curves' default light grey.
 CurveOptions profileLine(const QString& name, const QColor& colour, double symbolSize)
 {
-    return {.name = name, .pen = makePen(colour), .symbol = Symbol::Circle, .symbolSize = symbolSize,
+    return {.name = name,
+            .pen = makePen(colour),
+            .symbol = Symbol::Circle,
+            .symbolSize = symbolSize,
             .symbolBrush = QBrush(colour)};
 }
 
 // Symbols only: no line.
 CurveOptions markers(double size, const QColor& outline, const QColor& fill)
 {
-    return {.pen = std::nullopt, .symbol = Symbol::Circle, .symbolSize = size, .symbolPen = makePen(outline, 0),
+    return {.pen = std::nullopt,
+            .symbol = Symbol::Circle,
+            .symbolSize = size,
+            .symbolPen = makePen(outline, 0),
             .symbolBrush = QBrush(fill)};
 }
 
@@ -64,8 +68,8 @@ CurveOptions blocOutline()
 
 // An editable profile plot: the profile, its synchronisation markers and the
 // selection's rings, in that order (the editor finds them by position).
-void makeProfileCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& profile,
-                       Curve*& synchro, Curve*& selected)
+void makeProfileCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& profile, Curve*& synchro,
+                       Curve*& selected)
 {
     prepare(plot, 0.1, 0.01);
     profile = addCurve(plot, profileLine(name, colour, 6));
@@ -77,8 +81,8 @@ void makeProfileCurves(PlotWidget& plot, const QString& name, const QColor& colo
 
 // A block side view: block outline, placed profile, wire path and the wire's
 // simulated position.
-void makeSideViewCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& bloc,
-                        Curve*& profile, Curve*& wire, Curve*& wirePoint)
+void makeSideViewCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& bloc, Curve*& profile,
+                        Curve*& wire, Curve*& wirePoint)
 {
     prepare(plot, 10, 1);
     bloc = addCurve(plot, blocOutline());
@@ -91,9 +95,9 @@ void makeSideViewCurves(PlotWidget& plot, const QString& name, const QColor& col
 
 void initPlotItems(PlotsWindow& p)
 {
-    for (PlotWidget* plot : std::initializer_list<PlotWidget*>{p.plotORoot, p.plotOTip, p.plotTRoot, p.plotTTip,
-                                                               p.plotBlocSideViewRoot, p.plotBlocSideViewTip,
-                                                               p.plotCutView})
+    for (PlotWidget* plot :
+         std::initializer_list<PlotWidget*>{p.plotORoot, p.plotOTip, p.plotTRoot, p.plotTTip, p.plotBlocSideViewRoot,
+                                            p.plotBlocSideViewTip, p.plotCutView})
         plot->getViewBox()->setMouseMode(ViewBox::MyMode);
 
     makeProfileCurves(*p.plotORoot, QStringLiteral("Root"), kRed, p.linePlotORoot, p.linePlotORootSynchro,
@@ -131,9 +135,9 @@ void initPlotItems(PlotsWindow& p)
         *text = nullptr;
     for (QPointer<CurveArrow>* arrow : {&p.arrowORoot, &p.arrowOTip, &p.arrowRoot, &p.arrowTip})
         *arrow = nullptr;
-    for (QPointer<TextItem>* text : {&p.marginTrailingRootText, &p.marginTrailingTipText, &p.marginLeadingRootText,
-                                     &p.marginLeadingTipText, &p.blocToTableLeftText, &p.blocToTableRightText,
-                                     &p.blocLXText})
+    for (QPointer<TextItem>* text :
+         {&p.marginTrailingRootText, &p.marginTrailingTipText, &p.marginLeadingRootText, &p.marginLeadingTipText,
+          &p.blocToTableLeftText, &p.blocToTableRightText, &p.blocLXText})
         *text = nullptr;
 }
 

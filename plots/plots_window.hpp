@@ -5,11 +5,11 @@
 // none, and is replaced on every redraw.
 #pragma once
 
-#include <QPointer>
-
 #include "plots/curve.hpp"
 #include "plots/curve_arrow.hpp"
 #include "plots/text_item.hpp"
+
+#include <QPointer>
 
 class MyPlotWidget;
 class MyPlotWidgetLite;

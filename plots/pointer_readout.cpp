@@ -1,18 +1,15 @@
 #include "plots/pointer_readout.hpp"
 
-#include <QFileDialog>
-#include <QLabel>
-
 #include "plots/infinite_line.hpp"
 #include "plots/plot_item.hpp"
 #include "plots/plot_widget.hpp"
 
+#include <QFileDialog>
+#include <QLabel>
+
 namespace plumex {
 
-int readoutDecimals(double rightEdge)
-{
-    return rightEdge < 2.0 ? 4 : 2;
-}
+int readoutDecimals(double rightEdge) { return rightEdge < 2.0 ? 4 : 2; }
 
 QString positionReadout(double x, double y, double rightEdge)
 {

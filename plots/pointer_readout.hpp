@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QString>
+
 #include <functional>
 
 class QLabel;

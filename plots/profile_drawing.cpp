@@ -1,13 +1,14 @@
 #include "plots/profile_drawing.hpp"
 
-#include <QLineEdit>
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
 #include "shaping/edge_finders.hpp"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace plumex {
 

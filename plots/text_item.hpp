@@ -8,37 +8,36 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-
 #include <qcustomplot.h>
 
 namespace plumex {
 
 class TextItem : public QCPAbstractItem {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  TextItem(QCustomPlot* plot, const QString& text, const QColor& colour, QPointF anchor = QPointF(0, 0));
+public:
+    TextItem(QCustomPlot* plot, const QString& text, const QColor& colour, QPointF anchor = QPointF(0, 0));
 
-  void setPos(double x, double y);
-  QPointF pos() const { return position_->coords(); }
-  void setText(const QString& text);
-  QString text() const { return text_; }
-  QColor colour() const { return colour_; }
-  QPointF anchor() const { return anchor_; }
+    void setPos(double x, double y);
+    QPointF pos() const { return position_->coords(); }
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    QColor colour() const { return colour_; }
+    QPointF anchor() const { return anchor_; }
 
-  // The text's box as drawn now, in widget pixels.
-  QRectF boxPixels() const;
+    // The text's box as drawn now, in widget pixels.
+    QRectF boxPixels() const;
 
-  double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
 
- protected:
-  void draw(QCPPainter* painter) override;
+protected:
+    void draw(QCPPainter* painter) override;
 
- private:
-  QCPItemPosition* position_;
-  QString text_;
-  QColor colour_;
-  QPointF anchor_;
+private:
+    QCPItemPosition* position_;
+    QString text_;
+    QColor colour_;
+    QPointF anchor_;
 };
 
-}  // namespace plumex
+} // namespace plumex

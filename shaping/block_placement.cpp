@@ -28,10 +28,14 @@ void clearPlaced(WingData& d)
 double referenceHeight(int alignment, const RelativeHeights& h)
 {
     switch (alignment) {
-    case 1: return h.leading;  // "leading edges"
-    case 2: return h.highest;  // "upper sides"
-    case 3: return h.lowest;   // "lower sides"
-    default: return 0.0;       // "trailing edges"
+    case 1:
+        return h.leading; // "leading edges"
+    case 2:
+        return h.highest; // "upper sides"
+    case 3:
+        return h.lowest; // "lower sides"
+    default:
+        return 0.0; // "trailing edges"
     }
 }
 

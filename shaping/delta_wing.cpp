@@ -72,9 +72,7 @@ void removeRun(Turned& p, long pos, long count)
     const long first = pos >= 0 ? pos : n + pos - (count - 1);
     if (first < 0 || first + count > n)
         throw CalcError("cannot equalise the point counts of root and tip");
-    auto cut = [first, count](auto& list) {
-        list.erase(list.begin() + first, list.begin() + first + count);
-    };
+    auto cut = [first, count](auto& list) { list.erase(list.begin() + first, list.begin() + first + count); };
     cut(p.xp), cut(p.y), cut(p.z), cut(p.s);
 }
 
@@ -238,8 +236,9 @@ void equaliseCounts(const WingData& d, Turned& r, const Turned& t, const Geometr
 {
     const long removeDn = g.nptsR - g.nptsT - e.indexDn;
     const long removeUp = g.nptsR - g.nptsT - e.indexUp;
-    debugTrace(d, "removals " + std::to_string(removeDn + 1) + " " + std::to_string(removeUp + 1)
-                      + " indexDn " + std::to_string(e.indexDn) + " indexUp " + std::to_string(e.indexUp));
+    debugTrace(d,
+               "removals " + std::to_string(removeDn + 1) + " " + std::to_string(removeUp + 1) + " indexDn "
+                   + std::to_string(e.indexDn) + " indexUp " + std::to_string(e.indexUp));
     if (removeDn < 0 || removeUp < 0)
         throw CalcError("the tip reaches beyond the root: root and tip cannot be paired");
     removeRun(r, 2L * g.nptsR - e.indexDn - kRemovalLead, removeDn);

@@ -15,9 +15,6 @@ int findLE(const std::vector<double>& x)
     return bestIndex;
 }
 
-int findTE(const std::vector<double>& x)
-{
-    return static_cast<int>(x.size()) - 1;
-}
+int findTE(const std::vector<double>& x) { return static_cast<int>(x.size()) - 1; }
 
 } // namespace plumex

@@ -212,26 +212,23 @@ void addCircle(CoreWindow& w, int ptposStartR, int ptposStartT, double rotR, dou
 }
 
 void addXcut(CoreWindow& w, int ptposStartR, int ptposStartT, double rotR, double rotT, double dR, double dT,
-             double w1R, double w1T, double h1R, double h1T, double w2R, double w2T, double h2R, double h2T,
-             double h3R, double h3T)
+             double w1R, double w1T, double h1R, double h1T, double w2R, double w2T, double h2R, double h2T, double h3R,
+             double h3T)
 {
     addForm(w, ptposStartR, ptposStartT, std::pair{rotR, rotT}, [&](const Start& p, bool root) {
         const double jy = p.y0 - (root ? dR : dT);
         const double w1 = root ? w1R : w1T, h1 = root ? h1R : h1T;
         const double w2 = root ? w2R : w2T, h2 = root ? h2R : h2T;
         const double h3 = root ? h3R : h3T;
-        return Outline{{p.x0, jy, kSyncPoint},
-                       {p.x0 - w1, jy - h1, kSyncPoint},
-                       {p.x0 - w1, jy - h3, kSyncPoint},
-                       {p.x0 + w2, jy - h3, kSyncPoint},
-                       {p.x0 + w2, jy - h2, kSyncPoint},
-                       {p.x0, jy, kSyncNoKerf},
+        return Outline{{p.x0, jy, kSyncPoint},           {p.x0 - w1, jy - h1, kSyncPoint},
+                       {p.x0 - w1, jy - h3, kSyncPoint}, {p.x0 + w2, jy - h3, kSyncPoint},
+                       {p.x0 + w2, jy - h2, kSyncPoint}, {p.x0, jy, kSyncNoKerf},
                        {p.x0, p.y0, kSyncPoint}};
     });
 }
 
-void addExit(CoreWindow& w, int ptposStartR, int ptposStartT, double dR, double dT, double hR, double hT,
-             double lR, double lT)
+void addExit(CoreWindow& w, int ptposStartR, int ptposStartT, double dR, double dT, double hR, double hT, double lR,
+             double lT)
 {
     addForm(w, ptposStartR, ptposStartT, std::nullopt, [&](const Start& p, bool root) {
         const double dd = root ? dR : dT, hh = root ? hR : hT, ll = root ? lR : lT;

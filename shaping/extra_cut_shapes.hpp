@@ -27,12 +27,12 @@ void addTriangle(CoreWindow& w, int ptposStartR, int ptposStartT, double rotR, d
 void addCircle(CoreWindow& w, int ptposStartR, int ptposStartT, double rotR, double rotT, double dR, double dT,
                double wR, double wT);
 void addXcut(CoreWindow& w, int ptposStartR, int ptposStartT, double rotR, double rotT, double dR, double dT,
-             double w1R, double w1T, double h1R, double h1T, double w2R, double w2T, double h2R, double h2T,
-             double h3R, double h3T);
+             double w1R, double w1T, double h1R, double h1T, double w2R, double w2T, double h2R, double h2T, double h3R,
+             double h3T);
 // The exit form: no angle, no return; every section it makes is cut
 // without kerf, and it ends at the block's trailing face (X = 0).
-void addExit(CoreWindow& w, int ptposStartR, int ptposStartT, double dR, double dT, double hR, double hT,
-             double lR, double lT);
+void addExit(CoreWindow& w, int ptposStartR, int ptposStartT, double dR, double dT, double hR, double hT, double lR,
+             double lT);
 
 // Turns, on each side, the `iEnd` points after the start index
 // counter-clockwise by that side's angle about the start point.

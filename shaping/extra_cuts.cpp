@@ -110,8 +110,8 @@ void runLine(CoreWindow& w, const std::string& line)
     f[1] = resolvePoint(w, w.data.pRootX, f[1]);
     f[2] = resolvePoint(w, w.data.pTipX, f[2]);
 
-    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                      [&](const Command& c) { return c.key == f[0]; });
+    const auto command =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) { return c.key == f[0]; });
     if (command == std::end(kCommands) || command->fields != f.size())
         return;
     const std::optional<int> root = parseInt(f[1]);
@@ -148,9 +148,10 @@ void addExtraCuttings(CoreWindow& w)
         std::reverse(lines.begin(), lines.end());
         debugTrace(w.data, "extra cuts reversed: " + joined(lines));
         const WingData& d = w.data;
-        debugTrace(d, "root first 0, LE " + std::to_string(findLE(d.pRootX)) + ", TE " + std::to_string(findTE(d.pRootX))
-                          + "; tip first 0, LE " + std::to_string(findLE(d.pTipX)) + ", TE "
-                          + std::to_string(findTE(d.pTipX)) + "; " + std::to_string(lines.size()) + " lines");
+        debugTrace(d,
+                   "root first 0, LE " + std::to_string(findLE(d.pRootX)) + ", TE " + std::to_string(findTE(d.pRootX))
+                       + "; tip first 0, LE " + std::to_string(findLE(d.pTipX)) + ", TE "
+                       + std::to_string(findTE(d.pTipX)) + "; " + std::to_string(lines.size()) + " lines");
     }
     for (const std::string& line : lines)
         runLine(w, line);

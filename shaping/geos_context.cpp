@@ -11,10 +11,7 @@ GeosContext::GeosContext() : handle_(GEOS_init_r())
     GEOSContext_setErrorMessageHandler_r(handle_, &GeosContext::onError, this);
 }
 
-GeosContext::~GeosContext()
-{
-    GEOS_finish_r(handle_);
-}
+GeosContext::~GeosContext() { GEOS_finish_r(handle_); }
 
 void GeosContext::onError(const char* message, void* self)
 {

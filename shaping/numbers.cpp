@@ -26,8 +26,7 @@ std::string formatFixed(double v, int decimals)
     // Large enough for any double in fixed notation with up to 340 decimals.
     std::array<char, 700> buf;
     const int places = decimals < 0 ? 0 : (decimals > 340 ? 340 : decimals);
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                   std::chars_format::fixed, places);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, places);
     if (ec != std::errc())
         return nonFinite(v);
     return std::string(buf.data(), end);
@@ -51,8 +50,7 @@ std::string formatShortest(double v)
         return nonFinite(v);
     // The shortest round-trip digits, in scientific form: "d.ddde±xx".
     std::array<char, 64> buf;
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                   std::chars_format::scientific);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
     if (ec != std::errc())
         return nonFinite(v);
     const std::string_view sci(buf.data(), static_cast<std::size_t>(end - buf.data()));
@@ -125,8 +123,7 @@ std::optional<double> parseDouble(std::string_view text)
     if (!sawDigit || text.front() == '+')
         return std::nullopt;
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                     std::chars_format::general);
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -13,8 +13,7 @@ constexpr int kQuadrantSegments = 16;
 constexpr double kMitreLimit = 5.0;
 
 // GEOS before 3.11 returns a right-side offset curve reversed.
-constexpr bool kRightOffsetReversed =
-    GEOS_VERSION_MAJOR < 3 || (GEOS_VERSION_MAJOR == 3 && GEOS_VERSION_MINOR < 11);
+constexpr bool kRightOffsetReversed = GEOS_VERSION_MAJOR < 3 || (GEOS_VERSION_MAJOR == 3 && GEOS_VERSION_MINOR < 11);
 
 XYProfile pointsOf(const GeosContext& geos, const GEOSGeometry* line)
 {
@@ -25,8 +24,7 @@ XYProfile pointsOf(const GeosContext& geos, const GEOSGeometry* line)
         geos.fail("reading the offset curve");
     out.x.resize(size);
     out.y.resize(size);
-    if (size > 0 && !GEOSCoordSeq_copyToArrays_r(geos.handle(), seq, out.x.data(), out.y.data(),
-                                                 nullptr, nullptr))
+    if (size > 0 && !GEOSCoordSeq_copyToArrays_r(geos.handle(), seq, out.x.data(), out.y.data(), nullptr, nullptr))
         geos.fail("reading the offset curve");
     return out;
 }
@@ -41,17 +39,17 @@ XYProfile applyOffset(const Coords& xN, const Coords& yN, double d)
         return {};
 
     GeosContext geos;
-    GEOSCoordSequence* seq = GEOSCoordSeq_copyFromArrays_r(
-        geos.handle(), xN.data(), yN.data(), nullptr, nullptr, static_cast<unsigned int>(xN.size()));
+    GEOSCoordSequence* seq = GEOSCoordSeq_copyFromArrays_r(geos.handle(), xN.data(), yN.data(), nullptr, nullptr,
+                                                           static_cast<unsigned int>(xN.size()));
     if (!seq)
         geos.fail("building the profile polyline");
     // The line owns the sequence from here on, also when it cannot be built.
-    const GeosContext::Geom line = geos.own(GEOSGeom_createLineString_r(geos.handle(), seq),
-                                            "building the profile polyline");
+    const GeosContext::Geom line =
+        geos.own(GEOSGeom_createLineString_r(geos.handle(), seq), "building the profile polyline");
     // GEOS puts positive distances on the left side.
-    const GeosContext::Geom offset = geos.own(
-        GEOSOffsetCurve_r(geos.handle(), line.get(), -d, kQuadrantSegments, GEOSBUF_JOIN_MITRE, kMitreLimit),
-        "offsetting the profile");
+    const GeosContext::Geom offset =
+        geos.own(GEOSOffsetCurve_r(geos.handle(), line.get(), -d, kQuadrantSegments, GEOSBUF_JOIN_MITRE, kMitreLimit),
+                 "offsetting the profile");
     if (GEOSisEmpty_r(geos.handle(), offset.get()) == 1)
         return {};
 

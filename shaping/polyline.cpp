@@ -28,8 +28,7 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
 }
 
 void interpolateAtStations(const std::vector<double>& x, const std::vector<double>& y,
-                           const std::vector<double>& stations,
-                           std::vector<double>& outX, std::vector<double>& outY)
+                           const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY)
 {
     const std::vector<double> u = normalisedLengths(x, y);
     outX.resize(stations.size());

@@ -22,7 +22,6 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
 // station and the rest is re-sampled as if one of them were absent.
 // Throws CalcError for fewer than two points or a zero total length.
 void interpolateAtStations(const std::vector<double>& x, const std::vector<double>& y,
-                           const std::vector<double>& stations,
-                           std::vector<double>& outX, std::vector<double>& outY);
+                           const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY);
 
 } // namespace plumex

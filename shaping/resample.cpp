@@ -26,8 +26,7 @@ std::vector<double> stationsFor(int n, double r, bool towardsLargerX)
 
 } // namespace
 
-CodedProfile interpolateProfile(const Coords& x, const Coords& y, const Codes& /*s*/,
-                                int nbrPoints, double repartition)
+CodedProfile interpolateProfile(const Coords& x, const Coords& y, const Codes& /*s*/, int nbrPoints, double repartition)
 {
     if (nbrPoints < 1)
         throw CalcError("a section needs at least one point");
@@ -40,8 +39,7 @@ CodedProfile interpolateProfile(const Coords& x, const Coords& y, const Codes& /
     return out;
 }
 
-CodedProfile changeNbrPoints(const Coords& x, const Coords& y, const Codes& s,
-                             int nbrPoints, double repartition)
+CodedProfile changeNbrPoints(const Coords& x, const Coords& y, const Codes& s, int nbrPoints, double repartition)
 {
     if (x.size() != y.size() || x.size() != s.size())
         throw CalcError("X, Y and codes of a profile differ in length");
@@ -60,9 +58,9 @@ CodedProfile changeNbrPoints(const Coords& x, const Coords& y, const Codes& s,
     for (std::size_t k = 1; k < bounds.size(); ++k) {
         const auto a = static_cast<std::ptrdiff_t>(bounds[k - 1]);
         const auto b = static_cast<std::ptrdiff_t>(bounds[k]) + 1;
-        const CodedProfile section = interpolateProfile(
-            Coords(x.begin() + a, x.begin() + b), Coords(y.begin() + a, y.begin() + b),
-            Codes(s.begin() + a, s.begin() + b), nbrPoints, repartition);
+        const CodedProfile section =
+            interpolateProfile(Coords(x.begin() + a, x.begin() + b), Coords(y.begin() + a, y.begin() + b),
+                               Codes(s.begin() + a, s.begin() + b), nbrPoints, repartition);
         out.x.insert(out.x.end(), section.x.begin() + 1, section.x.end());
         out.y.insert(out.y.end(), section.y.begin() + 1, section.y.end());
         out.s.insert(out.s.end(), section.s.begin() + 1, section.s.end());

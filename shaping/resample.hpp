@@ -10,12 +10,10 @@ namespace plumex {
 // point keeps its code; the result's other codes are 0 and 4. Throws
 // CalcError for a section of zero length; zero-length steps inside a section
 // are left out of the length parameter.
-CodedProfile changeNbrPoints(const Coords& x, const Coords& y, const Codes& s,
-                             int nbrPoints, double repartition);
+CodedProfile changeNbrPoints(const Coords& x, const Coords& y, const Codes& s, int nbrPoints, double repartition);
 
 // One section re-sampled to exactly `nbrPoints` points (codes 0, the last 4).
 // `s` is not used.
-CodedProfile interpolateProfile(const Coords& x, const Coords& y, const Codes& s,
-                                int nbrPoints, double repartition);
+CodedProfile interpolateProfile(const Coords& x, const Coords& y, const Codes& s, int nbrPoints, double repartition);
 
 } // namespace plumex

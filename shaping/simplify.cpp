@@ -114,8 +114,8 @@ XYProfile simplifyRDP_xy(const Coords& x, const Coords& y, double epsilon)
     return {kept(x, keep), kept(y, keep)};
 }
 
-std::vector<SeqProfile> simplifyRDP_n_profiles(const std::vector<SeqProfile>& profiles, double epsilon,
-                                               int keep_every, bool global_)
+std::vector<SeqProfile> simplifyRDP_n_profiles(const std::vector<SeqProfile>& profiles, double epsilon, int keep_every,
+                                               bool global_)
 {
     for (const SeqProfile& p : profiles) {
         if (p.size() < 2 || p.size() > 3)

@@ -30,8 +30,8 @@ using SeqProfile = std::vector<std::vector<double>>;
 // multiple of it; points with a code above 0 are kept. Throws CalcError with
 // "All profiles must have the same number of points !" or "Arrays in a
 // profile must all have the same length !", and for an empty profile.
-std::vector<SeqProfile> simplifyRDP_n_profiles(const std::vector<SeqProfile>& profiles, double epsilon,
-                                               int keep_every, bool global_);
+std::vector<SeqProfile> simplifyRDP_n_profiles(const std::vector<SeqProfile>& profiles, double epsilon, int keep_every,
+                                               bool global_);
 
 // The older greedy simplifier: from each kept point it goes as far as every
 // point in between stays within errorMax, stopping at every coded point.

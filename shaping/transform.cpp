@@ -212,9 +212,6 @@ void transformProfiles(WingData& d, const TransformSettings& t)
     }
 }
 
-void applyTransform(CoreWindow& w)
-{
-    transformProfiles(w.data, readTransformSettings(w.form));
-}
+void applyTransform(CoreWindow& w) { transformProfiles(w.data, readTransformSettings(w.form)); }
 
 } // namespace plumex

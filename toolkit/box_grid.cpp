@@ -40,8 +40,7 @@ std::vector<Box> segmentBoxes(const std::vector<PathNode*>& nodes)
     return boxes;
 }
 
-BoxGrid::BoxGrid(const std::vector<Box>& boxes)
-    : count_(boxes.size()), seen_(count_, 0)
+BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size()), seen_(count_, 0)
 {
     bool any = false;
     double maxX = 0, maxY = 0;
@@ -91,7 +90,8 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes)
 
 std::size_t BoxGrid::column(double x) const
 {
-    return static_cast<std::size_t>(std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(columns_ - 1)));
+    return static_cast<std::size_t>(
+        std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(columns_ - 1)));
 }
 
 std::size_t BoxGrid::row(double y) const

@@ -20,8 +20,7 @@ double squaredToSegment(double px, double py, double sx, double sy, double along
 
 } // namespace
 
-std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance,
-                                   CorridorRules rules)
+std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance, CorridorRules rules)
 {
     std::vector<Survivor> survivors;
     const std::size_t n = points.size();

@@ -27,7 +27,6 @@ enum class CorridorRules {
 // The points between the first and the last that the shape needs, in order
 // (the first and the last point are the caller's to add). Fewer than 3
 // points: none.
-std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance,
-                                   CorridorRules rules);
+std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance, CorridorRules rules);
 
 } // namespace ferrovec

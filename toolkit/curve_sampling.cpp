@@ -23,8 +23,7 @@ void sampleHundredSteps(PathList& list, std::int32_t pathId, PointAt pointAt)
 
 } // namespace
 
-void SampleArc(PathList& list, double cx, double cy, double radius, double a0, double a1,
-               std::int32_t pathId)
+void SampleArc(PathList& list, double cx, double cy, double radius, double a0, double a1, std::int32_t pathId)
 {
     sampleHundredSteps(list, pathId, [&](double k) {
         const double a = (a1 - a0) * k / 100.0 + a0;
@@ -32,8 +31,8 @@ void SampleArc(PathList& list, double cx, double cy, double radius, double a0, d
     });
 }
 
-void SampleEllipse(PathList& list, double cx, double cy, double mx, double my, double ratio, double t0,
-                   double t1, std::int32_t pathId)
+void SampleEllipse(PathList& list, double cx, double cy, double mx, double my, double ratio, double t0, double t1,
+                   std::int32_t pathId)
 {
     const double a = std::sqrt(mx * mx + my * my);
     const double rho = std::atan2(my, mx);
@@ -131,8 +130,7 @@ void SampleBezierSegment(PathList& list, int degree, const Point2* p, std::int32
         sampleHundredSteps(list, pathId, [&](double k) {
             const double t = k / 100.0;
             const double s = 1.0 - t;
-            return Point2{s * s * s * p[0].x + 3.0 * s * s * t * p[1].x + 3.0 * s * t * t * p[2].x
-                              + t * t * t * p[3].x,
+            return Point2{s * s * s * p[0].x + 3.0 * s * s * t * p[1].x + 3.0 * s * t * t * p[2].x + t * t * t * p[3].x,
                           s * s * s * p[0].y + 3.0 * s * s * t * p[1].y + 3.0 * s * t * t * p[2].y
                               + t * t * t * p[3].y};
         });
@@ -155,8 +153,8 @@ double SplineBasis(double u, int i, int k, const double* t)
     return a + b;
 }
 
-void SampleBSpline(PathList& list, int degree, std::span<const double> knots,
-                   std::span<const Point2> controls, std::int32_t pathId)
+void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                   std::int32_t pathId)
 {
     const int p = degree;
     const auto m = static_cast<std::ptrdiff_t>(knots.size());
@@ -213,8 +211,7 @@ void SampleBSpline(PathList& list, int degree, std::span<const double> knots,
         }
         list.append(x, y, pathId);
     }
-    list.append(controls[static_cast<std::size_t>(n) - 1].x, controls[static_cast<std::size_t>(n) - 1].y,
-                pathId);
+    list.append(controls[static_cast<std::size_t>(n) - 1].x, controls[static_cast<std::size_t>(n) - 1].y, pathId);
 }
 
 } // namespace ferrovec

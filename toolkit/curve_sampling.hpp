@@ -30,14 +30,13 @@ inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr double kSplineEndStep = static_cast<double>(0.0001f);
 
 // 101 points from angle a0 to a1 (radians; a1 > a0: counter-clockwise).
-void SampleArc(PathList& list, double cx, double cy, double radius, double a0, double a1,
-               std::int32_t pathId);
+void SampleArc(PathList& list, double cx, double cy, double radius, double a0, double a1, std::int32_t pathId);
 
 // 101 points of the elliptical arc from parameter t0 to t1, counter-clockwise
 // (t1 below t0 is raised by a full turn). (mx, my): major-axis end point
 // relative to the centre; ratio: minor over major axis.
-void SampleEllipse(PathList& list, double cx, double cy, double mx, double my, double ratio, double t0,
-                   double t1, std::int32_t pathId);
+void SampleEllipse(PathList& list, double cx, double cy, double mx, double my, double ratio, double t0, double t1,
+                   std::int32_t pathId);
 
 // The arc of a polyline segment from `start` to `end` with bulge `bulge`
 // (not 0): positive counter-clockwise, negative clockwise, the included
@@ -54,7 +53,7 @@ double SplineBasis(double u, int i, int k, const double* t);
 // 100 n + 1 points of the non-rational B-spline of degree `degree` with the
 // knots and the n control points; requires knots.size() == degree + 1 + n,
 // n >= 1 and non-decreasing knots (the caller checks).
-void SampleBSpline(PathList& list, int degree, std::span<const double> knots,
-                   std::span<const Point2> controls, std::int32_t pathId);
+void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                   std::int32_t pathId);
 
 } // namespace ferrovec

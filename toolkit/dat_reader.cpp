@@ -12,7 +12,7 @@ namespace ferrovec {
 
 namespace {
 
-constexpr int kLineBuffer = 256;   // each read takes at most 254 bytes
+constexpr int kLineBuffer = 256;        // each read takes at most 254 bytes
 constexpr std::size_t kTitleSpan = 255; // the blanks that ask for a title
 
 bool asksForTitle(const char* comment)
@@ -75,8 +75,7 @@ std::int32_t ReadDatStream(std::FILE* file, PathList& list, char* comment)
 
 std::int32_t ReadDat(const char* fileName, PathList& list, char* comment)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"),
-                                                             &std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"), &std::fclose);
     if (!file)
         return FERROVEC_E_OPEN;
     return ReadDatStream(file.get(), list, comment);

@@ -25,10 +25,12 @@ enum class Kind { None, Line, LwPolyline, Spline, Ellipse, Circle, Vertex, Arc, 
 Kind kindOf(std::string_view line)
 {
     static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-        {"LINE", Kind::Line},       {"LWPOLYLINE", Kind::LwPolyline}, {"SPLINE", Kind::Spline},
-        {"ELLIPSE", Kind::Ellipse}, {"CIRCLE", Kind::Circle},         {"VERTEX", Kind::Vertex},
-        {"ARC", Kind::Arc},         {"POLYLINE", Kind::Polyline},     {"POINT", Kind::Point},
-        {"INSERT", Kind::Insert},   {"TEXT", Kind::Text},
+        {"LINE", Kind::Line},     {"LWPOLYLINE", Kind::LwPolyline},
+        {"SPLINE", Kind::Spline}, {"ELLIPSE", Kind::Ellipse},
+        {"CIRCLE", Kind::Circle}, {"VERTEX", Kind::Vertex},
+        {"ARC", Kind::Arc},       {"POLYLINE", Kind::Polyline},
+        {"POINT", Kind::Point},   {"INSERT", Kind::Insert},
+        {"TEXT", Kind::Text},
     };
     if (line.size() < 3 || line.size() > 10)
         return Kind::None;
@@ -113,8 +115,8 @@ private:
         // A bulge so close to 0 that the radius overflows is a straight
         // segment: it stays one rather than becoming points that are no
         // numbers.
-        if (!std::isfinite(arc.cx) || !std::isfinite(arc.cy) || !std::isfinite(arc.radius)
-            || !std::isfinite(arc.a0) || !std::isfinite(arc.a1))
+        if (!std::isfinite(arc.cx) || !std::isfinite(arc.cy) || !std::isfinite(arc.radius) || !std::isfinite(arc.a0)
+            || !std::isfinite(arc.a1))
             return;
         list_.erase(list_.last());
         SampleArc(list_, arc.cx, arc.cy, arc.radius, arc.a0, arc.a1, id);
@@ -363,16 +365,56 @@ void EntityPass::readCurve(Kind kind)
             return;
         const double v = in_.number();
         switch (code) {
-        case 10: cx = v * sign; read |= kCx; break;
-        case 20: cy = v; read |= kCy; break;
-        case 40: r = v; read |= kR; break;
-        case 50: if (kind == Kind::Arc) { a0 = v * kDegrees; read |= kA0; } break;
-        case 51: if (kind == Kind::Arc) { a1 = v * kDegrees; read |= kA1; } break;
-        case 11: if (kind == Kind::Ellipse) { mx = v * sign; read |= kMx; } break;
-        case 21: if (kind == Kind::Ellipse) { my = v; read |= kMy; } break;
-        case 41: if (kind == Kind::Ellipse) { t0 = v; read |= kT0; } break;
-        case 42: if (kind == Kind::Ellipse) { t1 = v; read |= kT1; } break;
-        default: break;
+        case 10:
+            cx = v * sign;
+            read |= kCx;
+            break;
+        case 20:
+            cy = v;
+            read |= kCy;
+            break;
+        case 40:
+            r = v;
+            read |= kR;
+            break;
+        case 50:
+            if (kind == Kind::Arc) {
+                a0 = v * kDegrees;
+                read |= kA0;
+            }
+            break;
+        case 51:
+            if (kind == Kind::Arc) {
+                a1 = v * kDegrees;
+                read |= kA1;
+            }
+            break;
+        case 11:
+            if (kind == Kind::Ellipse) {
+                mx = v * sign;
+                read |= kMx;
+            }
+            break;
+        case 21:
+            if (kind == Kind::Ellipse) {
+                my = v;
+                read |= kMy;
+            }
+            break;
+        case 41:
+            if (kind == Kind::Ellipse) {
+                t0 = v;
+                read |= kT0;
+            }
+            break;
+        case 42:
+            if (kind == Kind::Ellipse) {
+                t1 = v;
+                read |= kT1;
+            }
+            break;
+        default:
+            break;
         }
     }
 }
@@ -520,13 +562,26 @@ bool EntityPass::readInsert()
         if (leftOut(code, sign))
             return true;
         switch (code) {
-        case 2: name.assign(in_.raw()); break;
-        case 10: ix = in_.number(); break;
-        case 20: iy = in_.number(); break;
-        case 41: sx = in_.number(); break;
-        case 42: sy = in_.number(); break;
-        case 50: rotation = in_.number() * kDegrees; break;
-        default: break;
+        case 2:
+            name.assign(in_.raw());
+            break;
+        case 10:
+            ix = in_.number();
+            break;
+        case 20:
+            iy = in_.number();
+            break;
+        case 41:
+            sx = in_.number();
+            break;
+        case 42:
+            sy = in_.number();
+            break;
+        case 50:
+            rotation = in_.number() * kDegrees;
+            break;
+        default:
+            break;
         }
     }
     if (name.empty())
@@ -588,9 +643,6 @@ void EntityPass::readText()
 
 } // namespace
 
-bool ReadDxfEntities(DxfReadState& state)
-{
-    return EntityPass(state).run();
-}
+bool ReadDxfEntities(DxfReadState& state) { return EntityPass(state).run(); }
 
 } // namespace ferrovec

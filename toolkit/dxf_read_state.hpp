@@ -13,8 +13,8 @@
 namespace ferrovec {
 
 struct DxfBlock {
-    std::string name;   // as read, line end included
-    long position = 0;  // of the line after the group-0 line closing the BLOCK record
+    std::string name;  // as read, line end included
+    long position = 0; // of the line after the group-0 line closing the BLOCK record
     double baseX = 0.0;
     double baseY = 0.0;
 };
@@ -33,7 +33,7 @@ struct DxfReadState {
     std::vector<std::string> hiddenLayers; // names as read, line end included
     std::vector<DxfBlock> blocks;
     std::uint32_t pathCounter = 0;
-    std::vector<std::size_t> expanding;    // indices of the blocks being expanded
+    std::vector<std::size_t> expanding; // indices of the blocks being expanded
     std::uint32_t expansions = 0;
 
     bool layerHidden(std::string_view name) const

@@ -39,10 +39,7 @@ struct Placement {
 
 class EpsScan {
 public:
-    explicit EpsScan(PathList& list)
-        : list_(list)
-    {
-    }
+    explicit EpsScan(PathList& list) : list_(list) {}
 
     // The words of one piece of text. A CR inside a piece (a file whose
     // lines end in a lone CR) parts words like any line end.
@@ -141,10 +138,7 @@ private:
         open_ = true;
     }
 
-    bool extends() const
-    {
-        return !list_.empty() && list_.last()->pathId == path_ && !hidden_;
-    }
+    bool extends() const { return !list_.empty() && list_.last()->pathId == path_ && !hidden_; }
 
     PathList& list_;
     std::array<double, kSlots> slots_{};

@@ -34,8 +34,7 @@ extern "C" {
 #define FERROVEC_API
 #endif
 
-FERROVEC_STATIC_ASSERT(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-                       "the point records are little-endian");
+FERROVEC_STATIC_ASSERT(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the point records are little-endian");
 
 /* 16-byte point record. Cde: "P" then "U" (pen up), "D" (pen down) or "C"
  * (kept synchronisation point); numSequence: the two-letter path label.
@@ -109,7 +108,7 @@ FERROVEC_STATIC_ASSERT(sizeof(SafeArray) == (sizeof(void*) == 8 ? 32 : 24),
 
 /* Results of the data operations. */
 #define SAFEARRAY_OK 0
-#define SAFEARRAY_E_INVALIDARG (-1) /* no descriptor, cDims not 1, bad block */
+#define SAFEARRAY_E_INVALIDARG (-1)  /* no descriptor, cDims not 1, bad block */
 #define SAFEARRAY_E_OUTOFMEMORY (-2) /* size overflows, or no memory */
 #define SAFEARRAY_E_LOCKED (-3)      /* the data is locked */
 #define SAFEARRAY_E_UNLOCKED (-4)    /* unlock without a lock */
@@ -179,24 +178,24 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
 }
 
 /* Error codes of the exports. */
-#define FERROVEC_E_SVG (-1)                 /* ".svg": known and not read */
-#define FERROVEC_E_NOTHING (-100)           /* no point found, nothing to write */
-#define FERROVEC_E_EXTENSION (-101)         /* unsupported file extension */
-#define FERROVEC_E_RELEASE (-102)           /* releasing the old data block failed */
-#define FERROVEC_E_ALLOCATE (-103)          /* allocating the data block failed */
-#define FERROVEC_E_LOCK (-104)              /* locking the data failed, or no usable table */
-#define FERROVEC_E_OPEN (-105)              /* the input file cannot be opened */
-#define FERROVEC_E_FILE_SIZE (-106)         /* the input file's size cannot be read */
-#define FERROVEC_E_MEMORY (-107)            /* working memory cannot be allocated */
-#define FERROVEC_E_READ (-108)              /* reading the input file failed */
-#define FERROVEC_E_TOO_FEW (-109)           /* fewer than 3 points */
-#define FERROVEC_E_WRITE (-110)             /* the output file cannot be opened or written */
-#define FERROVEC_E_LENGTHS (-111)           /* the two tables differ in length */
-#define FERROVEC_E_GLYPH_SIZE (-120)        /* no font, or its outlines cannot be had */
-#define FERROVEC_E_GLYPH_MEMORY (-121)      /* no memory for a character's outline */
-#define FERROVEC_E_GLYPH_OUTLINE (-122)     /* a character's outline cannot be read */
-#define FERROVEC_E_GLYPH_RECORD (-123)      /* an outline record is not a contour */
-#define FERROVEC_E_ENDLESS (-112)           /* the offsets never vanish: pocketing stopped at its pass limit */
+#define FERROVEC_E_SVG (-1)             /* ".svg": known and not read */
+#define FERROVEC_E_NOTHING (-100)       /* no point found, nothing to write */
+#define FERROVEC_E_EXTENSION (-101)     /* unsupported file extension */
+#define FERROVEC_E_RELEASE (-102)       /* releasing the old data block failed */
+#define FERROVEC_E_ALLOCATE (-103)      /* allocating the data block failed */
+#define FERROVEC_E_LOCK (-104)          /* locking the data failed, or no usable table */
+#define FERROVEC_E_OPEN (-105)          /* the input file cannot be opened */
+#define FERROVEC_E_FILE_SIZE (-106)     /* the input file's size cannot be read */
+#define FERROVEC_E_MEMORY (-107)        /* working memory cannot be allocated */
+#define FERROVEC_E_READ (-108)          /* reading the input file failed */
+#define FERROVEC_E_TOO_FEW (-109)       /* fewer than 3 points */
+#define FERROVEC_E_WRITE (-110)         /* the output file cannot be opened or written */
+#define FERROVEC_E_LENGTHS (-111)       /* the two tables differ in length */
+#define FERROVEC_E_GLYPH_SIZE (-120)    /* no font, or its outlines cannot be had */
+#define FERROVEC_E_GLYPH_MEMORY (-121)  /* no memory for a character's outline */
+#define FERROVEC_E_GLYPH_OUTLINE (-122) /* a character's outline cannot be read */
+#define FERROVEC_E_GLYPH_RECORD (-123)  /* an outline record is not a contour */
+#define FERROVEC_E_ENDLESS (-112)       /* the offsets never vanish: pocketing stopped at its pass limit */
 
 #define FERROVEC_VERSION 64
 
@@ -204,13 +203,11 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
  * the address of a variable holding the address of the caller's
  * descriptor; a text the address of a variable holding the address of a
  * zero-terminated 8-bit string. */
-typedef int32_t FerrovecReadFn(SafeArray* const* table, const char* const* fileName,
-                               float* xMin, float* xMax, float* yMin, float* yMax,
-                               char* const* comment);
-typedef int32_t FerrovecWriteFn(SafeArray* const* table, const char* const* fileName,
-                                char* const* comment);
-typedef int32_t FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* second,
-                                  const char* const* fileName, const float* zHeight);
+typedef int32_t FerrovecReadFn(SafeArray* const* table, const char* const* fileName, float* xMin, float* xMax,
+                               float* yMin, float* yMax, char* const* comment);
+typedef int32_t FerrovecWriteFn(SafeArray* const* table, const char* const* fileName, char* const* comment);
+typedef int32_t FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* second, const char* const* fileName,
+                                  const float* zHeight);
 typedef int32_t FerrovecOffsetFn(SafeArray* const* table, const float* tolerance, const float* distance,
                                  const uint32_t* overlap);
 typedef int32_t FerrovecOrganizeFn(SafeArray* const* table);
@@ -218,9 +215,8 @@ typedef int32_t FerrovecVersionFn(void);
 typedef int32_t FerrovecSoudeFn(void* first, void* second);
 /* Text to outlines: text and face name in the 8-bit code page; style bit 0
  * italic, bit 1 bold. */
-typedef int32_t FerrovecTextFn(SafeArray* const* table, const char* const* text,
-                               const char* const* faceName, const float* spacing,
-                               const int32_t* style);
+typedef int32_t FerrovecTextFn(SafeArray* const* table, const char* const* text, const char* const* faceName,
+                               const float* spacing, const int32_t* style);
 typedef int32_t FerrovecCleanFn(SafeArray* const* table, const float* tolerance);
 typedef int32_t FerrovecSmoothFn(SafeArray* const* table);
 

@@ -145,8 +145,8 @@ void writeCorner(TextFile& out, int corner, const Record& r, float z)
 }
 
 template <class Record>
-std::int32_t writeFaces(SafeArray* const* first, SafeArray* const* second,
-                        const char* const* fileName, const float* zHeight)
+std::int32_t writeFaces(SafeArray* const* first, SafeArray* const* second, const char* const* fileName,
+                        const float* zHeight)
 {
     SafeArray* a = usableTable(first, sizeof(Record));
     SafeArray* b = usableTable(second, sizeof(Record));

@@ -88,8 +88,8 @@ private:
 
 } // namespace
 
-std::int32_t BuildGlyphOutline(PathList& list, unsigned char code, const GlyphSource& font,
-                               GlyphMetrics& metrics, float spacing)
+std::int32_t BuildGlyphOutline(PathList& list, unsigned char code, const GlyphSource& font, GlyphMetrics& metrics,
+                               float spacing)
 {
     const float penX = static_cast<float>(metrics.cellIncX) * spacing + static_cast<float>(metrics.originX);
     const float penY = static_cast<float>(metrics.cellIncY) * spacing + static_cast<float>(metrics.originY);

@@ -21,7 +21,7 @@ inline constexpr int kArcPoints = 11;
 // pen position, truncated to whole units, as its origin. Gives 1 when the
 // list is not empty afterwards, 0 when it still is (the metrics are then the
 // font's), or FERROVEC_E_GLYPH_SIZE / FERROVEC_E_GLYPH_OUTLINE.
-std::int32_t BuildGlyphOutline(PathList& list, unsigned char code, const GlyphSource& font,
-                               GlyphMetrics& metrics, float spacing);
+std::int32_t BuildGlyphOutline(PathList& list, unsigned char code, const GlyphSource& font, GlyphMetrics& metrics,
+                               float spacing);
 
 } // namespace ferrovec

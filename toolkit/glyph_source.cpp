@@ -24,8 +24,8 @@ std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator)
 template <class Int>
 Int saturated(std::int64_t v)
 {
-    return static_cast<Int>(std::clamp<std::int64_t>(v, std::numeric_limits<Int>::min(),
-                                                     std::numeric_limits<Int>::max()));
+    return static_cast<Int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
 
 // A byte of the 8-bit code page as the character the font is asked for;
@@ -103,8 +103,7 @@ private:
 
 } // namespace
 
-GlyphSource::GlyphSource(const FontServices& services, const char* faceName, std::int32_t style)
-    : services_(services)
+GlyphSource::GlyphSource(const FontServices& services, const char* faceName, std::int32_t style) : services_(services)
 {
     if (services_.available)
         open(faceName, style);
@@ -245,7 +244,9 @@ std::int32_t GlyphSource::outline(unsigned char code, std::vector<OutlineContour
     metrics.cellIncX = saturated<std::int16_t>(roundedQuotient(std::int64_t{advance} * kCellHeight, cell_));
     if (!contours.empty()) {
         const auto floorUnit = [](std::int32_t f) { return f >> 16; };
-        const auto ceilUnit = [](std::int32_t f) { return static_cast<std::int32_t>((std::int64_t{f} + 0xFFFF) >> 16); };
+        const auto ceilUnit = [](std::int32_t f) {
+            return static_cast<std::int32_t>((std::int64_t{f} + 0xFFFF) >> 16);
+        };
         metrics.originX = floorUnit(low.x);
         metrics.originY = ceilUnit(high.y);
         metrics.blackBoxX = static_cast<std::uint32_t>(ceilUnit(high.x) - metrics.originX);

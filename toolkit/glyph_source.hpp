@@ -66,8 +66,7 @@ public:
     // The outline and metrics of the character `code` of the 8-bit code
     // page. 0, or FERROVEC_E_GLYPH_SIZE when there is no usable font,
     // FERROVEC_E_GLYPH_OUTLINE when the character's outline cannot be read.
-    std::int32_t outline(unsigned char code, std::vector<OutlineContour>& contours,
-                         GlyphMetrics& metrics) const;
+    std::int32_t outline(unsigned char code, std::vector<OutlineContour>& contours, GlyphMetrics& metrics) const;
 
 private:
     void open(const char* faceName, std::int32_t style);

@@ -3,13 +3,12 @@
 #include "toolkit/ferrovec_abi.h"
 #include "toolkit/input_file.hpp"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace ferrovec {
 
@@ -20,15 +19,11 @@ constexpr double kSameStart = 0.0001; // mm: a stroke that continues the last on
 
 enum class Scan { Idle, Command, Reading };
 
-bool isNumberBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool isSeparator(char c)
 {
-    return c == 'A' || c == 'R' || c == 'U' || c == 'D' || c == 'I' || c == '\t' || c == ' '
-        || c == ',';
+    return c == 'A' || c == 'R' || c == 'U' || c == 'D' || c == 'I' || c == '\t' || c == ' ' || c == ',';
 }
 
 // A whole number after optional blanks and sign; a decimal point, like any
@@ -100,8 +95,7 @@ struct Plotter {
             return;
         }
         const PathNode* last = list.last();
-        if (last == nullptr || std::fabs(last->x - startX) > kSameStart
-            || std::fabs(last->y - startY) > kSameStart)
+        if (last == nullptr || std::fabs(last->x - startX) > kSameStart || std::fabs(last->y - startY) > kSameStart)
             list.append(startX, startY, path);
         list.append(penX, penY, path);
     }
@@ -127,12 +121,30 @@ std::int32_t ReadHpglText(const char* text, std::size_t size, PathList& list)
             plotter.relative = false;
         } else if (state == Scan::Command) {
             switch (c) {
-            case 'A': plotter.relative = false; state = Scan::Reading; break;
-            case 'R': plotter.relative = true; state = Scan::Reading; break;
-            case 'U': plotter.penDown = false; state = Scan::Reading; break;
-            case 'D': plotter.penDown = true; state = Scan::Reading; break;
-            case 'I': case '\t': case ' ': case ',': break;
-            default: state = Scan::Idle; break;
+            case 'A':
+                plotter.relative = false;
+                state = Scan::Reading;
+                break;
+            case 'R':
+                plotter.relative = true;
+                state = Scan::Reading;
+                break;
+            case 'U':
+                plotter.penDown = false;
+                state = Scan::Reading;
+                break;
+            case 'D':
+                plotter.penDown = true;
+                state = Scan::Reading;
+                break;
+            case 'I':
+            case '\t':
+            case ' ':
+            case ',':
+                break;
+            default:
+                state = Scan::Idle;
+                break;
             }
         } else if (state == Scan::Reading && !isSeparator(c)) {
             state = Scan::Idle;
@@ -162,17 +174,15 @@ std::int32_t ReadHpgl(const char* fileName, PathList& list, char*)
     const InputFile file = openInput(fileName);
     if (!file)
         return FERROVEC_E_OPEN;
-    struct stat info{};
+    struct stat info {};
     if (fstat(fileno(file.get()), &info) != 0)
         return FERROVEC_E_FILE_SIZE;
     if (!S_ISREG(info.st_mode))
         return FERROVEC_E_OPEN; // a folder or a device is no file to read
-    if (info.st_size < 0
-        || static_cast<std::uintmax_t>(info.st_size) >= std::numeric_limits<std::size_t>::max())
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) >= std::numeric_limits<std::size_t>::max())
         return FERROVEC_E_MEMORY;
     const auto size = static_cast<std::size_t>(info.st_size);
-    const std::unique_ptr<char, void (*)(void*)> text(static_cast<char*>(std::calloc(size + 1, 1)),
-                                                      &std::free);
+    const std::unique_ptr<char, void (*)(void*)> text(static_cast<char*>(std::calloc(size + 1, 1)), &std::free);
     if (!text)
         return FERROVEC_E_MEMORY;
     if (std::fread(text.get(), 1, size, file.get()) != size)

@@ -10,10 +10,7 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 } // namespace
 
-bool readPiece(char* buffer, std::FILE* file)
-{
-    return std::fgets(buffer, kLinePiece - 1, file) != nullptr;
-}
+bool readPiece(char* buffer, std::FILE* file) { return std::fgets(buffer, kLinePiece - 1, file) != nullptr; }
 
 void cutLineEnd(char* piece)
 {

@@ -18,9 +18,6 @@ bool readPiece(char* buffer, std::FILE* file);
 void cutLineEnd(char* piece);
 
 // The ASCII letter in lower case; every other byte as it is.
-inline char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace ferrovec

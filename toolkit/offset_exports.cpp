@@ -127,16 +127,16 @@ extern "C" FERROVEC_API std::int32_t DecalSequence(SafeArray* const* table, cons
                                                    const float* distance, const std::uint32_t* overlap)
 {
     return guarded([&] {
-        return ferrovec::offsetRecords(table, sizeof(PointPLT), &ferrovec::GroupPointPlt,
-                                       &ferrovec::writeContourPoints, tolerance, distance, overlap);
+        return ferrovec::offsetRecords(table, sizeof(PointPLT), &ferrovec::GroupPointPlt, &ferrovec::writeContourPoints,
+                                       tolerance, distance, overlap);
     });
 }
 
-extern "C" FERROVEC_API std::int32_t SeqOffset(SafeArray* const* table, const float* tolerance,
-                                               const float* distance, const std::uint32_t* overlap)
+extern "C" FERROVEC_API std::int32_t SeqOffset(SafeArray* const* table, const float* tolerance, const float* distance,
+                                               const std::uint32_t* overlap)
 {
     return guarded([&] {
-        return ferrovec::offsetRecords(table, sizeof(SeqPoint), &ferrovec::GroupSeqPoints,
-                                       &ferrovec::writeContourSeqs, tolerance, distance, overlap);
+        return ferrovec::offsetRecords(table, sizeof(SeqPoint), &ferrovec::GroupSeqPoints, &ferrovec::writeContourSeqs,
+                                       tolerance, distance, overlap);
     });
 }

@@ -10,8 +10,7 @@ PathNode* PathList::append(double x, double y, std::int32_t pathId, std::int32_t
     return head_;
 }
 
-PathNode* PathList::insertAfter(PathNode* node, double x, double y, std::int32_t pathId,
-                                std::int32_t flag)
+PathNode* PathList::insertAfter(PathNode* node, double x, double y, std::int32_t pathId, std::int32_t flag)
 {
     auto* added = new PathNode{x, y, pathId, flag, node->next, node};
     if (node->next != nullptr)

@@ -3,30 +3,23 @@
 #include "toolkit/box_grid.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace ferrovec {
 
 namespace {
 
-double boxArea(const PathRecord& path)
-{
-    return (path.maxX - path.minX) * (path.maxY - path.minY);
-}
+double boxArea(const PathRecord& path) { return (path.maxX - path.minX) * (path.maxY - path.minY); }
 
 bool encloses(const PathRecord& outer, const PathRecord& inner)
 {
-    return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX
-        && outer.minY <= inner.minY && inner.maxY <= outer.maxY
-        && InsideOutline(inner.first->x, inner.first->y, outer);
+    return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY
+        && inner.maxY <= outer.maxY && InsideOutline(inner.first->x, inner.first->y, outer);
 }
 
-double squared(double dx, double dy)
-{
-    return dx * dx + dy * dy;
-}
+double squared(double dx, double dy) { return dx * dx + dy * dy; }
 
 double cornerDistance(const PathRecord& c, const PathRecord& r)
 {
@@ -182,9 +175,8 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
         chosen.push_back(path);
         return path;
     };
-    PathRecord* previous = take(nearest(remaining, [&](const PathRecord& r) {
-        return squared(r.minX - x0, r.minY - y0);
-    }));
+    PathRecord* previous =
+        take(nearest(remaining, [&](const PathRecord& r) { return squared(r.minX - x0, r.minY - y0); }));
     while (!remaining.empty()) {
         previous = take(nearest(remaining, [&](const PathRecord& r) { return cornerDistance(*previous, r); }));
     }

@@ -1,7 +1,7 @@
 #include "toolkit/path_offset.hpp"
 
-#include "toolkit/path_nesting.hpp"
 #include "toolkit/box_grid.hpp"
+#include "toolkit/path_nesting.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -45,8 +45,7 @@ struct Line {
 // 0, so that no segment has length 0.
 bool withinTolerance(const PathNode* p, const PathNode* q, double tolerance)
 {
-    return (std::fabs(p->x - q->x) < tolerance && std::fabs(p->y - q->y) < tolerance)
-        || (p->x == q->x && p->y == q->y);
+    return (std::fabs(p->x - q->x) < tolerance && std::fabs(p->y - q->y) < tolerance) || (p->x == q->x && p->y == q->y);
 }
 
 // The line through p0 and p1, moved by `distance` to the right of p0 -> p1.
@@ -75,14 +74,12 @@ Point foot(const Line& line, const PathNode* p)
 
 bool cross(const Segment& f, const Segment& e, Point& at)
 {
-    return SegmentsCross(f.start.x, f.start.y, f.end.x, f.end.y, e.start.x, e.start.y, e.end.x, e.end.y, at.x,
-                         at.y);
+    return SegmentsCross(f.start.x, f.start.y, f.end.x, f.end.y, e.start.x, e.start.y, e.end.x, e.end.y, at.x, at.y);
 }
 
 bool cross(const PathNode* f0, const PathNode* e0, Point& at)
 {
-    return SegmentsCross(f0->x, f0->y, f0->next->x, f0->next->y, e0->x, e0->y, e0->next->x, e0->next->y, at.x,
-                         at.y);
+    return SegmentsCross(f0->x, f0->y, f0->next->x, f0->next->y, e0->x, e0->y, e0->next->x, e0->next->y, at.x, at.y);
 }
 
 int arcPointCount(double chord)
@@ -260,8 +257,8 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark)
         if (s == original[k + 1])
             ++k;
         const PathNode* e = s->next;
-        grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y),
-                        k, candidates);
+        grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y), k,
+                        candidates);
         for (const std::size_t j : candidates) {
             PathNode* const end = original[j + 1];
             // On s's own segment only the parts after s.
@@ -281,8 +278,8 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark)
 
 } // namespace
 
-bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x,
-                   double e1y, double& x, double& y)
+bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
+                   double& x, double& y)
 {
     const double fx = f1x - f0x;
     const double fy = f1y - f0y;
@@ -395,8 +392,7 @@ void RemoveOffsetLoops(PathStore& store, PathRecord& path)
     }
 }
 
-PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance,
-                       std::int32_t pathId)
+PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId)
 {
     if (first == nullptr || first->first == nullptr)
         return nullptr;
@@ -410,8 +406,8 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
     // box (|a| + 1 for an open outline), an inward one must stay |a| - 2
     // tolerances inside it.
     const PathRecord& outline = *first;
-    const double margin = outline.closed == 1 ? (outline.shoelaceSum > 0 ? -a : a) - 2.0 * tolerance
-                                              : -std::fabs(a) - tolerance;
+    const double margin =
+        outline.closed == 1 ? (outline.shoelaceSum > 0 ? -a : a) - 2.0 * tolerance : -std::fabs(a) - tolerance;
     for (PathRecord* piece = pieces; piece != nullptr;) {
         PathRecord* following = piece->next;
         if (outsideBox(*piece, outline, margin))

@@ -18,14 +18,13 @@ namespace ferrovec {
 // Crossing of the segments f0-f1 and e0-e1 strictly inside both (a
 // millionth of their lengths away from the ends); `x`, `y` get the point on
 // the first segment.
-bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x,
-                   double e1y, double& x, double& y);
+bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
+                   double& x, double& y);
 
 // Appends the parallel curve of `source` (a measured path) at distance `a`
 // to `output`; every node made carries `pathId`. Always appends at least one
 // node.
-void OffsetPath(const PathRecord& source, PathRecord& output, double a, double tolerance,
-                std::int32_t pathId);
+void OffsetPath(const PathRecord& source, PathRecord& output, double a, double tolerance, std::int32_t pathId);
 
 // Splits the chain of `path` at its self-crossings into pieces numbered from
 // the first node's pathId on (which must be positive); every further piece
@@ -38,7 +37,6 @@ void RemoveOffsetLoops(PathStore& store, PathRecord& path);
 // pieces outside the outline's box, on the wrong side of a source path,
 // crossing one or closer to one than about the distance dropped, the rest
 // joined end to end. Gives the first piece left, or null.
-PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance,
-                       std::int32_t pathId);
+PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId);
 
 } // namespace ferrovec

@@ -8,10 +8,7 @@ PathStore::~PathStore()
         freeNodes(record);
 }
 
-PathRecord& PathStore::make()
-{
-    return records_.emplace_back();
-}
+PathRecord& PathStore::make() { return records_.emplace_back(); }
 
 void PathStore::freeNodes(PathRecord& path)
 {

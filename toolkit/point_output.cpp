@@ -28,10 +28,7 @@ bool standsForNothing(const PathNode& node)
     return node.next != nullptr && node.next->pathId == node.pathId && samePlace(node, *node.next);
 }
 
-float shifted(double v, double minimum)
-{
-    return static_cast<float>(v - minimum);
-}
+float shifted(double v, double minimum) { return static_cast<float>(v - minimum); }
 
 template <class Record>
 std::int32_t fillWith(const std::vector<Record>& records, SafeArray* table)
@@ -103,8 +100,10 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
             ++counter;
         current = node->pathId;
         const auto label = pathLabel(counter);
-        records.push_back(PointPLT{shifted(node->x, bounds.minX), shifted(node->y, bounds.minY),
-                                   {u'P', penUp ? u'U' : u'D'}, {label[0], label[1]}});
+        records.push_back(PointPLT{shifted(node->x, bounds.minX),
+                                   shifted(node->y, bounds.minY),
+                                   {u'P', penUp ? u'U' : u'D'},
+                                   {label[0], label[1]}});
     }
     list.clear();
     return fillWith(records, table);

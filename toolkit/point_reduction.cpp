@@ -40,10 +40,7 @@ PointPLT recordOf(const Kept& k, PointPLT)
     return r;
 }
 
-SeqPoint recordOf(const Kept& k, SeqPoint)
-{
-    return SeqPoint{k.x, k.y, static_cast<std::uint16_t>(k.mark ? 4 : 0), 0};
-}
+SeqPoint recordOf(const Kept& k, SeqPoint) { return SeqPoint{k.x, k.y, static_cast<std::uint16_t>(k.mark ? 4 : 0), 0}; }
 
 // The caller's table when it can be read: present, of `recordSize`-byte
 // records, and with a count the result can carry.

@@ -28,21 +28,14 @@ struct ReaderEntry {
 
 // In the order the extensions are tried.
 constexpr ReaderEntry kReaders[] = {
-    {".dat", &ReadDat},
-    {".dxf", &ReadDxf},
-    {".plt", &ReadHpgl},
-    {".prn", &ReadHpgl},
-    {".hpgl", &ReadHpgl},
-    {".drd", &ReadDrill},
-    {".drl", &ReadDrill},
-    {".eps", &ReadEps},
+    {".dat", &ReadDat},   {".dxf", &ReadDxf},   {".plt", &ReadHpgl},  {".prn", &ReadHpgl},
+    {".hpgl", &ReadHpgl}, {".drd", &ReadDrill}, {".drl", &ReadDrill}, {".eps", &ReadEps},
 };
 
 using OutputStep = std::int32_t (*)(PathList& list, SafeArray* table, Bounds& bounds);
 
-std::int32_t readInto(SafeArray* const* table, std::uint32_t recordSize, OutputStep output,
-                      const char* const* fileName, float* xMin, float* xMax, float* yMin,
-                      float* yMax, char* const* comment)
+std::int32_t readInto(SafeArray* const* table, std::uint32_t recordSize, OutputStep output, const char* const* fileName,
+                      float* xMin, float* xMax, float* yMin, float* yMax, char* const* comment)
 {
     const char* name = fileName != nullptr ? *fileName : nullptr;
     const std::string_view extension = extensionOf(name);
@@ -91,22 +84,20 @@ std::int32_t readInto(SafeArray* const* table, std::uint32_t recordSize, OutputS
 
 using ferrovec::guarded;
 
-extern "C" FERROVEC_API std::int32_t LireFichier(SafeArray* const* table, const char* const* fileName,
-                                                 float* xMin, float* xMax, float* yMin, float* yMax,
-                                                 char* const* comment)
+extern "C" FERROVEC_API std::int32_t LireFichier(SafeArray* const* table, const char* const* fileName, float* xMin,
+                                                 float* xMax, float* yMin, float* yMax, char* const* comment)
 {
     return guarded([&] {
-        return ferrovec::readInto(table, sizeof(PointPLT), &ferrovec::writePointRecords, fileName,
-                                  xMin, xMax, yMin, yMax, comment);
+        return ferrovec::readInto(table, sizeof(PointPLT), &ferrovec::writePointRecords, fileName, xMin, xMax, yMin,
+                                  yMax, comment);
     });
 }
 
-extern "C" FERROVEC_API std::int32_t File2Seq(SafeArray* const* table, const char* const* fileName,
-                                              float* xMin, float* xMax, float* yMin, float* yMax,
-                                              char* const* comment)
+extern "C" FERROVEC_API std::int32_t File2Seq(SafeArray* const* table, const char* const* fileName, float* xMin,
+                                              float* xMax, float* yMin, float* yMax, char* const* comment)
 {
     return guarded([&] {
-        return ferrovec::readInto(table, sizeof(SeqPoint), &ferrovec::writeSeqRecords, fileName,
-                                  xMin, xMax, yMin, yMax, comment);
+        return ferrovec::readInto(table, sizeof(SeqPoint), &ferrovec::writeSeqRecords, fileName, xMin, xMax, yMin, yMax,
+                                  comment);
     });
 }

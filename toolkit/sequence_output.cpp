@@ -49,8 +49,8 @@ std::int32_t writeContourPoints(PathList& list, SafeArray* table)
             node->pathId = negatedPathId(node->pathId);
         const auto label = pathLabel(paths.at(node->pathId));
         const char16_t command = penUp ? u'U' : (node->flag == 4 ? u'C' : u'D');
-        records.push_back(PointPLT{static_cast<float>(node->x), static_cast<float>(node->y), {u'P', command},
-                                   {label[0], label[1]}});
+        records.push_back(
+            PointPLT{static_cast<float>(node->x), static_cast<float>(node->y), {u'P', command}, {label[0], label[1]}});
     }
     list.clear();
     const std::int32_t filled = fillWithRecords(records, table);

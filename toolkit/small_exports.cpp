@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-extern "C" FERROVEC_API std::int32_t Version(void)
-{
-    return FERROVEC_VERSION;
-}
+extern "C" FERROVEC_API std::int32_t Version(void) { return FERROVEC_VERSION; }
 
 // Kept for callers that bind it; it joins nothing.
-extern "C" FERROVEC_API std::int32_t SoudeSequences(void*, void*)
-{
-    return 0;
-}
+extern "C" FERROVEC_API std::int32_t SoudeSequences(void*, void*) { return 0; }

@@ -37,10 +37,7 @@ PointPLT withMarks(float x, float y, const PointPLT& from)
     return r;
 }
 
-SeqPoint withMarks(float x, float y, const SeqPoint& from)
-{
-    return SeqPoint{x, y, from.command, from.pathNumber};
-}
+SeqPoint withMarks(float x, float y, const SeqPoint& from) { return SeqPoint{x, y, from.command, from.pathNumber}; }
 
 // One coordinate of the Hermite segment from p0 to p1 at t, the tangents
 // given as the neighbours' differences d0 and d1 (a quarter of each).
@@ -48,8 +45,8 @@ float hermite(float t, float p0, float p1, float d0, float d1)
 {
     const float t2 = t * t;
     const float t3 = t2 * t;
-    return 0.25f * (t3 - 2.0f * t2 + t) * d0 + (2.0f * t3 - 3.0f * t2 + 1.0f) * p0
-        + (3.0f * t2 - 2.0f * t3) * p1 + 0.25f * (t3 - t2) * d1;
+    return 0.25f * (t3 - 2.0f * t2 + t) * d0 + (2.0f * t3 - 3.0f * t2 + 1.0f) * p0 + (3.0f * t2 - 2.0f * t3) * p1
+        + 0.25f * (t3 - t2) * d1;
 }
 
 template <class Record>
@@ -76,8 +73,8 @@ std::int32_t smoothRecords(SafeArray* const* table)
             input.push_back(lock.at<Record>(i));
     }
     const auto knot = [&](std::size_t i) { return Knot{input[i].X, input[i].Y}; };
-    const bool closed = std::fabs(input[0].X - input[n - 1].X) < kClosed
-        && std::fabs(input[0].Y - input[n - 1].Y) < kClosed;
+    const bool closed =
+        std::fabs(input[0].X - input[n - 1].X) < kClosed && std::fabs(input[0].Y - input[n - 1].Y) < kClosed;
     // The difference of the neighbours of point k.
     const auto chord = [&](std::size_t k) {
         Knot before{}, after{};
@@ -105,8 +102,8 @@ std::int32_t smoothRecords(SafeArray* const* table)
         const Knot d1 = chord(e + 1);
         for (int s = 0; s < kSamples; ++s) {
             const float t = static_cast<float>(s) / 10.0f;
-            output.push_back(withMarks(hermite(t, p0.x, p1.x, d0.x, d1.x),
-                                       hermite(t, p0.y, p1.y, d0.y, d1.y), input[e]));
+            output.push_back(
+                withMarks(hermite(t, p0.x, p1.x, d0.x, d1.x), hermite(t, p0.y, p1.y, d0.y, d1.y), input[e]));
         }
     };
     if (closed) {

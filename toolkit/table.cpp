@@ -14,8 +14,7 @@ SafeArray* usableTable(SafeArray* const* table, std::uint32_t recordSize)
     return descriptor;
 }
 
-TableLock::TableLock(SafeArray* table)
-    : table_(table)
+TableLock::TableLock(SafeArray* table) : table_(table)
 {
     locked_ = SafeArrayAccessData(table_, &data_) == SAFEARRAY_OK;
 }
@@ -26,8 +25,7 @@ TableLock::~TableLock()
         (void)SafeArrayUnaccessData(table_);
 }
 
-std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count,
-                       std::uint32_t recordSize)
+std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count, std::uint32_t recordSize)
 {
     if (SafeArrayDestroyData(table) != SAFEARRAY_OK)
         return FERROVEC_E_RELEASE;

@@ -29,8 +29,7 @@ public:
     Record at(std::size_t index) const
     {
         Record record;
-        std::memcpy(&record, static_cast<const unsigned char*>(data_) + index * sizeof(Record),
-                    sizeof(Record));
+        std::memcpy(&record, static_cast<const unsigned char*>(data_) + index * sizeof(Record), sizeof(Record));
         return record;
     }
 
@@ -49,7 +48,6 @@ private:
 // Replaces the table's data by `count` records of `recordSize` bytes:
 // release the old block (FERROVEC_E_RELEASE), store the count, allocate
 // (FERROVEC_E_ALLOCATE), lock (FERROVEC_E_LOCK), copy, unlock. 0 when done.
-std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count,
-                       std::uint32_t recordSize);
+std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count, std::uint32_t recordSize);
 
 } // namespace ferrovec

@@ -14,9 +14,8 @@ namespace {
 
 using OutputStep = std::int32_t (*)(PathList& list, SafeArray* table, Bounds& bounds);
 
-std::int32_t textInto(SafeArray* const* table, std::uint32_t recordSize, OutputStep output,
-                      const char* const* text, const char* const* faceName, const float* spacing,
-                      const std::int32_t* style)
+std::int32_t textInto(SafeArray* const* table, std::uint32_t recordSize, OutputStep output, const char* const* text,
+                      const char* const* faceName, const float* spacing, const std::int32_t* style)
 {
     const char* characters = text != nullptr ? *text : nullptr;
     if (characters == nullptr || *characters == '\0')
@@ -26,9 +25,9 @@ std::int32_t textInto(SafeArray* const* table, std::uint32_t recordSize, OutputS
         return FERROVEC_E_LOCK;
 
     PathList list;
-    const std::int32_t built = TextToOutlines(list, characters, faceName != nullptr ? *faceName : nullptr,
-                                              spacing != nullptr ? *spacing : 1.0f,
-                                              style != nullptr ? *style : 0, systemFontServices());
+    const std::int32_t built =
+        TextToOutlines(list, characters, faceName != nullptr ? *faceName : nullptr,
+                       spacing != nullptr ? *spacing : 1.0f, style != nullptr ? *style : 0, systemFontServices());
     if (built < 0)
         return built;
     if (built == 0 || list.empty())
@@ -45,12 +44,11 @@ std::int32_t textInto(SafeArray* const* table, std::uint32_t recordSize, OutputS
 using ferrovec::guarded;
 
 extern "C" FERROVEC_API std::int32_t Texte(SafeArray* const* table, const char* const* text,
-                                           const char* const* faceName, const float* spacing,
-                                           const std::int32_t* style)
+                                           const char* const* faceName, const float* spacing, const std::int32_t* style)
 {
     return guarded([&] {
-        return ferrovec::textInto(table, sizeof(PointPLT), &ferrovec::writePointRecords, text, faceName,
-                                  spacing, style);
+        return ferrovec::textInto(table, sizeof(PointPLT), &ferrovec::writePointRecords, text, faceName, spacing,
+                                  style);
     });
 }
 
@@ -59,7 +57,6 @@ extern "C" FERROVEC_API std::int32_t Txt2Seq(SafeArray* const* table, const char
                                              const std::int32_t* style)
 {
     return guarded([&] {
-        return ferrovec::textInto(table, sizeof(SeqPoint), &ferrovec::writeSeqRecords, text, faceName,
-                                  spacing, style);
+        return ferrovec::textInto(table, sizeof(SeqPoint), &ferrovec::writeSeqRecords, text, faceName, spacing, style);
     });
 }

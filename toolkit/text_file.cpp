@@ -7,10 +7,7 @@
 
 namespace ferrovec {
 
-TextFile::TextFile(const char* fileName)
-    : file_(fileName != nullptr ? std::fopen(fileName, "wb") : nullptr)
-{
-}
+TextFile::TextFile(const char* fileName) : file_(fileName != nullptr ? std::fopen(fileName, "wb") : nullptr) {}
 
 TextFile::~TextFile()
 {

@@ -8,8 +8,8 @@
 
 namespace ferrovec {
 
-std::int32_t TextToOutlines(PathList& list, const char* text, const char* faceName, float spacing,
-                            std::int32_t style, const FontServices& services)
+std::int32_t TextToOutlines(PathList& list, const char* text, const char* faceName, float spacing, std::int32_t style,
+                            const FontServices& services)
 {
     std::int32_t result = 0;
     try {

@@ -14,7 +14,7 @@ namespace ferrovec {
 // Gives the last builder result (1: outlines made, 0: none) or a negative
 // code, after which the list is empty. Outlines that a spacing factor puts
 // beyond the finite numbers are dropped: 0.
-std::int32_t TextToOutlines(PathList& list, const char* text, const char* faceName, float spacing,
-                            std::int32_t style, const FontServices& services);
+std::int32_t TextToOutlines(PathList& list, const char* text, const char* faceName, float spacing, std::int32_t style,
+                            const FontServices& services);
 
 } // namespace ferrovec

@@ -36,8 +36,7 @@ std::string evalWords(Tcl_Interp* interp, std::initializer_list<std::string_view
             Tcl_DecrRefCount(object);
         throw;
     }
-    const int status = Tcl_EvalObjv(interp, static_cast<int>(objects.size()), objects.data(),
-                                    TCL_EVAL_GLOBAL);
+    const int status = Tcl_EvalObjv(interp, static_cast<int>(objects.size()), objects.data(), TCL_EVAL_GLOBAL);
     for (Tcl_Obj* object : objects)
         Tcl_DecrRefCount(object);
     std::string result = Tcl_GetStringResult(interp);
@@ -48,10 +47,7 @@ std::string evalWords(Tcl_Interp* interp, std::initializer_list<std::string_view
 
 } // namespace
 
-Tcl_Interp* interpreter()
-{
-    return g_interp;
-}
+Tcl_Interp* interpreter() { return g_interp; }
 
 Tcl_Interp* ensureHiddenWindow()
 {
@@ -78,12 +74,11 @@ Tcl_Interp* ensureHiddenWindow()
     return g_interp;
 }
 
-std::string showMessageBox(std::string_view title, std::string_view text, const char* icon,
-                           const char* buttons)
+std::string showMessageBox(std::string_view title, std::string_view text, const char* icon, const char* buttons)
 {
     Tcl_Interp* interp = ensureHiddenWindow();
-    return evalWords(interp, {"tk_messageBox", "-parent", ".", "-title", title, "-message", text,
-                              "-icon", icon, "-type", buttons});
+    return evalWords(
+        interp, {"tk_messageBox", "-parent", ".", "-title", title, "-message", text, "-icon", icon, "-type", buttons});
 }
 
 MsgBoxAnswer tkMsgBox(std::string_view title, std::string_view text, int style)
@@ -99,9 +94,6 @@ MsgBoxAnswer tkMsgBox(std::string_view title, std::string_view text, int style)
 
 namespace plumex {
 
-void useTkMsgBox()
-{
-    setDefaultMsgBox(&tk::tkMsgBox);
-}
+void useTkMsgBox() { setDefaultMsgBox(&tk::tkMsgBox); }
 
 } // namespace plumex

@@ -23,8 +23,7 @@ Tcl_Interp* interpreter();
 // tk_messageBox with the given icon and buttons on the hidden window; the
 // texts reach Tk as arguments of their own, never as script. Gives the
 // name of the button chosen. Throws MsgBoxError when Tk fails.
-std::string showMessageBox(std::string_view title, std::string_view text, const char* icon,
-                           const char* buttons);
+std::string showMessageBox(std::string_view title, std::string_view text, const char* icon, const char* buttons);
 
 // MsgBox on Tk: the hidden window first (even for a style that shows
 // nothing), then the box of the style.
@@ -37,4 +36,4 @@ namespace plumex {
 // Makes the Tk box the one MsgBox shows.
 void useTkMsgBox();
 
-} // namespace plumex::tk
+} // namespace plumex

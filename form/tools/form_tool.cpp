@@ -32,8 +32,8 @@ int shots(plumex::form::FormWindow& window, const QString& folder)
     for (int i = 0; i < window.tabs->count(); ++i) {
         window.tabs->setCurrentIndex(i);
         QApplication::processEvents();
-        const QString file = QDir(folder).filePath(
-            QStringLiteral("page-%1-%2.png").arg(i).arg(window.tabs->widget(i)->objectName()));
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("page-%1-%2.png").arg(i).arg(window.tabs->widget(i)->objectName()));
         if (!window.grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;

@@ -15,10 +15,7 @@ std::string readFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 QApplication& testApp()
 {
@@ -52,17 +49,13 @@ RecordedBoxes::RecordedBoxes()
     });
 }
 
-RecordedBoxes::~RecordedBoxes()
-{
-    setMsgBoxHandler({});
-}
+RecordedBoxes::~RecordedBoxes() { setMsgBoxHandler({}); }
 
 void installFrench(const TestRoot& root)
 {
     std::filesystem::create_directories(root / "_bin");
     std::filesystem::copy_file(std::string(PLUMEX_ROOT_DIR) + "/_bin/Corvane_main_fr.qm",
-                               root / "_bin" / "Corvane_main_fr.qm",
-                               std::filesystem::copy_options::overwrite_existing);
+                               root / "_bin" / "Corvane_main_fr.qm", std::filesystem::copy_options::overwrite_existing);
 }
 
 std::unique_ptr<MainWindow> startWindow(const TestRoot& root, std::shared_ptr<PortLister> ports)
@@ -103,8 +96,7 @@ QString ScriptedDialogs::choose(QWidget* parent, const FileDialogRequest& reques
     return QString::fromStdString(path);
 }
 
-void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile,
-                       const char* port)
+void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const Airfoil& tipProfile, const char* port)
 {
     SettingsWindow s;
     if (port) {
@@ -122,6 +114,5 @@ void putStartupProject(const TestRoot& root, const Airfoil& rootProfile, const A
     s.core.data.oTipS = tipProfile.s;
     saveProjectToFile(s.w, root / "startup.ini");
 }
-
 
 } // namespace plumex::test

@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <iostream>
-#include <sstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 

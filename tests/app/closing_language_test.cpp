@@ -2,14 +2,13 @@
 // the closing question answered with real key and mouse events on the real
 // box, French from the root's _bin folder and back.
 #include "app/main_window.hpp"
-
 #include "tests/app/app_fixture.hpp"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,18 +47,9 @@ void answerWith(MainWindow& w, Asked& asked, std::function<void(QMessageBox&)> a
     };
 }
 
-void clickYes(QMessageBox& box)
-{
-    QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
-}
-void clickNo(QMessageBox& box)
-{
-    QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
-}
-void pressEscape(QMessageBox& box)
-{
-    QTest::keyClick(&box, Qt::Key_Escape);
-}
+void clickYes(QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); }
+void clickNo(QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); }
+void pressEscape(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }
 void tickAndNo(QMessageBox& box)
 {
     QTest::mouseClick(box.checkBox(), Qt::LeftButton, {}, QPoint(5, 5));

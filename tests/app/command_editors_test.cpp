@@ -2,8 +2,8 @@
 // events: the extra-cut editor that took the form field's place and the spar
 // line's completer.
 #include "app/command_editors.hpp"
-#include "app/main_window.hpp"
 
+#include "app/main_window.hpp"
 #include "tests/app/app_fixture.hpp"
 
 #include <QAbstractItemView>

@@ -5,12 +5,10 @@
 
 #include "tests/app/app_fixture.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -18,6 +16,8 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -237,8 +237,7 @@ TEST(ConsoleLogSetUp, RefusesLinksDirectoriesAndPipes)
              ASSERT_EQ(symlink(d.path("target.txt").c_str(), d.path("stdout.log").c_str()), 0);
          }},
         {"stderr.log a directory", [](const TempDir& d) { ASSERT_EQ(mkdir(d.path("stderr.log").c_str(), 0755), 0); }},
-        {"stdout.log a named pipe",
-         [](const TempDir& d) { ASSERT_EQ(mkfifo(d.path("stdout.log").c_str(), 0644), 0); }},
+        {"stdout.log a named pipe", [](const TempDir& d) { ASSERT_EQ(mkfifo(d.path("stdout.log").c_str(), 0644), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,8 +31,12 @@ TEST(InstallPaths, RootIsAboveTheProgramFolderOrItsDistFolder)
 TEST(InstallPaths, FolderPartAndJoin)
 {
     const std::pair<const char*, const char*> folders[] = {
-        {"C:/w/wing.txt", "C:/w"}, {"/home/a/wing.txt", "/home/a"}, {"C:\\w\\wing.txt", "C:\\w"},
-        {"/wing.txt", "/"},        {"C:/wing.txt", "C:/"},          {"wing.txt", ""},
+        {"C:/w/wing.txt", "C:/w"},
+        {"/home/a/wing.txt", "/home/a"},
+        {"C:\\w\\wing.txt", "C:\\w"},
+        {"/wing.txt", "/"},
+        {"C:/wing.txt", "C:/"},
+        {"wing.txt", ""},
         {"", ""},
     };
     for (auto [path, folder] : folders)

@@ -20,12 +20,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace plumex::test {
 namespace {
@@ -47,8 +47,8 @@ TEST(MainWindowStart, FirstStartIsEmptyAndWritesTheSettings)
     RecordedBoxes boxes;
     auto w = startWindow(root);
     const WingData& d = w->core().data;
-    for (const auto* list : {&d.oRootX, &d.oRootY, &d.oTipX, &d.oTipY, &d.tRootX, &d.pRootX, &d.oSimRX,
-                             &d.wireRX, &d.GX, &d.DY, &d.speed, &d.feed, &d.sparRX, &d.sparWireTY})
+    for (const auto* list : {&d.oRootX, &d.oRootY, &d.oTipX, &d.oTipY, &d.tRootX, &d.pRootX, &d.oSimRX, &d.wireRX,
+                             &d.GX, &d.DY, &d.speed, &d.feed, &d.sparRX, &d.sparWireTY})
         EXPECT_TRUE(list->empty());
     EXPECT_TRUE(d.oRootS.empty());
     EXPECT_TRUE(d.oTipS.empty());
@@ -175,10 +175,12 @@ TEST(MainWindowStart, BrokenSettingsFilesNeverStopTheStart)
         int logLines;
     };
     const Case cases[] = {
-        {"application.ini unreadable bytes", [](const TestRoot& r) { r.put("application.ini", "[Application]\ncblanguage = \x81\n"); }, 1},
+        {"application.ini unreadable bytes",
+         [](const TestRoot& r) { r.put("application.ini", "[Application]\ncblanguage = \x81\n"); }, 1},
         {"application.ini a directory",
          [](const TestRoot& r) { std::filesystem::create_directory(r / "application.ini"); }, 2},
-        {"startup.ini unreadable bytes", [](const TestRoot& r) { r.put("startup.ini", "[Profil]\nroot\x81 = [\n"); }, 1},
+        {"startup.ini unreadable bytes", [](const TestRoot& r) { r.put("startup.ini", "[Profil]\nroot\x81 = [\n"); },
+         1},
         {"startup.ini not settings text", [](const TestRoot& r) { r.put("startup.ini", "no section\n"); }, 1},
         {"startup.ini a directory", [](const TestRoot& r) { std::filesystem::create_directory(r / "startup.ini"); }, 1},
     };

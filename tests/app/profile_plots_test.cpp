@@ -1,15 +1,15 @@
 // The profile plots of the real window, offscreen: the sample NACA pair drawn
 // at start, the point and scale switches clicked as a user clicks them, and
 // screenshots of the two pages.
-#include "tests/app/app_fixture.hpp"
-
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
+#include "tests/app/app_fixture.hpp"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QStyleOptionButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,8 +68,7 @@ TEST(ProfilePlots, TheLoadedPairIsDrawnOnBothPages)
     EXPECT_EQ(p.linePlotTRoot->xData(), d.tRootX);
     ASSERT_TRUE(p.ptsListRootText);
     const auto le = std::max_element(d.tRootX.begin(), d.tRootX.end()) - d.tRootX.begin();
-    EXPECT_EQ(p.ptsListRootText->text(),
-              QString("Edges pts : 0 -> %1 -> %2").arg(le).arg(d.tRootX.size() - 1));
+    EXPECT_EQ(p.ptsListRootText->text(), QString("Edges pts : 0 -> %1 -> %2").arg(le).arg(d.tRootX.size() - 1));
     // The root's transformed view follows its data; the tip's shows the same.
     EXPECT_TRUE(w->plotTRoot->getViewBox()->autoRangeX());
     EXPECT_TRUE(w->plotTRoot->getViewBox()->autoRangeY());

@@ -4,9 +4,9 @@
 // window manager closes it; and a value typed into a field of the running
 // program with the X server's test keyboard and mouse, recalculated on screen.
 // Runs under xvfb-run.
-#include "plumex_config.hpp"
 #include "files/project_file.hpp"
 #include "form/hot_wire_ui.hpp"
+#include "plumex_config.hpp"
 #include "tests/files/settings_window.hpp"
 #include "tests/support/naca.hpp"
 
@@ -18,10 +18,10 @@
 #include <gtest/gtest.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with GoogleTest's names.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef None
@@ -29,13 +29,12 @@
 #undef Status
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -43,6 +42,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;

@@ -4,7 +4,6 @@
 // stopping the window.
 #include "app/main_window.hpp"
 #include "app/signal_wiring.hpp"
-
 #include "tests/app/app_fixture.hpp"
 
 #include <QAbstractButton>
@@ -86,10 +85,7 @@ void retype(MainWindow& w, QWidget* field, const char* text)
     QTest::keyClicks(field, text);
 }
 
-QWidget* named(MainWindow& w, const char* name)
-{
-    return reach(w, w.findChild<QWidget*>(QString::fromLatin1(name)));
-}
+QWidget* named(MainWindow& w, const char* name) { return reach(w, w.findChild<QWidget*>(QString::fromLatin1(name))); }
 
 // The colour of the first character of a line of a rich-text box.
 QColor lineColour(QTextEdit* box, int line)
@@ -141,8 +137,8 @@ TEST(Recalculation, UnequalSynchroCountsStopTheWingButNotTheWindow)
     auto w = naca(root);
     WingData& d = w->core().data;
     ASSERT_FALSE(d.gcode.empty());
-    EXPECT_EQ(lines(w->synchroMsg), (std::vector<std::string>{"At root : 2 points", "At tip   : 2 points",
-                                                               "Synchro root / tip OK"}));
+    EXPECT_EQ(lines(w->synchroMsg),
+              (std::vector<std::string>{"At root : 2 points", "At tip   : 2 points", "Synchro root / tip OK"}));
     EXPECT_EQ(lineColour(w->synchroMsg, 0), QColor(0, 0, 0));
     EXPECT_EQ(lineColour(w->synchroMsg, 2), QColor(0, 255, 0));
 
@@ -177,23 +173,28 @@ QPoint clickPoint(QWidget* widget)
     return widget->rect().center();
 }
 
-void click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, clickPoint(widget));
-}
+void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, clickPoint(widget)); }
 
 void act(MainWindow& w, QWidget* widget, Act a)
 {
     widget->setFocus();
     switch (a) {
-    case Act::keyUp: QTest::keyClick(widget, Qt::Key_Up); break;
-    case Act::keyDown: QTest::keyClick(widget, Qt::Key_Down); break;
-    case Act::click: click(widget); break;
+    case Act::keyUp:
+        QTest::keyClick(widget, Qt::Key_Up);
+        break;
+    case Act::keyDown:
+        QTest::keyClick(widget, Qt::Key_Down);
+        break;
+    case Act::click:
+        click(widget);
+        break;
     case Act::type:
         QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(widget, "(");
         break;
-    case Act::space: QTest::keyClick(widget, Qt::Key_Space); break;
+    case Act::space:
+        QTest::keyClick(widget, Qt::Key_Space);
+        break;
     }
     (void)w;
 }

@@ -1,9 +1,9 @@
 // The start-up notices: the agreement once per installation, and the
 // release check against a loopback HTTPS server of the test's own.
-#include "app/main_window.hpp"
-#include "app/release_check.hpp"
 #include "app/start_up_notices.hpp"
 
+#include "app/main_window.hpp"
+#include "app/release_check.hpp"
 #include "tests/app/app_fixture.hpp"
 #include "tests/app/tls_server.hpp"
 #include "tests/support/file_permissions.hpp"
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-
 #include <sys/stat.h>
 
 namespace plumex::test {
@@ -70,7 +69,8 @@ TEST(StartUpNotices, AMarkerThatCannotBeWrittenNeverStopsTheStart)
 TEST(StartUpNotices, ReleaseNoticeText)
 {
     EXPECT_EQ(releaseNotice("1.0.1.0", "1.0.1.0"), "");
-    EXPECT_EQ(releaseNotice("1.0.1.0\n", "1.0.1.0"), "A new release is available : 1.0.1.0\n\nCurrent release : 1.0.1.0");
+    EXPECT_EQ(releaseNotice("1.0.1.0\n", "1.0.1.0"),
+              "A new release is available : 1.0.1.0\n\nCurrent release : 1.0.1.0");
     EXPECT_EQ(releaseNotice("0.9", "1.0.1.0"), "A new release is available : 0.9\nCurrent release : 1.0.1.0");
 }
 

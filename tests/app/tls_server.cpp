@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QSslSocket>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace plumex::test {
 
@@ -30,13 +31,15 @@ TestAuthority makeAuthority()
                                          "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
     const std::string d = dir.string();
     const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    const std::string commands =
-        "(cd '" + d + "' && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2"
-        " -subj '/CN=Plumex Test CA' -addext basicConstraints=critical,CA:TRUE"
-        " -addext keyUsage=critical,keyCertSign,cRLSign"
-        " && openssl req" + ec + " -keyout server.key -out server.csr -subj '/CN=127.0.0.1'"
-        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem"
-        " -days 2 -extfile server.ext)";
+    const std::string commands = "(cd '" + d + "' && openssl req -x509" + ec
+        + " -keyout ca.key -out ca.pem -days 2"
+          " -subj '/CN=Plumex Test CA' -addext basicConstraints=critical,CA:TRUE"
+          " -addext keyUsage=critical,keyCertSign,cRLSign"
+          " && openssl req"
+        + ec
+        + " -keyout server.key -out server.csr -subj '/CN=127.0.0.1'"
+          " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem"
+          " -days 2 -extfile server.ext)";
     if (std::system((commands + " > /dev/null 2>&1").c_str()) != 0) {
         a.failure = "openssl could not make the test certificates";
         return a;
@@ -66,8 +69,8 @@ const TestAuthority& testAuthority()
 
 QByteArray httpResponse(const QByteArray& status, const QByteArray& body, const QByteArray& headers)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-           + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n"
+        + headers + "\r\n" + body;
 }
 
 TlsServer::TlsServer(const TestAuthority& authority, QByteArray response, bool silent)

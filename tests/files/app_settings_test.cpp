@@ -59,7 +59,8 @@ TEST(AppSettings, ReadsKeyByKey)
     };
     const Case cases[] = {
         {"language only", "[Application]\ncblanguage = 1\n", 1, "", ""},
-        {"capital keys", "[Application]\nCBLANGUAGE = 1\nUserPathProject = /home/a/Projects\n", 1, "/home/a/Projects", ""},
+        {"capital keys", "[Application]\nCBLANGUAGE = 1\nUserPathProject = /home/a/Projects\n", 1, "/home/a/Projects",
+         ""},
         {"section in lower case", "[application]\ncblanguage = 1\nuserpathproject = /x\n", 0, "", ""},
         {"language no integer", "[Application]\ncblanguage = x\nuserpathgcode = /cnc/out\n", 0, "", "/cnc/out"},
         {"language out of range", "[Application]\ncblanguage = 7\n", -1, "", ""},
@@ -81,19 +82,21 @@ TEST(AppSettings, ReadsKeyByKey)
 TEST(AppSettings, RewriteKeepsTheValuesAndDropsEverythingElse)
 {
     TestRoot root;
-    root.put("application.ini", "# my notes\n[Extra]\nk = v\n[Application]\ncblanguage = 1\nmore = 2\n"
-                                "userpathcomplexe = C:\\Wings\nuserpathmachine = /m\n");
+    root.put("application.ini",
+             "# my notes\n[Extra]\nk = v\n[Application]\ncblanguage = 1\nmore = 2\n"
+             "userpathcomplexe = C:\\Wings\nuserpathmachine = /m\n");
     Started app(root);
     app.start();
-    EXPECT_EQ(root.read("application.ini"), crlf("[Application]\n"
-                                                 "cblanguage = 1\n"
-                                                 "userpathproject = \n"
-                                                 "userpathcomplexe = C:\\Wings\n"
-                                                 "userpathprofile = \n"
-                                                 "userpathmachine = /m\n"
-                                                 "userpathmaterial = \n"
-                                                 "userpathgcode = \n"
-                                                 "\n"));
+    EXPECT_EQ(root.read("application.ini"),
+              crlf("[Application]\n"
+                   "cblanguage = 1\n"
+                   "userpathproject = \n"
+                   "userpathcomplexe = C:\\Wings\n"
+                   "userpathprofile = \n"
+                   "userpathmachine = /m\n"
+                   "userpathmaterial = \n"
+                   "userpathgcode = \n"
+                   "\n"));
 
     // A new project folder replaces only its own value.
     app.files.lastProjectFolder = "/home/b/Projets été";

@@ -63,9 +63,9 @@ TEST_F(ComplexesImport, WingOfTheDesignerBecomesBothProfilesAndTheFields)
     EXPECT_EQ(data().nameTip, "tip.dat");
     EXPECT_EQ(window.files.lastComplexesFileName, folder.file("wing.cpx"));
     EXPECT_THAT(window.form.writes,
-                ElementsAre("blocLX=500.0", "cRoot=200.0", "cTip=150.0", "thicknessRoot=100.0",
-                            "thicknessTip=100.0", "incidenceRoot=0.0", "incidenceTip=0.0",
-                            "fLeading=30.0", "hProfileRoot=10.0", "hProfileTip=12.0"));
+                ElementsAre("blocLX=500.0", "cRoot=200.0", "cTip=150.0", "thicknessRoot=100.0", "thicknessTip=100.0",
+                            "incidenceRoot=0.0", "incidenceTip=0.0", "fLeading=30.0", "hProfileRoot=10.0",
+                            "hProfileTip=12.0"));
     EXPECT_THAT(boxes.calls, IsEmpty());
 }
 
@@ -73,8 +73,7 @@ TEST_F(ComplexesImport, EveryFieldHandlerSeesTheNewProfiles)
 {
     std::vector<std::string> seen;
     window.form.onValueChanged = [&](std::string_view name) {
-        seen.push_back(std::string(name) + " " + data().nameRoot + " " +
-                       std::to_string(data().oTipX.size()));
+        seen.push_back(std::string(name) + " " + data().nameRoot + " " + std::to_string(data().oTipX.size()));
     };
     load(wingFile());
     ASSERT_FALSE(seen.empty());

@@ -11,9 +11,8 @@ extern "C" FERROVEC_API RecorderState* FerrovecRecorder()
     return &state;
 }
 
-extern "C" FERROVEC_API std::int32_t LireFichier(SafeArray* const* table, const char* const* fileName,
-                                                 float* xMin, float* xMax, float* yMin, float* yMax,
-                                                 char* const* comment)
+extern "C" FERROVEC_API std::int32_t LireFichier(SafeArray* const* table, const char* const* fileName, float* xMin,
+                                                 float* xMax, float* yMin, float* yMax, char* const* comment)
 {
     RecorderState& s = *FerrovecRecorder();
     ++s.reads;
@@ -54,7 +53,4 @@ extern "C" FERROVEC_API std::int32_t EcrireFichier(SafeArray* const* table, cons
     return s.writeResult;
 }
 
-extern "C" FERROVEC_API std::int32_t Version()
-{
-    return 7;
-}
+extern "C" FERROVEC_API std::int32_t Version() { return 7; }

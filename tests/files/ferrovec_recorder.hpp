@@ -24,10 +24,10 @@ struct RecorderState {
 
     // What LireFichier received.
     int reads = 0;
-    SafeArray readTable{};            // the descriptor on entry
+    SafeArray readTable{}; // the descriptor on entry
     std::string readFileName;
-    std::array<float, 4> boundsIn{};  // the four outputs on entry
-    std::string commentIn;            // the first 1024 bytes of the buffer
+    std::array<float, 4> boundsIn{}; // the four outputs on entry
+    std::string commentIn;           // the first 1024 bytes of the buffer
 
     // What EcrireFichier received, and how it answers.
     int writes = 0;

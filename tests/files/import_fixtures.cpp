@@ -20,9 +20,6 @@ MsgBoxRecorder::MsgBoxRecorder()
     });
 }
 
-MsgBoxRecorder::~MsgBoxRecorder()
-{
-    setMsgBoxHandler(std::move(previous_));
-}
+MsgBoxRecorder::~MsgBoxRecorder() { setMsgBoxHandler(std::move(previous_)); }
 
 } // namespace plumex::test

@@ -26,10 +26,7 @@ public:
 };
 
 // Pairs of numbers that lie within `tolerance` of each other.
-MATCHER_P(Near, tolerance, "")
-{
-    return std::abs(std::get<0>(arg) - std::get<1>(arg)) <= tolerance;
-}
+MATCHER_P(Near, tolerance, "") { return std::abs(std::get<0>(arg) - std::get<1>(arg)) <= tolerance; }
 
 struct MsgBoxCall {
     std::string title;
@@ -53,10 +50,7 @@ private:
 
 // The main window as the file functions see it, installed in `root`.
 struct ImportWindow {
-    explicit ImportWindow(std::string root = PLUMEX_ROOT_DIR)
-    {
-        files.applicationPath = std::move(root);
-    }
+    explicit ImportWindow(std::string root = PLUMEX_ROOT_DIR) { files.applicationPath = std::move(root); }
     FakeFields form;
     CoreWindow core{form};
     FileState files;

@@ -20,17 +20,18 @@ TEST(MaterialFile, WritesTheMaterialSectionAloneOverAnyFile)
     win.form.setText("mName", "XPS 30 kg/m³");
     saveProjectToFile(win.w, root / "job.txt");
     saveMaterialToFile(win.w, root / "job.txt");
-    EXPECT_EQ(root.read("job.txt"), crlf("[Material]\n"
-                                         "mspeednorm = 2.0\n"
-                                         "mspeedhalf = 1.0\n"
-                                         "mspeedmin = 0.5\n"
-                                         "mspeedmax = 2.5\n"
-                                         "mradspnorm = 0.8\n"
-                                         "mradsphalf = 1.5\n"
-                                         "mheatspnorm = 80.0\n"
-                                         "mname = XPS 30 kg/m\xB3\n"
-                                         "mhotwire = NiCr, 800 mm x 0.3 mm, 24 V\n"
-                                         "\n"));
+    EXPECT_EQ(root.read("job.txt"),
+              crlf("[Material]\n"
+                   "mspeednorm = 2.0\n"
+                   "mspeedhalf = 1.0\n"
+                   "mspeedmin = 0.5\n"
+                   "mspeedmax = 2.5\n"
+                   "mradspnorm = 0.8\n"
+                   "mradsphalf = 1.5\n"
+                   "mheatspnorm = 80.0\n"
+                   "mname = XPS 30 kg/m\xB3\n"
+                   "mhotwire = NiCr, 800 mm x 0.3 mm, 24 V\n"
+                   "\n"));
 }
 
 TEST(MaterialFile, LoadRunsTheHandlersOfChangedFieldsThenTheShapeHandlerOnce)
@@ -88,12 +89,12 @@ TEST(MachineFile, RoundTripSetsEveryMachineFieldButNotTheCuttingSpeed)
     TestRoot root;
     SettingsWindow source;
     test::FakeFields& f = source.form;
-    const char* numbers[] = {"tableYY", "tableYG", "tableYD", "MaxDiag", "cMaxY", "cMaxZ", "vMaxY",
-                             "vMaxZ", "tHeatingMax", "tSvalueMin", "tSvalueMax", "tPreHeat", "tPostHeat"};
+    const char* numbers[] = {"tableYY", "tableYG",     "tableYD",    "MaxDiag",    "cMaxY",    "cMaxZ",    "vMaxY",
+                             "vMaxZ",   "tHeatingMax", "tSvalueMin", "tSvalueMax", "tPreHeat", "tPostHeat"};
     for (const char* n : numbers)
         f.setValue(n, f.value(n) / 2 + 0.2);
-    const char* lines[] = {"tName", "gCodeStart1", "gCodeStart2", "gCodeStart3", "gCodeStart4", "gCodeEnd1",
-                           "gCodeEnd2", "gCodeEnd3", "gCodeEnd4"};
+    const char* lines[] = {"tName",     "gCodeStart1", "gCodeStart2", "gCodeStart3", "gCodeStart4",
+                           "gCodeEnd1", "gCodeEnd2",   "gCodeEnd3",   "gCodeEnd4"};
     for (const char* n : lines)
         f.setText(n, std::string("M5 ; ") + n);
     f.setText("gCodeLetters", "XYUV");
@@ -104,8 +105,7 @@ TEST(MachineFile, RoundTripSetsEveryMachineFieldButNotTheCuttingSpeed)
     saveTableToFile(source.w, root / "m.txt");
     const std::string text = root.read("m.txt");
     EXPECT_EQ(text.rfind("[Table]\r\ntableyy = 300.2\r\n", 0), 0u);
-    EXPECT_NE(text.find("\r\ntpostheat = 1.2\r\nvcut = 7.5\r\ngcodestart1 = M5 ; gCodeStart1\r\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\r\ntpostheat = 1.2\r\nvcut = 7.5\r\ngcodestart1 = M5 ; gCodeStart1\r\n"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 28) << "header, 26 keys, empty line";
 
     SettingsWindow win;

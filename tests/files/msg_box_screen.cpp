@@ -50,10 +50,7 @@ protected:
         evalScript(kPresser);
         evalScript("set ::test::seen {}");
     }
-    void press(const std::string& button)
-    {
-        evalScript("after 0 [list ::test::press " + button + "]");
-    }
+    void press(const std::string& button) { evalScript("after 0 [list ::test::press " + button + "]"); }
     // What the last box showed: 0 title, 1 message, 2 icon, 3 buttons.
     std::string seen(int field) { return evalScript("lindex $::test::seen " + std::to_string(field)); }
     void expectNoWindowLeft()
@@ -132,10 +129,7 @@ TEST_F(MsgBoxOnScreen, CallsShareOneHiddenWindow)
     }
 }
 
-TEST(MsgBoxStart, NoInterpreterUntilTheFirstCall)
-{
-    EXPECT_FALSE(g_interpreterBeforeAnyCall);
-}
+TEST(MsgBoxStart, NoInterpreterUntilTheFirstCall) { EXPECT_FALSE(g_interpreterBeforeAnyCall); }
 
 TEST(MsgBoxStartDeathTest, WithoutDisplayTheCallFailsAndALaterOneCanStart)
 {
@@ -153,8 +147,7 @@ TEST(MsgBoxStartDeathTest, WithoutDisplayTheCallFailsAndALaterOneCanStart)
                 failed = true;
             }
             setenv("DISPLAY", kept.c_str(), 1);
-            const bool started = failed && tk::interpreter() == nullptr &&
-                                 tk::ensureHiddenWindow() != nullptr;
+            const bool started = failed && tk::interpreter() == nullptr && tk::ensureHiddenWindow() != nullptr;
             std::exit(started ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

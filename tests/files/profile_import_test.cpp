@@ -1,6 +1,6 @@
 #include "files/profile_import.hpp"
-#include "files/profile_import_text.hpp"
 
+#include "files/profile_import_text.hpp"
 #include "shaping/numbers.hpp"
 #include "tests/files/import_fixtures.hpp"
 #include "tests/support/naca.hpp"
@@ -25,8 +25,8 @@ using ::testing::ElementsAreArray;
 using ::testing::Pointwise;
 
 const MsgBoxCall kTextFailure{"File error", "Invalid format, empty or corrupted file", 0};
-const MsgBoxCall kToolkitFailure{
-    "File error", "Invalid format (use ASCII DXF, not binary), empty or corrupted file", 0};
+const MsgBoxCall kToolkitFailure{"File error", "Invalid format (use ASCII DXF, not binary), empty or corrupted file",
+                                 0};
 
 std::string pointsFile(std::initializer_list<std::pair<double, double>> points)
 {
@@ -107,14 +107,16 @@ TEST(CoordinatePairTest, LineGrammar)
         {"12 34abc", std::pair{12.0, 34.0}},
         {"  -.25   +3", std::pair{-0.25, 3.0}},
         {"point 7: 1 2", std::pair{1.0, 2.0}},
-        {"1\xA0" "2", std::pair{1.0, 2.0}}, // no-break space of the code page
+        {"1\xA0"
+         "2",
+         std::pair{1.0, 2.0}}, // no-break space of the code page
         {"1 2.", std::pair{1.0, 2.0}},
-        {"1,5 2,5", std::nullopt},  // decimal commas: an error line, not (5, 2)
-        {"x1 2", std::nullopt},     // a number starts at a token boundary
-        {"61. 61.", std::nullopt},  // a count line
+        {"1,5 2,5", std::nullopt}, // decimal commas: an error line, not (5, 2)
+        {"x1 2", std::nullopt},    // a number starts at a token boundary
+        {"61. 61.", std::nullopt}, // a count line
         {"NACA 2412", std::nullopt},
         {"1.5-2.5", std::nullopt},
-        {"1e999 2", std::nullopt},  // beyond the range of double
+        {"1e999 2", std::nullopt}, // beyond the range of double
         {"", std::nullopt},
         {"   ", std::nullopt},
     };
@@ -132,8 +134,7 @@ TEST_F(ProfileImportTest, FirstLineIsSkippedAndTheFirstErrorLineNamesTheProfile)
 {
     // Every line end style, a last line without one; the first line holds a
     // point that is lost; an undefined byte of the code page is dropped.
-    const ProfileImport r = load(
-        "foil.txt", "0 0\r\n1 0\rProfil\xE9 2412 \x81\n0.5 0.1\r\n0 0\n0.5 -0.1\n1 0");
+    const ProfileImport r = load("foil.txt", "0 0\r\n1 0\rProfil\xE9 2412 \x81\n0.5 0.1\r\n0 0\n0.5 -0.1\n1 0");
     EXPECT_EQ(r.name, "Profilé 2412 ");
     EXPECT_THAT(r.X, ElementsAre(1, 0.5, 0, 0.5, 1));
     EXPECT_THAT(r.Y, ElementsAre(0, 0.1, 0, -0.1, 0));
@@ -190,12 +191,17 @@ TEST_F(ProfileImportTest, CancelledDialogDoesNothing)
 TEST(ProfileRouting, ToolkitFormatsAnywhereInThePathInAnyCase)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"/p/foil.DAT", true},          {"/p/foil.Dxf", true},
-        {"/p/foil.plt", true},          {"/p/foil.PRN", true},
-        {"/p/foil.hpgl", true},         {"/p/old.eps.files/foil.txt", true},
+        {"/p/foil.DAT", true},
+        {"/p/foil.Dxf", true},
+        {"/p/foil.plt", true},
+        {"/p/foil.PRN", true},
+        {"/p/foil.hpgl", true},
+        {"/p/old.eps.files/foil.txt", true},
         {"C:/work/data.dxf.old/foil.txt", true},
-        {"/p/foil.drl", false},         {"/p/foil.svg", false},
-        {"/p/foil.txt", false},         {"/p/dat/foil", false},
+        {"/p/foil.drl", false},
+        {"/p/foil.svg", false},
+        {"/p/foil.txt", false},
+        {"/p/dat/foil", false},
     };
     for (const auto& [path, toolkit] : cases)
         EXPECT_EQ(usesToolkit(path), toolkit) << path;
@@ -217,18 +223,14 @@ TEST_F(ProfileImportTest, ToolkitRouteFailuresShowTheToolkitText)
     const ProfileImport none = loadDATDXF(bare.window, folder.put("foil.dat", "t\n1 0\n0 0\n"));
     EXPECT_TRUE(none.X.empty());
     EXPECT_EQ(none.name, "No foil");
-    EXPECT_THAT(boxes.calls,
-                ElementsAre(MsgBoxCall{"DLL error", "Ferrovec64.so not found", 0}, kToolkitFailure));
+    EXPECT_THAT(boxes.calls, ElementsAre(MsgBoxCall{"DLL error", "Ferrovec64.so not found", 0}, kToolkitFailure));
     EXPECT_EQ(bare.files.lastProfileFileName, folder.file("foil.dat"));
 }
 
 // A NACA 2412 with 61 points, written in both of the usual layouts.
 class NacaFiles : public ProfileImportTest {
 protected:
-    static std::string line(double x, double y)
-    {
-        return " " + formatFixed(x, 7) + "  " + formatFixed(y, 7) + "\n";
-    }
+    static std::string line(double x, double y) { return " " + formatFixed(x, 7) + "  " + formatFixed(y, 7) + "\n"; }
     std::string selig() const
     {
         std::string text = "NACA 2412\n";

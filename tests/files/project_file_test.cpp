@@ -140,8 +140,7 @@ gusefoamparam = 1
 )";
 
 // Fields of the fake form that no project stores, or stores without reading.
-const std::set<std::string> kNotLoaded = {"sparCommand", "cutMsg", "reducePointsCriteria", "cbLanguage",
-                                          "fTrailing"};
+const std::set<std::string> kNotLoaded = {"sparCommand", "cutMsg", "reducePointsCriteria", "cbLanguage", "fTrailing"};
 
 // Gives every stored field of the form a value other than its starting one,
 // by the field's kind alone.
@@ -233,8 +232,9 @@ TEST(ProjectFile, SavesTheFormsStartingValuesInTheFileLayout)
             headers.push_back(line);
     }
     EXPECT_EQ(keys, 91);
-    EXPECT_THAT(headers, ::testing::ElementsAre("[Profil]\r", "[Transform]\r", "[Bloc]\r", "[Material]\r",
-                                                "[Table]\r", "[Cut]\r", "[Guillotine]\r"));
+    EXPECT_THAT(headers,
+                ::testing::ElementsAre("[Profil]\r", "[Transform]\r", "[Bloc]\r", "[Material]\r", "[Table]\r",
+                                       "[Cut]\r", "[Guillotine]\r"));
 }
 
 TEST(ProjectFile, SaveThenLoadRestoresEveryFieldListAndName)
@@ -327,7 +327,10 @@ TEST(ProjectFile, ListForm)
         {"[1e-05, 1E+16, -INF]", true, {1e-05, 1e16, -INFINITY}},
         // White space of the code page: the no-break space, tab, separators.
         {"[\u00A01.0 ,\t2.0\u00A0]", true, {1.0, 2.0}},
-        {"[\x1F" "3\x1C, 4]", true, {3.0, 4.0}},
+        {"[\x1F"
+         "3\x1C, 4]",
+         true,
+         {3.0, 4.0}},
         {"é1", true},
         {"[1.0, 2.0,]", false},
         {"[1.0 2.0]", false},
@@ -358,7 +361,8 @@ TEST(ProjectFile, CodesReadFromAFileAreSavedAsDecimals)
 {
     SettingsWindow win;
     SettingsFile file;
-    file.parse("[Profil]\nrootx = [1.0,\xA0" "0.0,\t1.0]\nrooty = [0.0, 0.1, 0.0]\nroots = [4, 0.0, 4]\n"
+    file.parse("[Profil]\nrootx = [1.0,\xA0"
+               "0.0,\t1.0]\nrooty = [0.0, 0.1, 0.0]\nroots = [4, 0.0, 4]\n"
                "tipx = [1, 0]\ntipy = [0, 0]\n");
     setProjectFromSettings(win.w, file);
     EXPECT_EQ(win.core.data.oRootX, (Coords{1.0, 0.0, 1.0}));
@@ -390,10 +394,11 @@ TEST(ProjectFile, AProfileIsTakenWhenItsXAndYAgree)
         {"codes of the old length", "rootx = [1, 0.5, 0]\nrooty = [0, 1, 0]\n", {1, 0.5, 0}, oldS},
         {"Y shorter", "rootx = [1, 0.5, 0, 2]\nrooty = [0, 1, 0]\nroots = []\n", oldX, oldS},
         {"codes longer", "rootx = [1, 0]\nrooty = [0, 1]\nroots = [4, 0, 4]\n", {1, 0}, {}},
-        {"no codes, the old ones do not fit", "rootx = [1, 0.5, 0, 0.5, 1]\nrooty = [0, 1, 0, -1, 0]\n",
-         {1, 0.5, 0, 0.5, 1}, {}},
-        {"codes unreadable, the old ones do not fit", "rootx = [1, 0]\nrooty = [0, 1]\nroots = [4, x]\n",
-         {1, 0}, {}},
+        {"no codes, the old ones do not fit",
+         "rootx = [1, 0.5, 0, 0.5, 1]\nrooty = [0, 1, 0, -1, 0]\n",
+         {1, 0.5, 0, 0.5, 1},
+         {}},
+        {"codes unreadable, the old ones do not fit", "rootx = [1, 0]\nrooty = [0, 1]\nroots = [4, x]\n", {1, 0}, {}},
         {"X unreadable", "rootx = [1, 0,]\nrooty = [0, 1]\nroots = [4, 4]\n", oldX, oldS},
         {"only X emptied", "rootx = []\n", oldX, oldS},
         {"code not whole", "rootx = [1, 0.5, 0]\nrooty = [0, 1, 0]\nroots = [4, 0.5, 4]\n", {1, 0.5, 0}, oldS},
@@ -456,8 +461,8 @@ TEST(ProjectFile, RadioPairsFollowTheReadingOrder)
         const char* right;
         bool leftChecked; // starting from the right wing
     };
-    const Case cases[] = {{"1", "0", true}, {"0", "1", false}, {"1", "1", false}, {"0", "0", false},
-                          {"7", "0", true}, {"x", "0", false}};
+    const Case cases[] = {{"1", "0", true},  {"0", "1", false}, {"1", "1", false},
+                          {"0", "0", false}, {"7", "0", true},  {"x", "0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + "," + c.right);
         SettingsWindow win;

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace plumex {
 namespace {
@@ -130,8 +131,9 @@ TEST(SettingsFile, WritesTheExactText)
     f.addSection("Bloc");
     f.set("Bloc", "extraCutCommands", "A\n\nB");
     f.set("Bloc", "pct", "50%%");
-    EXPECT_EQ(f.serialize(), "[Profil]\r\nnameroot = NACA 2412\r\nempty = \r\n\r\n"
-                             "[Bloc]\r\nextracutcommands = A\r\n\t\r\n\tB\r\npct = 50%%\r\n\r\n");
+    EXPECT_EQ(f.serialize(),
+              "[Profil]\r\nnameroot = NACA 2412\r\nempty = \r\n\r\n"
+              "[Bloc]\r\nextracutcommands = A\r\n\t\r\n\tB\r\npct = 50%%\r\n\r\n");
 }
 
 TEST(SettingsFile, MultiLineRoundTripAndWhatTextsLose)
@@ -141,15 +143,9 @@ TEST(SettingsFile, MultiLineRoundTripAndWhatTextsLose)
         std::string readBack;
     };
     const Case cases[] = {
-        {"A\n\nB", "A\n\nB"},
-        {"A\n  \nB", "A\n\nB"},
-        {"A\n#B", "A"},
-        {"A\n;B\nC", "A\nC"},
-        {"A\n", "A"},
-        {"  A  \n  B  ", "A\nB"},
-        {"A\r\nB\rC", "A\nB\nC"},
-        {"50%%", "50%"},
-        {"Été à 5 °C – ok", "Été à 5 °C – ok"},
+        {"A\n\nB", "A\n\nB"},     {"A\n  \nB", "A\n\nB"}, {"A\n#B", "A"},
+        {"A\n;B\nC", "A\nC"},     {"A\n", "A"},           {"  A  \n  B  ", "A\nB"},
+        {"A\r\nB\rC", "A\nB\nC"}, {"50%%", "50%"},        {"Été à 5 °C – ok", "Été à 5 °C – ok"},
     };
     for (const Case& c : cases) {
         SettingsFile out;

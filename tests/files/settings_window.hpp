@@ -5,12 +5,13 @@
 #include "files/file_state.hpp"
 #include "tests/support/fake_fields.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace plumex::test {
 
@@ -29,7 +30,7 @@ public:
     {
         static std::atomic<int> serial{0};
         dir_ = std::filesystem::temp_directory_path()
-               / ("plumex-root-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+            / ("plumex-root-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "bin");
         for (std::string_view sub : kDataFolders)

@@ -1,6 +1,5 @@
 // What a writer may and may not build, and where a save lands.
 #include "files/settings_file.hpp"
-
 #include "tests/files/settings_window.hpp"
 
 #include <gtest/gtest.h>

@@ -111,15 +111,13 @@ TEST_F(RecordingLibrary, ReadOfOnePointOrAnErrorGivesTheEmptyResult)
 
 TEST_F(RecordingLibrary, WriteHandsOverTheRecordsByteForByte)
 {
-    const std::vector<PointPLT> data = {pointRecord(1.0, 0.5, "A1", "B2"),
-                                        pointRecord(0.0, 0.0, "A1", "B2")};
-    const unsigned char expected[32] = {
-        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x41, 0x00, 0x31, 0x00, 0x42, 0x00, 0x32, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41, 0x00, 0x31, 0x00, 0x42, 0x00, 0x32, 0x00};
+    const std::vector<PointPLT> data = {pointRecord(1.0, 0.5, "A1", "B2"), pointRecord(0.0, 0.0, "A1", "B2")};
+    const unsigned char expected[32] = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x41, 0x00, 0x31,
+                                        0x00, 0x42, 0x00, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                        0x00, 0x00, 0x41, 0x00, 0x31, 0x00, 0x42, 0x00, 0x32, 0x00};
     state->writeResult = FERROVEC_E_WRITE;
 
-    const std::int32_t result =
-        FerrovecWrite2D(window.window, data, "/out/Profilé.dxf", "root NACA\r\nsecond line");
+    const std::int32_t result = FerrovecWrite2D(window.window, data, "/out/Profilé.dxf", "root NACA\r\nsecond line");
 
     EXPECT_EQ(result, FERROVEC_E_WRITE); // handed back unchanged
     ASSERT_EQ(state->writes, 1);
@@ -148,8 +146,7 @@ TEST_F(RecordingLibrary, EmptyWriteAndZeroInPathNeverReachTheLibrary)
 {
     EXPECT_EQ(FerrovecWrite2D(window.window, {}, "/out/a.dat", ""), FERROVEC_E_NOTHING);
     const std::string withZero("/out/a.dat\0.txt", 15);
-    EXPECT_EQ(FerrovecWrite2D(window.window, {pointRecord(0, 0, "A1", "B2")}, withZero, ""),
-              kFerrovecUnavailable);
+    EXPECT_EQ(FerrovecWrite2D(window.window, {pointRecord(0, 0, "A1", "B2")}, withZero, ""), kFerrovecUnavailable);
     state->readResult = 2;
     state->readRecords.assign(2, pointRecord(0, 0, "PD", " A"));
     EXPECT_EQ(FerrovecRead2D(window.window, withZero).NbPoints, 0);
@@ -157,10 +154,7 @@ TEST_F(RecordingLibrary, EmptyWriteAndZeroInPathNeverReachTheLibrary)
     EXPECT_EQ(state->reads, 0);
 }
 
-TEST_F(RecordingLibrary, VersionIsTheLibrarysAnswer)
-{
-    EXPECT_EQ(std::get<int>(FerrovecVersion(window.window)), 7);
-}
+TEST_F(RecordingLibrary, VersionIsTheLibrarysAnswer) { EXPECT_EQ(std::get<int>(FerrovecVersion(window.window)), 7); }
 
 TEST(ToolkitBinding, MissingLibraryShowsTheDllErrorBox)
 {
@@ -171,8 +165,7 @@ TEST(ToolkitBinding, MissingLibraryShowsTheDllErrorBox)
     const ReadResult read = FerrovecRead2D(window.window, emptyRoot.file("foil.dat"));
     EXPECT_EQ(read.NbPoints, 0);
     EXPECT_TRUE(read.TableX.empty());
-    EXPECT_EQ(FerrovecWrite2D(window.window, {pointRecord(0, 0, "A1", "B2")},
-                              emptyRoot.file("out.dat"), "c"),
+    EXPECT_EQ(FerrovecWrite2D(window.window, {pointRecord(0, 0, "A1", "B2")}, emptyRoot.file("out.dat"), "c"),
               kFerrovecUnavailable);
     EXPECT_FALSE(std::filesystem::exists(emptyRoot.file("out.dat")));
     EXPECT_THAT(boxes.calls, ::testing::ElementsAre(kLibraryMissing, kLibraryMissing));
@@ -200,8 +193,7 @@ TEST(ToolkitBinding, LibraryThatCannotBeLoadedShowsNothing)
 TEST(ToolkitBindingRealLibrary, TwoReadsInARowGiveTheSameResult)
 {
     ScratchFolder folder;
-    const std::string file =
-        folder.put("Profilé/wing.dat", "title\n10 5\n20 7\n30 5\n20 3\n10 5\n");
+    const std::string file = folder.put("Profilé/wing.dat", "title\n10 5\n20 7\n30 5\n20 3\n10 5\n");
     ImportWindow window;
     MsgBoxRecorder boxes;
 
@@ -239,8 +231,8 @@ TEST(ToolkitBindingRealLibrary, WrittenCoordinateFileReadsBack)
     ASSERT_EQ(back.NbPoints, 3);
     // Written at chord 1, read back shifted to a minimum of 0.
     EXPECT_THAT(back.TableX, ::testing::ElementsAre(1.0, 0.0, 0.5));
-    EXPECT_THAT(back.TableY, ::testing::ElementsAre(::testing::DoubleNear(0.1, 1e-7),
-                                                    ::testing::DoubleNear(0.2, 1e-7), 0.0));
+    EXPECT_THAT(back.TableY,
+                ::testing::ElementsAre(::testing::DoubleNear(0.1, 1e-7), ::testing::DoubleNear(0.2, 1e-7), 0.0));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // between the columns, and checked against the placed profiles and the
 // foam's kerf.
 #include "gcode/calculation_chain.hpp"
-
 #include "tests/gcode/program_moves.hpp"
 #include "tests/support/fake_fields.hpp"
 #include "tests/support/load_profiles.hpp"
@@ -144,8 +143,8 @@ TEST_F(Chain, Naca2412ProgramFollowsThePlacedProfilesByTheKerf)
 
     const std::vector<test::Move> moves = test::programMoves(d.gcode);
     ASSERT_GE(moves.size(), 6u);
-    const std::size_t cuts = static_cast<std::size_t>(
-        std::count_if(moves.begin(), moves.end(), [](const test::Move& m) { return m.cut; }));
+    const std::size_t cuts =
+        static_cast<std::size_t>(std::count_if(moves.begin(), moves.end(), [](const test::Move& m) { return m.cut; }));
     EXPECT_EQ(cuts, d.wireRX.size() - 5);
     EXPECT_EQ(cuts, moves.size() - 4);
     EXPECT_FALSE(moves[0].cut || moves[1].cut || moves[moves.size() - 2].cut || moves.back().cut);
@@ -311,7 +310,9 @@ TEST_F(Chain, NothingToCutShowsTheFailureAndKeepsTheSparCut)
              c.load(test::naca4("2412", 60), tip);
          }},
         {"profile without chord", // the transform fails
-         [](Chain& c) { c.load({{0.5, 0.5, 0.5}, {0, 0.1, 0}, {4, 0, 4}}, test::naca4("0012", 60)); }},
+         [](Chain& c) {
+             c.load({{0.5, 0.5, 0.5}, {0, 0.1, 0}, {4, 0, 4}}, test::naca4("0012", 60));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

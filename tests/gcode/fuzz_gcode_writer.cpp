@@ -44,10 +44,7 @@ void checkProgram(const std::string& text)
     }
 }
 
-std::tm fixedTime()
-{
-    return std::tm{};
-}
+std::tm fixedTime() { return std::tm{}; }
 
 } // namespace
 

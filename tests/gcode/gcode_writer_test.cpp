@@ -38,10 +38,8 @@ std::tm fixedTime()
 Path smallPath()
 {
     return {
-        {0, 10, 19, 20, 20.123456, 123.45678, 30, 0},
-        {0, 12.5, 21.5, 22.5, -1.5, 118, 28, 0},
-        {0, 20, 20, 20, 25.00004, 30.5, 40, 0},
-        {0, 20, 20.25, 20.25, 21, 31, 41, 0},
+        {0, 10, 19, 20, 20.123456, 123.45678, 30, 0}, {0, 12.5, 21.5, 22.5, -1.5, 118, 28, 0},
+        {0, 20, 20, 20, 25.00004, 30.5, 40, 0},       {0, 20, 20.25, 20.25, 21, 31, 41, 0},
         {0, 6, 60, 120, 1200, 37.5, 60, 6},
     };
 }
@@ -128,8 +126,7 @@ TEST_F(GcodeWriter, DefaultFieldsGiveTheSetUpBlock)
 {
     const std::string text = write(smallPath());
     EXPECT_EQ(lineStarting(text, "S"), "S800");
-    EXPECT_EQ(lineStarting(text, "(Set heating power"),
-              "(Set heating power : 0-100% scaled to S range = 0-1000)");
+    EXPECT_EQ(lineStarting(text, "(Set heating power"), "(Set heating power : 0-100% scaled to S range = 0-1000)");
     EXPECT_NE(text.find("\nG92 X0.0000 Y0.0000 A0.0000 Z0.0000 \n"), std::string::npos);
     EXPECT_EQ(text.rfind("(Start of program)\n", 0), 0u) << "no user start line";
     EXPECT_TRUE(text.ends_with("\n(End of program)\n")) << "no user end line";
@@ -145,9 +142,8 @@ TEST_F(GcodeWriter, HeatingPowerRoundsHalfwayToEven)
         double sMin, sMax, heat;
         const char* line;
     };
-    for (const Case& c : {Case{0, 255, 50, "S128"}, Case{0, 255, 30, "S76"},
-                          Case{0, 1000, 80, "S800"}, Case{100, 200, 33, "S133"},
-                          Case{1000, 0, 25, "S750"}}) {
+    for (const Case& c : {Case{0, 255, 50, "S128"}, Case{0, 255, 30, "S76"}, Case{0, 1000, 80, "S800"},
+                          Case{100, 200, 33, "S133"}, Case{1000, 0, 25, "S750"}}) {
         fields.setValue("tSvalueMin", c.sMin);
         fields.setValue("tSvalueMax", c.sMax);
         fields.setValue("mHeatSpNorm", c.heat);
@@ -157,8 +153,7 @@ TEST_F(GcodeWriter, HeatingPowerRoundsHalfwayToEven)
 
 TEST_F(GcodeWriter, DurationTakesTheWholeMinutesAndSeconds)
 {
-    EXPECT_EQ(lineStarting(write(straightPath(101)), "(Cutting duration"),
-              "(Cutting duration = 0 min 50 s)");
+    EXPECT_EQ(lineStarting(write(straightPath(101)), "(Cutting duration"), "(Cutting duration = 0 min 50 s)");
 
     // 75.9 s: four moves of 0.5 s and one of 73.9 s.
     Path p = straightPath(6);
@@ -201,7 +196,9 @@ TEST_F(GcodeWriter, HeaderTextsCannotBreakTheCommentOrTheStream)
         {"test(old)/wing(2).txt", "testold/wing2.txt"},
         {"wing\r\nG01 X500", "wingG01 X500"},
         {"stop?here!now~", "stopherenow"},
-        {"tab\tbell\a\x7f""del", "tabbelldel"},
+        {"tab\tbell\a\x7f"
+         "del",
+         "tabbelldel"},
         {"C1 \xc2\x85 next line", "C1  next line"},
         {"accent \xc3\xa0 Ą", "accent  "},
         {"raw \x84 byte", "raw  byte"},
@@ -290,9 +287,9 @@ TEST_F(GcodeWriter, RefusesNumbersThatAreNotFinite)
         double value;
     };
     const Case cases[] = {
-        {&Path::GX, 3, nan}, {&Path::DX, 1, inf}, {&Path::GY, 5, -inf}, {&Path::DY, 0, nan},
-        {&Path::feed, 3, nan}, {&Path::feed, 1, inf}, {&Path::feed, 4, 0.0}, {&Path::feed, 5, -120},
-        {&Path::feed, 3, 1e-308},
+        {&Path::GX, 3, nan},   {&Path::DX, 1, inf},    {&Path::GY, 5, -inf},
+        {&Path::DY, 0, nan},   {&Path::feed, 3, nan},  {&Path::feed, 1, inf},
+        {&Path::feed, 4, 0.0}, {&Path::feed, 5, -120}, {&Path::feed, 3, 1e-308},
     };
     for (const Case& c : cases) {
         Path p = straightPath(6);
@@ -305,8 +302,8 @@ TEST_F(GcodeWriter, DateLineShowsTheLocalTimeByDefault)
 {
     const Path p = straightPath(6);
     const std::string text = generateGcode(w, p.GX, p.DX, p.GY, p.DY, p.feed, false);
-    EXPECT_TRUE(std::regex_match(lineStarting(text, "(Date"),
-                                 std::regex(R"(\(Date : \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\))")));
+    EXPECT_TRUE(
+        std::regex_match(lineStarting(text, "(Date"), std::regex(R"(\(Date : \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\))")));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "gcode/kerf_law.hpp"
 #include "gcode/kerf_offset.hpp"
 #include "gcode/synchronise.hpp"
-
 #include "tests/support/fake_fields.hpp"
 
 #include <gmock/gmock.h>
@@ -21,12 +20,12 @@ struct Chain {
     SyncedPaths synced, kept;
 };
 
-Chain runChain(CoreWindow& w, const Coords& rx, const Coords& ry, const Codes& rs,
-               const Coords& tx, const Coords& ty, const Codes& ts)
+Chain runChain(CoreWindow& w, const Coords& rx, const Coords& ry, const Codes& rs, const Coords& tx, const Coords& ty,
+               const Codes& ts)
 {
     Chain c;
-    const Coords ratios = compareLength(lengthSection(rs, lengthSegment(rx, ry)),
-                                        lengthSection(ts, lengthSegment(tx, ty)));
+    const Coords ratios =
+        compareLength(lengthSection(rs, lengthSegment(rx, ry)), lengthSection(ts, lengthSegment(tx, ty)));
     const SectionOffsets perSection = calculateRadiance(w, ratios, w.form.value("vCut"));
     c.rootR = createRadiance(rs, perSection.root);
     c.tipR = createRadiance(ts, perSection.tip);
@@ -59,8 +58,8 @@ TEST_F(KerfChain, ShorterSideWiderKerfAndNoKerfAfterCodeEight)
     // gets the wider kerf; the closing code-8 section is cut without kerf.
     const Chain c = runChain(w, {0, 20, 20}, {0, 0, -5}, {4, 8, 4}, {0, 10, 10}, {0, 0, -5}, {4, 8, 4});
     ASSERT_THAT(c.rootR, SizeIs(2));
-    EXPECT_NEAR(c.rootR[0], 0.4, 1e-12);  // vCut 2
-    EXPECT_NEAR(c.tipR[0], 0.75, 1e-12);  // speed 1
+    EXPECT_NEAR(c.rootR[0], 0.4, 1e-12); // vCut 2
+    EXPECT_NEAR(c.tipR[0], 0.75, 1e-12); // speed 1
     EXPECT_EQ(c.rootR[1], 0.0);
     EXPECT_EQ(c.tipR[1], 0.0);
     // Both sides end where the shape ends, and reach the sync point together.

@@ -148,8 +148,7 @@ TEST(SegmentOffsets, SectionOffsetRepeatedOverItsSegments)
         {{}, {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_THAT(createRadiance(c.s, c.perSection), ElementsAreArray(c.perSegment))
-            << ::testing::PrintToString(c.s);
+        EXPECT_THAT(createRadiance(c.s, c.perSection), ElementsAreArray(c.perSegment)) << ::testing::PrintToString(c.s);
 }
 
 TEST(SegmentOffsets, MissingSectionOffsetsStopTheList)
@@ -176,12 +175,8 @@ TEST_F(KerfLaw, HeatingLinearThenHeldBetweenOneAndTheMaximum)
         double speed, heatAtMin, heat;
     };
     const Case cases[] = {
-        {2, 50, 80},
-        {0.5, 50, 50},
-        {1.25, 50, 65},
-        {0, 50, 40},
-        {10, 50, 100},  // held at tHeatingMax
-        {0.5, -20, 1},  // raised to 1
+        {2, 50, 80},   {0.5, 50, 50}, {1.25, 50, 65}, {0, 50, 40}, {10, 50, 100}, // held at tHeatingMax
+        {0.5, -20, 1},                                                            // raised to 1
     };
     for (const Case& c : cases)
         EXPECT_NEAR(calculateHeating(w, c.speed, c.heatAtMin), c.heat, kTol) << c.speed;

@@ -24,12 +24,12 @@ TEST(ShiftedSegment, LeftOfTheDirectionOfTravel)
         ShiftedSegment want;
     };
     const Case cases[] = {
-        {0, 10, 0, 0, 1, {0, 10, 1, 1}},       // along +X: up
-        {10, 0, 0, 0, 1, {10, 0, -1, -1}},     // along -X: down
-        {0, 0, 0, 10, 1, {-1, -1, 0, 10}},     // along +Y: towards -X
+        {0, 10, 0, 0, 1, {0, 10, 1, 1}},   // along +X: up
+        {10, 0, 0, 0, 1, {10, 0, -1, -1}}, // along -X: down
+        {0, 0, 0, 10, 1, {-1, -1, 0, 10}}, // along +Y: towards -X
         {0, 10, 0, 0, -0.5, {0, 10, -0.5, -0.5}},
         {0, 3, 0, 4, 5, {-4, -1, 3, 7}},
-        {5, 5, 2, 2, 1, {5, 5, 2, 2}},         // zero length: not shifted
+        {5, 5, 2, 2, 1, {5, 5, 2, 2}}, // zero length: not shifted
     };
     for (const Case& c : cases) {
         const ShiftedSegment s = offset1Segment(c.px1, c.px2, c.py1, c.py2, c.o);
@@ -88,7 +88,8 @@ TEST(SyncCornerOffset, ChangeOfOffsetAtSixDecimals)
     };
     for (const Case& c : cases) {
         const SyncCorner corner = offsetASynchroPoint(c.x1, c.x2, c.x3, c.y1, c.y2, c.y3, c.o1, c.o2);
-        const std::string row = ::testing::PrintToString(std::vector<double>{c.x1, c.x2, c.x3, c.y1, c.y2, c.y3, c.o1, c.o2});
+        const std::string row =
+            ::testing::PrintToString(std::vector<double>{c.x1, c.x2, c.x3, c.y1, c.y2, c.y3, c.o1, c.o2});
         EXPECT_NEAR(corner.first.x, c.want.x, 5e-7) << row;
         EXPECT_NEAR(corner.first.y, c.want.y, 5e-7) << row;
         EXPECT_EQ(corner.second.x, corner.first.x) << row;
@@ -118,20 +119,41 @@ struct PathCase {
 TEST(PathOffset, CornersRunsAndSyncPoints)
 {
     const PathCase cases[] = {
-        {"right angle at a plain point", {0, 10, 10}, {0, 0, 10}, {1, 1}, {4, 0, 4},
-         {0, 9, 9}, {1, 1, 10}, {4, 0, 4}},
-        {"straight run: the midpoint of equal ends", {0, 10, 20}, {0, 0, 0}, {1, 1}, {4, 0, 4},
-         {0, 10, 20}, {1, 1, 1}, {4, 0, 4}},
-        {"short segments: midpoint, not the meeting point", {0, 0.3, 0.3}, {0, 0, 0.3}, {1, 1}, {4, 0, 4},
-         {0, -0.2, -0.7}, {1, 0.5, 0.3}, {4, 0, 4}},
-        {"change of offset on a straight run: sync point doubled", {0, 10, 20, 20}, {0, 0, 0, 10}, {1, 0, 0},
-         {4, 8, 0, 4}, {0, 10, 10, 20, 20}, {1, 0.5, 0.5, 0, 10}, {4, 8, 8, 0, 4}},
-        {"two points: both shifted, nothing doubled", {0, 10}, {0, 0}, {2}, {4, 4},
-         {0, 10}, {2, 2}, {4, 4}},
-        {"zero-length segment stays", {5, 5}, {2, 2}, {1}, {4, 4},
-         {5, 5}, {2, 2}, {4, 4}},
-        {"a plain point takes the incoming segment's offset", {0, 10, 10}, {0, 0, 10}, {1, 3}, {8, 0, 8},
-         {0, 9, 7}, {1, 1, 10}, {8, 0, 8}},
+        {"right angle at a plain point", {0, 10, 10}, {0, 0, 10}, {1, 1}, {4, 0, 4}, {0, 9, 9}, {1, 1, 10}, {4, 0, 4}},
+        {"straight run: the midpoint of equal ends",
+         {0, 10, 20},
+         {0, 0, 0},
+         {1, 1},
+         {4, 0, 4},
+         {0, 10, 20},
+         {1, 1, 1},
+         {4, 0, 4}},
+        {"short segments: midpoint, not the meeting point",
+         {0, 0.3, 0.3},
+         {0, 0, 0.3},
+         {1, 1},
+         {4, 0, 4},
+         {0, -0.2, -0.7},
+         {1, 0.5, 0.3},
+         {4, 0, 4}},
+        {"change of offset on a straight run: sync point doubled",
+         {0, 10, 20, 20},
+         {0, 0, 0, 10},
+         {1, 0, 0},
+         {4, 8, 0, 4},
+         {0, 10, 10, 20, 20},
+         {1, 0.5, 0.5, 0, 10},
+         {4, 8, 8, 0, 4}},
+        {"two points: both shifted, nothing doubled", {0, 10}, {0, 0}, {2}, {4, 4}, {0, 10}, {2, 2}, {4, 4}},
+        {"zero-length segment stays", {5, 5}, {2, 2}, {1}, {4, 4}, {5, 5}, {2, 2}, {4, 4}},
+        {"a plain point takes the incoming segment's offset",
+         {0, 10, 10},
+         {0, 0, 10},
+         {1, 3},
+         {8, 0, 8},
+         {0, 9, 7},
+         {1, 1, 10},
+         {8, 0, 8}},
     };
     for (const PathCase& c : cases) {
         const OffsetPath p = calculateOffset(c.x, c.y, c.r, c.s);
@@ -145,8 +167,7 @@ TEST(PathOffset, EveryInteriorSyncPointDoubled)
 {
     // A square run clockwise with sync points at two corners and offsets
     // that change there.
-    const OffsetPath p = calculateOffset({0, 0, 10, 10, 0}, {0, 10, 10, 0, 0}, {0.5, 0.25, 0.25, 0.5},
-                                         {4, 4, 0, 8, 4});
+    const OffsetPath p = calculateOffset({0, 0, 10, 10, 0}, {0, 10, 10, 0, 0}, {0.5, 0.25, 0.25, 0.5}, {4, 4, 0, 8, 4});
     EXPECT_THAT(p.s, ElementsAreArray({4, 4, 4, 0, 8, 8, 4}));
     ASSERT_EQ(p.x.size(), 7u);
     EXPECT_EQ(p.x[1], p.x[2]);

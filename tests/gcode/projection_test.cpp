@@ -21,10 +21,7 @@ struct Side {
 
 // The same path on both profile planes: a wire square to the columns.
 // Out along X to 100, up to 30, back along X, down to the origin.
-Side squarePath()
-{
-    return {{0, 50, 100, 100, 0, 0}, {0, 0, 0, 30, 30, 0}};
-}
+Side squarePath() { return {{0, 50, 100, 100, 0, 0}, {0, 0, 0, 30, 30, 0}}; }
 
 // A path of unit moves along X on one side, and on the other side moves of
 // `shortMove` (a slow move) or 1 (a normal move) by the `slow` pattern; away
@@ -44,8 +41,7 @@ std::pair<Side, Side> pathWithSlowMoves(const std::vector<bool>& slow, double sh
 
 class Projection : public ::testing::Test {
 protected:
-    ProjectionResult project(const Side& left, const Side& right, double lg = 120, double l = 450,
-                             double ld = 20)
+    ProjectionResult project(const Side& left, const Side& right, double lg = 120, double l = 450, double ld = 20)
     {
         return projectionAll(w, left.x, right.x, left.y, right.y, lg, l, ld);
     }
@@ -100,16 +96,15 @@ TEST_F(Projection, FeedIsTheInverseTimeOfTheLongerSide)
         double feed;
     };
     // vCut = 2 mm/s: a 1 mm move lasts 0.5 s, F = 120 per minute.
-    for (const Case& c : {Case{1, 0, 0.5, 0, 120}, Case{0.5, 0, 1, 0, 120}, Case{0.1, 0, 0, 0, 1200},
-                          Case{0, 0, 0.1, 0, 1200}, Case{3, 4, 1, 0, 24}, Case{1, 0, 0, -1, 120},
-                          Case{0, 0, 0, 1, 120}}) {
+    for (const Case& c :
+         {Case{1, 0, 0.5, 0, 120}, Case{0.5, 0, 1, 0, 120}, Case{0.1, 0, 0, 0, 1200}, Case{0, 0, 0.1, 0, 1200},
+          Case{3, 4, 1, 0, 24}, Case{1, 0, 0, -1, 120}, Case{0, 0, 0, 1, 120}}) {
         const Side left{{0, c.leftDx}, {0, c.leftDy}};
         const Side right{{0, c.rightDx}, {0, c.rightDy}};
         const ProjectionResult r = project(left, right);
         ASSERT_EQ(r.feed.size(), 2u);
         EXPECT_EQ(r.feed[0], 0.0);
-        EXPECT_DOUBLE_EQ(r.feed[1], c.feed) << c.leftDx << "," << c.leftDy << " / " << c.rightDx << ","
-                                            << c.rightDy;
+        EXPECT_DOUBLE_EQ(r.feed[1], c.feed) << c.leftDx << "," << c.leftDy << " / " << c.rightDx << "," << c.rightDy;
     }
 }
 
@@ -160,18 +155,16 @@ TEST_F(Projection, FiveSlowMovesInARowWarnForThatSide)
     };
     const Case cases[] = {
         {{S, S, S, S, S}, true},
-        {{N, S, S, S, S, S, N, N, N}, true},       // a run of five counts wherever it lies
+        {{N, S, S, S, S, S, N, N, N}, true}, // a run of five counts wherever it lies
         {{S, S, S, S, N}, false},
-        {{S, S, S, S, N, S, S, S, S, N}, false},   // a normal move starts the count again
+        {{S, S, S, S, N, S, S, S, S, N}, false}, // a normal move starts the count again
     };
     for (const Case& c : cases) {
         for (double shortMove : {0.1, 0.0}) { // 0.2 mm/s, or standing still
             const auto [normal, slow] = pathWithSlowMoves(c.moves, shortMove);
-            EXPECT_EQ(project(normal, slow).warning,
-                      c.warns ? "Right side cutting speed localy too low\n" : "")
+            EXPECT_EQ(project(normal, slow).warning, c.warns ? "Right side cutting speed localy too low\n" : "")
                 << c.moves.size() << " moves, short move " << shortMove;
-            EXPECT_EQ(project(slow, normal).warning,
-                      c.warns ? "Left side cutting speed localy too low\n" : "")
+            EXPECT_EQ(project(slow, normal).warning, c.warns ? "Left side cutting speed localy too low\n" : "")
                 << c.moves.size() << " moves, short move " << shortMove;
         }
     }
@@ -204,8 +197,7 @@ TEST_F(Projection, RefusesWhatHasNoMotion)
     shorter.y.pop_back();
     EXPECT_THROW(project(s, shorter), CalcError) << "lists of different lengths";
 
-    for (double l : {0.0, -10.0, std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()})
+    for (double l : {0.0, -10.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         EXPECT_THROW(project(s, s, 20, l, 20), CalcError) << "planes " << l << " apart";
 }
 
@@ -228,8 +220,9 @@ TEST_F(Projection, WarningNumbersIgnoreTheLocale)
     const Side down{{0, 10, 10, 0, 0}, {0, 0, -1, -1, 0}};
     const std::string warning = project(down, down).warning;
     std::setlocale(LC_ALL, before.c_str());
-    EXPECT_EQ(warning, "Left Y axis precedes origin (-1.0)\nRight Y axis precedes origin (-1.0)\n"
-                       "Left X axis speed too high (2.000)\nRight X axis speed too high (2.000)\n");
+    EXPECT_EQ(warning,
+              "Left Y axis precedes origin (-1.0)\nRight Y axis precedes origin (-1.0)\n"
+              "Left X axis speed too high (2.000)\nRight X axis speed too high (2.000)\n");
 }
 
 TEST(ProjectionHelpers, ProjectsAPointOrthogonallyOnALine)
@@ -237,8 +230,8 @@ TEST(ProjectionHelpers, ProjectsAPointOrthogonallyOnALine)
     struct Case {
         double x1, x2, y1, y2, x3, y3, px, py;
     };
-    for (const Case& c : {Case{0, 1, 0, 0, 3, 4, 3, 0}, Case{0, 2, 0, 2, 0, 2, 1, 1},
-                          Case{1, 1, 0, 5, -4, 7, 1, 7}, Case{2, 2, 3, 3, 9, -1, 9, -1}}) {
+    for (const Case& c : {Case{0, 1, 0, 0, 3, 4, 3, 0}, Case{0, 2, 0, 2, 0, 2, 1, 1}, Case{1, 1, 0, 5, -4, 7, 1, 7},
+                          Case{2, 2, 3, 3, 9, -1, 9, -1}}) {
         const auto [px, py] = projection(c.x1, c.x2, c.y1, c.y2, c.x3, c.y3);
         EXPECT_DOUBLE_EQ(px, c.px) << c.x3 << "," << c.y3;
         EXPECT_DOUBLE_EQ(py, c.py) << c.x3 << "," << c.y3;
@@ -250,8 +243,7 @@ TEST(ProjectionHelpers, ExtendsALineBeyondItsEnd)
     struct Case {
         double x1, x2, y1, y2, o, ex, ey;
     };
-    for (const Case& c : {Case{0, 3, 0, 4, 5, 6, 8}, Case{1, 1, 1, 3, -1, 1, 2},
-                          Case{2, 2, 2, 2, 5, -7, -9}}) {
+    for (const Case& c : {Case{0, 3, 0, 4, 5, 6, 8}, Case{1, 1, 1, 3, -1, 1, 2}, Case{2, 2, 2, 2, 5, -7, -9}}) {
         const auto [ex, ey] = extension(-7, -9, c.x1, c.x2, c.y1, c.y2, c.o);
         EXPECT_DOUBLE_EQ(ex, c.ex) << c.o;
         EXPECT_DOUBLE_EQ(ey, c.ey) << c.o;

@@ -1,10 +1,10 @@
 // The spar and slot cut: the command line, the five forms and their
 // rotation, the kerf-compensated wire paths with their leads, and the spar
 // program.
-#include "gcode/spar_command.hpp"
 #include "gcode/spar_cut.hpp"
-#include "gcode/spar_shapes.hpp"
 
+#include "gcode/spar_command.hpp"
+#include "gcode/spar_shapes.hpp"
 #include "tests/gcode/program_moves.hpp"
 #include "tests/support/fake_fields.hpp"
 
@@ -43,8 +43,8 @@ struct SparCut : ::testing::Test {
     void expectAllEmpty()
     {
         const WingData& d = w.data;
-        for (const Coords* list : {&d.sparRX, &d.sparRY, &d.sparTX, &d.sparTY, &d.sparWireRX, &d.sparWireRY,
-                                   &d.sparWireTX, &d.sparWireTY})
+        for (const Coords* list :
+             {&d.sparRX, &d.sparRY, &d.sparTX, &d.sparTY, &d.sparWireRX, &d.sparWireRY, &d.sparWireTX, &d.sparWireTY})
             EXPECT_THAT(*list, IsEmpty());
         EXPECT_THAT(d.sparRS, IsEmpty());
         EXPECT_THAT(d.sparTS, IsEmpty());
@@ -93,10 +93,8 @@ const std::vector<const char*> kInvalid = {
     "C; -90;=; 5;=; 1 0;=",  // blank inside a number
     "C; -90;=; 5;=; inf;=",  // no number
     "C; -90;=; 5;=; nan;=",
-    "C; -90;=; 5;=; ;=",     // empty field
-    "C; -90;=; 5mm;=; 10;=",
-    "C;",
-    "",
+    "C; -90;=; 5;=; ;=", // empty field
+    "C; -90;=; 5mm;=; 10;=", "C;", "",
 };
 
 TEST(SparCommand, RefusesEveryMalformedLine)
@@ -150,11 +148,17 @@ TEST_F(SparCut, FormsAndTheirCodes)
     };
     const std::vector<Case> cases = {
         {"L; -90;=; 5;=", {0, 0, 0}, {0, -5, 0}, {8, 8, 8}},
-        {"R; -90;=; 5;=; 10;=; 4;=", {0, 0, -5, -5, 5, 5, 0, 0}, {0, -5, -5, -9, -9, -5, -5, 0},
+        {"R; -90;=; 5;=; 10;=; 4;=",
+         {0, 0, -5, -5, 5, 5, 0, 0},
+         {0, -5, -5, -9, -9, -5, -5, 0},
          {8, 4, 4, 4, 4, 4, 8, 8}},
-        {"D; -90;=; 5;=; 2;=", {0, 0, -2 * k, 0, 2 * k, 0, 0}, {0, -5, -5 - 2 * k, -5 - 4 * k, -5 - 2 * k, -5, 0},
+        {"D; -90;=; 5;=; 2;=",
+         {0, 0, -2 * k, 0, 2 * k, 0, 0},
+         {0, -5, -5 - 2 * k, -5 - 4 * k, -5 - 2 * k, -5, 0},
          {8, 4, 4, 4, 4, 8, 4}},
-        {"T; -90;=; 5;=; 2;=; 3;=", {0, 0, -2 * k, 3 * k, 0, 0}, {0, -5, -5 - 2 * k, -5 - 3 * k, -5, 0},
+        {"T; -90;=; 5;=; 2;=; 3;=",
+         {0, 0, -2 * k, 3 * k, 0, 0},
+         {0, -5, -5 - 2 * k, -5 - 3 * k, -5, 0},
          {8, 4, 4, 4, 8, 4}},
     };
     for (const Case& c : cases) {
@@ -177,9 +181,9 @@ TEST_F(SparCut, AngleTurnsEachSideOnItsOwn)
         const char* line;
         double rootX, rootY, tipX, tipY; // the end of the insertion line
     };
-    for (const Case& c : {Case{"L; -90;=; 5;=", 0, -5, 0, -5}, Case{"L; 0;=; 5;=", 5, 0, 5, 0},
-                          Case{"L; 90;=; 5;=", 0, 5, 0, 5}, Case{"L; 180;=; 5;=", -5, 0, -5, 0},
-                          Case{"L; 0; 90; 5;=", 5, 0, 0, 5}, Case{"L; 0;=; 5; 7", 5, 0, 7, 0}}) {
+    for (const Case& c :
+         {Case{"L; -90;=; 5;=", 0, -5, 0, -5}, Case{"L; 0;=; 5;=", 5, 0, 5, 0}, Case{"L; 90;=; 5;=", 0, 5, 0, 5},
+          Case{"L; 180;=; 5;=", -5, 0, -5, 0}, Case{"L; 0; 90; 5;=", 5, 0, 0, 5}, Case{"L; 0;=; 5; 7", 5, 0, 7, 0}}) {
         SCOPED_TRACE(c.line);
         run(c.line);
         const WingData& d = w.data;

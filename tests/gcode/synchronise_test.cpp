@@ -71,18 +71,36 @@ void expectSection(const SectionCase& c)
 TEST(OneSection, BothSidesAtTheUnionOfTheirStations)
 {
     const SectionCase cases[] = {
-        {"stations 0, 0.5, 1", {0, 1, 2}, {0, 0, 0}, {0, 4}, {0, 0},
-         {0, 1, 2}, {0, 0, 0}, {0, 2, 4}, {0, 0, 0}},
-        {"stations 0, 0.5, 0.75, 1", {0, 1, 1}, {0, 0, 1}, {0, 3, 3}, {0, 0, 1},
-         {0, 1, 1, 1}, {0, 0, 0.5, 1}, {0, 2, 3, 3}, {0, 0, 0, 1}},
-        {"zero-length root: its point at every station, no 0 added", {5, 5}, {5, 5}, {0, 1, 3}, {0, 0, 0},
-         {5, 5, 5}, {5, 5, 5}, {0, 1, 3}, {0, 0, 0}},
-        {"zero-length tip", {0, 1, 3}, {0, 0, 0}, {7, 7, 7}, {1, 1, 1},
-         {0, 1, 3}, {0, 0, 0}, {7, 7, 7}, {1, 1, 1}},
-        {"both zero-length: one pair", {5, 5}, {5, 5}, {1, 1}, {2, 2},
-         {5}, {5}, {1}, {2}},
-        {"equal stations are not doubled", {0, 1, 2}, {0, 0, 0}, {0, 0, 0}, {0, 3, 6},
-         {0, 1, 2}, {0, 0, 0}, {0, 0, 0}, {0, 3, 6}},
+        {"stations 0, 0.5, 1", {0, 1, 2}, {0, 0, 0}, {0, 4}, {0, 0}, {0, 1, 2}, {0, 0, 0}, {0, 2, 4}, {0, 0, 0}},
+        {"stations 0, 0.5, 0.75, 1",
+         {0, 1, 1},
+         {0, 0, 1},
+         {0, 3, 3},
+         {0, 0, 1},
+         {0, 1, 1, 1},
+         {0, 0, 0.5, 1},
+         {0, 2, 3, 3},
+         {0, 0, 0, 1}},
+        {"zero-length root: its point at every station, no 0 added",
+         {5, 5},
+         {5, 5},
+         {0, 1, 3},
+         {0, 0, 0},
+         {5, 5, 5},
+         {5, 5, 5},
+         {0, 1, 3},
+         {0, 0, 0}},
+        {"zero-length tip", {0, 1, 3}, {0, 0, 0}, {7, 7, 7}, {1, 1, 1}, {0, 1, 3}, {0, 0, 0}, {7, 7, 7}, {1, 1, 1}},
+        {"both zero-length: one pair", {5, 5}, {5, 5}, {1, 1}, {2, 2}, {5}, {5}, {1}, {2}},
+        {"equal stations are not doubled",
+         {0, 1, 2},
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 3, 6},
+         {0, 1, 2},
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 3, 6}},
     };
     for (const SectionCase& c : cases)
         expectSection(c);
@@ -94,12 +112,33 @@ TEST(OneSection, ZeroLengthStepSharesOneStation)
     // they stand at one station and come out as one point; the rest of the
     // section is re-sampled as if one of them were absent.
     const SectionCase cases[] = {
-        {"coincident pair inside", {0, 1, 1, 2}, {0, 0, 0, 0}, {0, 2}, {0, 0},
-         {0, 1, 2}, {0, 0, 0}, {0, 1, 2}, {0, 0, 0}},
-        {"coincident pair at the start", {0, 0, 2}, {0, 0, 0}, {0, 1, 4}, {0, 0, 0},
-         {0, 0.5, 2}, {0, 0, 0}, {0, 1, 4}, {0, 0, 0}},
-        {"coincident pair at the end, on the tip", {0, 4}, {0, 0}, {0, 1, 2, 2}, {0, 0, 0, 0},
-         {0, 2, 4}, {0, 0, 0}, {0, 1, 2}, {0, 0, 0}},
+        {"coincident pair inside",
+         {0, 1, 1, 2},
+         {0, 0, 0, 0},
+         {0, 2},
+         {0, 0},
+         {0, 1, 2},
+         {0, 0, 0},
+         {0, 1, 2},
+         {0, 0, 0}},
+        {"coincident pair at the start",
+         {0, 0, 2},
+         {0, 0, 0},
+         {0, 1, 4},
+         {0, 0, 0},
+         {0, 0.5, 2},
+         {0, 0, 0},
+         {0, 1, 4},
+         {0, 0, 0}},
+        {"coincident pair at the end, on the tip",
+         {0, 4},
+         {0, 0},
+         {0, 1, 2, 2},
+         {0, 0, 0, 0},
+         {0, 2, 4},
+         {0, 0, 0},
+         {0, 1, 2},
+         {0, 0, 0}},
     };
     for (const SectionCase& c : cases)
         expectSection(c);
@@ -135,12 +174,12 @@ TEST_F(AllSections, BoundaryPairStandsTwiceUntilSimplified)
 TEST_F(AllSections, SectionCountsThatDoNotMatch)
 {
     // The tip has a section more than the root: it is not used.
-    const SyncedPaths extra = synchrAllSections(w, {{0, 10}, {0, 0}, {4, 4}},
-                                                {{0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4}});
+    const SyncedPaths extra =
+        synchrAllSections(w, {{0, 10}, {0, 0}, {4, 4}}, {{0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4}});
     EXPECT_THAT(extra.tip.x, ElementsAre(0, 5));
     // The root has a section more than the tip: refused, never read past.
-    EXPECT_THROW(synchrAllSections(w, {{0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4}},
-                                   {{0, 10}, {0, 0}, {4, 4}}), CalcError);
+    EXPECT_THROW(synchrAllSections(w, {{0, 5, 5, 9}, {0, 0, 0, 0}, {4, 4, 4, 4}}, {{0, 10}, {0, 0}, {4, 4}}),
+                 CalcError);
     // Empty offset paths (no kerf for unequal counts) give empty lists.
     const SyncedPaths none = synchrAllSections(w, {{}, {}, {}}, {{}, {}, {}});
     EXPECT_THAT(none.root.x, IsEmpty());
@@ -162,10 +201,14 @@ TEST_F(AllSections, AirfoilsKeepTheirOwnPointsAndPairUpSyncPoints)
     test::Airfoil tip = test::naca4("0012", 41);
     root.s[30] = 4;
     tip.s[20] = 4;
-    for (double& v : root.x) v *= 200;
-    for (double& v : root.y) v *= 200;
-    for (double& v : tip.x) v *= 150;
-    for (double& v : tip.y) v *= 150;
+    for (double& v : root.x)
+        v *= 200;
+    for (double& v : root.y)
+        v *= 200;
+    for (double& v : tip.x)
+        v *= 150;
+    for (double& v : tip.y)
+        v *= 150;
     const OffsetPath r = calculateOffset(root.x, root.y, Coords(root.x.size() - 1, 0.4), root.s);
     const OffsetPath t = calculateOffset(tip.x, tip.y, Coords(tip.x.size() - 1, 0.6), tip.s);
 
@@ -203,14 +246,16 @@ TEST(DropBarelyMovingPairs, MoveMeasuredFromTheLastPairKept)
         Coords wantRx, wantTx;
     };
     const Case cases[] = {
-        {"one side past 0.1 mm", {0, 0.05, 0.2}, {0, 0, 0}, {0, 0.05, 0.08}, {0, 0, 0},
-         {0, 0.2}, {0, 0.08}},
-        {"0.06 mm steps add up; the last pair is left out", {0, 0.06, 0.12, 0.18, 0.24, 0.30},
-         {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0.12, 0.24}, {0, 0, 0}},
-        {"exactly 0.1 mm on both sides is left out", {0, 0.1}, {0, 0}, {0, 0}, {0, 0.1},
-         {0}, {0}},
-        {"the tip alone moving is enough", {0, 0, 0}, {0, 0, 0}, {0, 0.5, 1}, {0, 0, 0},
-         {0, 0, 0}, {0, 0.5, 1}},
+        {"one side past 0.1 mm", {0, 0.05, 0.2}, {0, 0, 0}, {0, 0.05, 0.08}, {0, 0, 0}, {0, 0.2}, {0, 0.08}},
+        {"0.06 mm steps add up; the last pair is left out",
+         {0, 0.06, 0.12, 0.18, 0.24, 0.30},
+         {0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0},
+         {0, 0.12, 0.24},
+         {0, 0, 0}},
+        {"exactly 0.1 mm on both sides is left out", {0, 0.1}, {0, 0}, {0, 0}, {0, 0.1}, {0}, {0}},
+        {"the tip alone moving is enough", {0, 0, 0}, {0, 0, 0}, {0, 0.5, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0.5, 1}},
         {"a single pair is kept", {3}, {4}, {5}, {6}, {3}, {5}},
         {"empty", {}, {}, {}, {}, {}, {}},
     };

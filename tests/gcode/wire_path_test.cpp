@@ -149,12 +149,9 @@ TEST_F(WirePath, EntryAndExitDropWithAngleMarginAndBlockRotation)
         double entryBelow, exitBelow; // under the profile's first / last point
     };
     const std::vector<Case> cases = {
-        {WingSide::Root, 0, 0, 10, 1, 0, 0},
-        {WingSide::Root, 45, 0, 10, 1, 10, 0},
-        {WingSide::Root, -45, 0, 10, 1, -10, 0},
-        {WingSide::Root, 0, 45, 20, 1, 0, 20},
-        {WingSide::Root, 45, -45, 10, 0.5, 5, -5},
-        {WingSide::Tip, 45, 0, 10, 1, 10, 0},
+        {WingSide::Root, 0, 0, 10, 1, 0, 0},       {WingSide::Root, 45, 0, 10, 1, 10, 0},
+        {WingSide::Root, -45, 0, 10, 1, -10, 0},   {WingSide::Root, 0, 45, 20, 1, 0, 20},
+        {WingSide::Root, 45, -45, 10, 0.5, 5, -5}, {WingSide::Tip, 45, 0, 10, 1, 10, 0},
         {WingSide::Tip, 0, -45, 30, 1, 0, -30},
     };
     w.data.pRootY = {20, 32, 20, 12, 24};

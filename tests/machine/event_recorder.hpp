@@ -1,14 +1,14 @@
 // Records the machine link's events for the tests and waits for them.
 #pragma once
 
+#include "machine/events.hpp"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "machine/events.hpp"
 
 namespace plumex::test {
 

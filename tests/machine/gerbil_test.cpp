@@ -1,14 +1,15 @@
 #include "machine/gerbil.hpp"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include "event_recorder.hpp"
 #include "grbl_emulator.hpp"
 #include "machine/exit_hook.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
 
 namespace plumex {
 namespace {
@@ -57,8 +58,8 @@ protected:
 
 TEST_F(Engine, ConnectWithoutAPortNameDoesNothing)
 {
-    for (const std::optional<std::string>& path : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                   std::optional<std::string>("  \t")}) {
+    for (const std::optional<std::string>& path :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("  \t")}) {
         engine_->cnect(path);
         EXPECT_FALSE(engine_->is_connected());
     }
@@ -106,14 +107,15 @@ TEST_F(Engine, CommandsRefusedWhileDisconnected)
     engine_->homing();
     engine_->send_immediately("G28");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "is connected= False\n");
-    EXPECT_EQ(recorder_.logs(), (std::vector<std::string>{
-                                    "Grbl is not connected. Can not make a soft reset.",
-                                    "Grbl is not connected. Can not put in hold.",
-                                    "Grbl is not connected. Can not resume.",
-                                    "Grbl is not connected. Can not kill alarm.",
-                                    "Grbl is not connected. Can not make a Homing.",
-                                    "Grbl is not connected. Will not send G28.",
-                                }));
+    EXPECT_EQ(recorder_.logs(),
+              (std::vector<std::string>{
+                  "Grbl is not connected. Can not make a soft reset.",
+                  "Grbl is not connected. Can not put in hold.",
+                  "Grbl is not connected. Can not resume.",
+                  "Grbl is not connected. Can not kill alarm.",
+                  "Grbl is not connected. Can not make a Homing.",
+                  "Grbl is not connected. Will not send G28.",
+              }));
     for (auto& e : recorder_.named("on_log"))
         EXPECT_EQ(std::get<LogRecord>(e.values[0]).level, loglevel::error);
     // The queries have no guard: the event comes, nothing is written.
@@ -199,7 +201,8 @@ TEST_F(Engine, HashStateOnceAndNeverInHold)
 TEST_F(Engine, ReceivedLinesRaiseTheirEvents)
 {
     connect();
-    emulator_.send("[MSG:Caution: Unlocked]\r\nOK\r\n\r\n$0=10\r\nALARM:1\r\n<Alarm|MPos:0,0,0,0|FS:0,0>\r\nerror:20\r\n");
+    emulator_.send(
+        "[MSG:Caution: Unlocked]\r\nOK\r\n\r\n$0=10\r\nALARM:1\r\n<Alarm|MPos:0,0,0,0|FS:0,0>\r\nerror:20\r\n");
     ASSERT_TRUE(recorder_.waitForEvent("on_error", ""));
     EXPECT_EQ(names(), (std::vector<std::string>{"on_msg", "on_alarm", "on_stateupdate", "on_log", "on_error"}));
     const auto events = recorder_.events();
@@ -381,16 +384,15 @@ TEST_P(DisconnectFrom, AnyThreadOfTheLink)
 
 INSTANTIATE_TEST_SUITE_P(
     Threads, DisconnectFrom,
-    testing::Values(
-        DisconnectFromCase{"EngineReader", "on_msg", "[MSG:bye]",
-                           [](test::GrblEmulator& emu, Gerbil&) { emu.send("[MSG:bye]\r\n"); }},
-        DisconnectFromCase{"InterfaceReader", "on_log", "Error 3",
-                           [](test::GrblEmulator& emu, Gerbil&) { emu.unplug(); }},
-        // Unplugged: the next status query fails on the polling thread.
-        DisconnectFromCase{"PollingThread", "on_log", "Error 2",
-                           [](test::GrblEmulator& emu, Gerbil&) { emu.unplug(); }},
-        DisconnectFromCase{"WritingThread", "on_log", "Error 2",
-                           [](test::GrblEmulator&, Gerbil& g) { g.send_immediately("G0 X\xc3\xa9"); }}),
+    testing::Values(DisconnectFromCase{"EngineReader", "on_msg", "[MSG:bye]",
+                                       [](test::GrblEmulator& emu, Gerbil&) { emu.send("[MSG:bye]\r\n"); }},
+                    DisconnectFromCase{"InterfaceReader", "on_log", "Error 3",
+                                       [](test::GrblEmulator& emu, Gerbil&) { emu.unplug(); }},
+                    // Unplugged: the next status query fails on the polling thread.
+                    DisconnectFromCase{"PollingThread", "on_log", "Error 2",
+                                       [](test::GrblEmulator& emu, Gerbil&) { emu.unplug(); }},
+                    DisconnectFromCase{"WritingThread", "on_log", "Error 2",
+                                       [](test::GrblEmulator&, Gerbil& g) { g.send_immediately("G0 X\xc3\xa9"); }}),
     [](const testing::TestParamInfo<DisconnectFromCase>& info) { return std::string(info.param.name); });
 
 TEST(Emulator, ItsReceiveBufferOverflowsPast128Bytes)

@@ -1,16 +1,16 @@
 #include "grbl_emulator.hpp"
 
-#include <cerrno>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
-
-#include <poll.h>
-#include <pty.h>
 #include <sys/eventfd.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace plumex::test {
 
@@ -20,7 +20,7 @@ GrblEmulator::GrblEmulator()
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
     port_ = name;
-    termios tio {};
+    termios tio{};
     ::tcgetattr(slave_, &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(slave_, TCSANOW, &tio);
@@ -123,10 +123,7 @@ void GrblEmulator::unplug()
     }
 }
 
-void GrblEmulator::send(std::string_view text)
-{
-    reply(text);
-}
+void GrblEmulator::send(std::string_view text) { reply(text); }
 
 void GrblEmulator::reply(std::string_view text)
 {

@@ -52,8 +52,8 @@ public:
     void setPace(std::chrono::microseconds perLine, int baud = 115200);
 
     struct Fill {
-        int most = 0;          // the most bytes the receive buffer held
-        double meanHeld = 0;   // bytes held when the planner took a line, on average
+        int most = 0;        // the most bytes the receive buffer held
+        double meanHeld = 0; // bytes held when the planner took a line, on average
         int linesTaken = 0;
         std::chrono::duration<double> idle{}; // the planner ready and no complete line there
     };

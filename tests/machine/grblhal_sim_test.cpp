@@ -1,23 +1,23 @@
 // The link against a real GRBL-family firmware: the grblHAL simulator of
 // ../shared/peers/, built by its own script and run behind a pseudo-terminal.
+#include "event_recorder.hpp"
+#include "machine/gerbil.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <pty.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include "event_recorder.hpp"
-#include "machine/gerbil.hpp"
 
 namespace plumex {
 namespace {
@@ -67,8 +67,8 @@ class SimulatorOnPty {
 public:
     SimulatorOnPty(const std::string& program, std::string& why)
     {
-        eeprom_ = std::filesystem::temp_directory_path()
-            / ("plumex-grbl-eeprom-" + std::to_string(::getpid()) + ".dat");
+        eeprom_ =
+            std::filesystem::temp_directory_path() / ("plumex-grbl-eeprom-" + std::to_string(::getpid()) + ".dat");
         std::filesystem::remove(eeprom_);
         int master = -1;
         char name[256];
@@ -76,7 +76,7 @@ public:
             why = "no pseudo-terminal";
             return;
         }
-        termios tio {};
+        termios tio{};
         ::tcgetattr(slave_, &tio);
         ::cfmakeraw(&tio);
         ::tcsetattr(slave_, TCSANOW, &tio);
@@ -342,12 +342,15 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     // Out of the hold (the simulator may report Idle under load, see its README).
     EXPECT_TRUE(waitMove(recorder, engine, {"Run|", "Idle|"}, "Hold:0"));
     engine.abort();
-    EXPECT_TRUE(recorder.waitFor([](auto& events) {
-        for (auto& e : events)
-            if ((e.name == "on_alarm" && e.text == "ALARM:3") || (e.name == "on_msg" && e.text.find("Grbl 1.1f") == 0))
-                return true;
-        return false;
-    }, kPatience));
+    EXPECT_TRUE(recorder.waitFor(
+        [](auto& events) {
+            for (auto& e : events)
+                if ((e.name == "on_alarm" && e.text == "ALARM:3")
+                    || (e.name == "on_msg" && e.text.find("Grbl 1.1f") == 0))
+                    return true;
+            return false;
+        },
+        kPatience));
     EXPECT_TRUE(recorder.named("on_error").empty());
 
     engine.disconnect();
@@ -395,7 +398,8 @@ TEST(GrblHalSimulator, StreamsTheWingProgramWithAnOkForEveryLine)
     const auto until = std::chrono::steady_clock::now() + 180s;
     auto progress = [&] {
         const auto job = engine.jobState();
-        return std::make_pair(job._rx_buffer_backlog_line_number.empty() ? 0 : job._rx_buffer_backlog_line_number.front(),
+        return std::make_pair(job._rx_buffer_backlog_line_number.empty() ? 0
+                                                                         : job._rx_buffer_backlog_line_number.front(),
                               job._rx_buffer_fill.size());
     };
     auto last = progress();

@@ -1,13 +1,12 @@
-#include "machine/gerbil_interface.hpp"
-
-#include <filesystem>
-#include <fstream>
-
-#include <gtest/gtest.h>
-
 #include "event_recorder.hpp"
 #include "grbl_emulator.hpp"
 #include "machine/gerbil_callbackloghandler.hpp"
+#include "machine/gerbil_interface.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace plumex {
 namespace {
@@ -93,7 +92,8 @@ TEST_F(SerialInterface, UnpluggingGivesOneReadFailureAndAStopThatDoesNotWait)
     Interface iface("iface_mygrbl", emulator.port());
     ASSERT_TRUE(iface.start(queue_));
     emulator.unplug();
-    ASSERT_TRUE(recorder_.waitFor([](auto& events) { return !events.empty() && events.back().text.find("Error 3") != std::string::npos; }));
+    ASSERT_TRUE(recorder_.waitFor(
+        [](auto& events) { return !events.empty() && events.back().text.find("Error 3") != std::string::npos; }));
     std::this_thread::sleep_for(1200ms); // more than a read time-out: still only one record
     EXPECT_EQ(recorder_.countLogsContaining("Error 3 Unable to read UART"), 1);
     const auto before = std::chrono::steady_clock::now();
@@ -121,8 +121,14 @@ TEST_F(SerialInterface, WritesFromSeveralThreadsNeverInterleave)
     ASSERT_TRUE(iface.start(queue_));
     const std::string a = "G1 X" + std::string(60, '1') + "\n";
     const std::string b = "G1 Y" + std::string(60, '2') + "\n";
-    std::thread ta([&] { for (int i = 0; i < 100; ++i) iface.write(a); });
-    std::thread tb([&] { for (int i = 0; i < 100; ++i) iface.write(b); });
+    std::thread ta([&] {
+        for (int i = 0; i < 100; ++i)
+            iface.write(a);
+    });
+    std::thread tb([&] {
+        for (int i = 0; i < 100; ++i)
+            iface.write(b);
+    });
     ta.join();
     tb.join();
     ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() == 200; }, 5000ms));

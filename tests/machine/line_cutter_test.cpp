@@ -31,14 +31,15 @@ TEST_P(LineCutting, ChunksGiveTheLines)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineCutting,
     testing::Values(
-        CutCase{"TwoLinesInOneChunk", {"ok\n<Idle|MPos:0,0,0,0|FS:0,0>\n"}, {"ok", "<Idle|MPos:0,0,0,0|FS:0,0>"}, false},
+        CutCase{
+            "TwoLinesInOneChunk", {"ok\n<Idle|MPos:0,0,0,0|FS:0,0>\n"}, {"ok", "<Idle|MPos:0,0,0,0|FS:0,0>"}, false},
         CutCase{"OneLineOverTwoChunks", {"[MSG:Cau", "tion]\n"}, {"[MSG:Caution]"}, false},
-        CutCase{"CrLfRemoved", {"ok\r\n"}, {"ok"}, false},
-        CutCase{"CrAloneIsAnEmptyLine", {"\r\n"}, {""}, false},
+        CutCase{"CrLfRemoved", {"ok\r\n"}, {"ok"}, false}, CutCase{"CrAloneIsAnEmptyLine", {"\r\n"}, {""}, false},
         CutCase{"NothingBeforeTheLineFeed", {"ok", "\r"}, {}, false},
         CutCase{"WhitespaceAndSeparatorsTrimmed", {" \t\x1c ok \x1f\x0b\x0c\r\n"}, {"ok"}, false},
         CutCase{"JunkDropsOnlyItsLine", {"ok\nbad\xe9 byte\nerror:1\n"}, {"ok", "error:1"}, true},
-        CutCase{"JunkDropsTheStartOfItsLineFromAnEarlierChunk", {"ok\n<Idle|MP", "os:\xff\n", "ok\n"}, {"ok", "ok"}, true},
+        CutCase{
+            "JunkDropsTheStartOfItsLineFromAnEarlierChunk", {"ok\n<Idle|MP", "os:\xff\n", "ok\n"}, {"ok", "ok"}, true},
         CutCase{"JunkAfterTheLastLineFeedDropsTheNextLine", {"ok\n\x80", "tail\nok\n"}, {"ok", "ok"}, true}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 

@@ -1,11 +1,11 @@
-#include "machine/gerbil_callbackloghandler.hpp"
 #include "machine/log.hpp"
 
-#include <sstream>
+#include "event_recorder.hpp"
+#include "machine/gerbil_callbackloghandler.hpp"
 
 #include <gtest/gtest.h>
 
-#include "event_recorder.hpp"
+#include <sstream>
 
 namespace plumex {
 namespace {

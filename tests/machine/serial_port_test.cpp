@@ -1,14 +1,14 @@
 #include "machine/serial_port.hpp"
 
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/ioctl.h>
 
 namespace plumex {
 namespace {
@@ -65,7 +65,7 @@ TEST(SerialPortOpen, RawEightNoneOneAtTheRateAndExclusive)
     SerialPort port;
     EXPECT_FALSE(port.open(pty.path, "fast"));
     ASSERT_TRUE(port.open(pty.path, "115200"));
-    termios tio {};
+    termios tio{};
     ASSERT_EQ(::tcgetattr(pty.slave, &tio), 0);
     EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_FALSE(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS));

@@ -34,7 +34,8 @@ TEST(StatusReports, MalformedFieldsDropTheReport)
         {"<Jog|MPos:1,2,3,4|FS:0>", "Garbage over FS received in line  <Jog|MPos:1,2,3,4|FS:0>", "Jog"},
         {"<Jog|MPos:1,2,3,4|FS:,0>", "Garbage over FS received in line  <Jog|MPos:1,2,3,4|FS:,0>", "Jog"},
         {"<Jog|MPos:1,2,3,nan|FS:0,0>", "Garbage over MPos received in line  <Jog|MPos:1,2,3,nan|FS:0,0>", "Jog"},
-        {"<Jog|WCO:1,2,3|MPos:1,2,3,4|FS:0,0>", "Garbage over WCO received in line  <Jog|WCO:1,2,3|MPos:1,2,3,4|FS:0,0>", "Jog"},
+        {"<Jog|WCO:1,2,3|MPos:1,2,3,4|FS:0,0>",
+         "Garbage over WCO received in line  <Jog|WCO:1,2,3|MPos:1,2,3,4|FS:0,0>", "Jog"},
         // Without its closing bracket a report is cut short: nothing of it is taken.
         {"<Jog|MPos:1,2,3,4|FS:100,123", "Garbage over report received in line  <Jog|MPos:1,2,3,4|FS:100,123", nullptr},
     };

@@ -1,7 +1,13 @@
 // Streaming by character counting, against the controller emulator on a
 // pseudo-terminal. Most tests keep the emulator silent and answer each line
 // by hand, so the pending list can be looked at between the answers.
+#include "event_recorder.hpp"
+#include "grbl_emulator.hpp"
 #include "machine/gerbil.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -9,13 +15,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include "event_recorder.hpp"
-#include "grbl_emulator.hpp"
 
 namespace plumex {
 namespace {
@@ -75,8 +74,8 @@ protected:
             return j._rx_buffer_fill.size() != pendingBefore || j.streaming_complete != before.streaming_complete
                 || j.job_finished != before.job_finished
                 || static_cast<int>(recorder_.named("on_write").size()) != writesBefore;
-        })) << "the ok was not handled; pending " << engine_->jobState()._rx_buffer_fill.size() << " state "
-             << state();
+        })) << "the ok was not handled; pending "
+            << engine_->jobState()._rx_buffer_fill.size() << " state " << state();
     }
 
     Lines written() const
@@ -114,7 +113,9 @@ std::string program(int count, int length = 9, int first = 1)
     for (int i = first; i < first + count; ++i) {
         std::string line = "G1 X" + std::to_string(i);
         if (static_cast<int>(line.size()) < length)
-            line += " (" + std::string(static_cast<std::size_t>(std::max(0, length - static_cast<int>(line.size()) - 3)), 'c') + ")";
+            line += " ("
+                + std::string(static_cast<std::size_t>(std::max(0, length - static_cast<int>(line.size()) - 3)), 'c')
+                + ")";
         if (!text.empty())
             text += '\n';
         text += line;
@@ -495,8 +496,7 @@ std::string longProgram(int count)
             line += '(';
             line.append(fill, static_cast<char>('a' + i % 26));
             line += ')';
-        }
-        else if (want == 0)
+        } else if (want == 0)
             line.clear();
         text += "\n" + line;
     }
@@ -539,7 +539,7 @@ TEST_F(Stream, TenThousandLinesArriveExactlyWithoutOverflow)
     const auto fill = emulator_.fill();
     EXPECT_FALSE(emulator_.overflowed());
     EXPECT_LE(fill.most, 128);
-    EXPECT_GT(fill.most, 100); // the buffer was really filled
+    EXPECT_GT(fill.most, 100);          // the buffer was really filled
     EXPECT_EQ(fill.linesTaken, 10'000); // every line answered
     EXPECT_TRUE(engine_->jobState()._rx_buffer_fill.empty());
     EXPECT_TRUE(recorder_.named("on_error").empty());

@@ -1,8 +1,9 @@
-#include <QSignalSpy>
-#include <cmath>
-
 #include "tests/plots/plot_fixture.hpp"
 #include "tests/support/naca.hpp"
+
+#include <QSignalSpy>
+
+#include <cmath>
 
 namespace plumex::test {
 namespace {

@@ -1,12 +1,12 @@
+#include "plots/my_plot_widget.hpp"
+#include "tests/plots/plot_fixture.hpp"
+
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include "plots/my_plot_widget.hpp"
-#include "tests/plots/plot_fixture.hpp"
 
 namespace plumex::test {
 namespace {
@@ -88,9 +88,8 @@ TEST_F(LightPlotTest, EnterShowsLeaveHidesAndSignals)
 {
     int left = 0, clicked = 0;
     QObject::connect(plot, &MyPlotWidgetLite::sigMouseLeaved, [&](QEvent* ev) { left += ev->type() == QEvent::Leave; });
-    QObject::connect(plot, &MyPlotWidgetLite::sigMouseClicked, [&](QMouseEvent* ev) {
-        clicked += ev->button() == Qt::MiddleButton;
-    });
+    QObject::connect(plot, &MyPlotWidgetLite::sigMouseClicked,
+                     [&](QMouseEvent* ev) { clicked += ev->button() == Qt::MiddleButton; });
     enter();
     EXPECT_TRUE(plot->vLine->visible());
     EXPECT_TRUE(plot->hLine->visible());
@@ -103,7 +102,7 @@ TEST_F(LightPlotTest, EnterShowsLeaveHidesAndSignals)
     EXPECT_TRUE(plot->coordinateLabel()->isHidden());
     EXPECT_EQ(left, 1);
     enter();
-    EXPECT_EQ(plot->coordinateLabel()->text(), text);  // the label keeps its last text
+    EXPECT_EQ(plot->coordinateLabel()->text(), text); // the label keeps its last text
     Mouse(*plot).press(Qt::MiddleButton, pixelOf(*plot, 100, 2));
     EXPECT_EQ(clicked, 1);
 }

@@ -1,8 +1,9 @@
+#include "plots/my_plot_widget.hpp"
+
+#include "tests/plots/plot_fixture.hpp"
+
 #include <QLabel>
 #include <QTemporaryDir>
-
-#include "plots/my_plot_widget.hpp"
-#include "tests/plots/plot_fixture.hpp"
 
 namespace plumex::test {
 namespace {

@@ -3,14 +3,15 @@
 // edge label) and writes a screenshot of the widget to the PNG file named by
 // the first argument. Run with QT_QPA_PLATFORM=offscreen where no display is.
 
-#include <QApplication>
-#include <QLabel>
-#include <cstdio>
-
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_config.hpp"
 #include "plots/plot_item.hpp"
 #include "tests/support/naca.hpp"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {

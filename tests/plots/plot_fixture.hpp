@@ -2,13 +2,14 @@
 // has an exact pixel size, and mouse input sent as the window system sends it.
 #pragma once
 
+#include "plots/plot_item.hpp"
+#include "plots/plot_widget.hpp"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
-#include "plots/plot_item.hpp"
-#include "plots/plot_widget.hpp"
+#include <gtest/gtest.h>
 
 namespace plumex::test {
 

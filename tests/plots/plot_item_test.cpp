@@ -1,7 +1,8 @@
-#include <QToolButton>
-#include <cmath>
-
 #include "tests/plots/plot_fixture.hpp"
+
+#include <QToolButton>
+
+#include <cmath>
 
 namespace plumex::test {
 namespace {

@@ -1,10 +1,12 @@
-#include <QLineEdit>
-#include <QWidget>
-#include <cmath>
+#include "plots/profile_drawing.hpp"
 
 #include "plots/my_plot_widget.hpp"
-#include "plots/profile_drawing.hpp"
 #include "tests/plots/plot_fixture.hpp"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cmath>
 
 namespace plumex::test {
 namespace {
@@ -23,10 +25,10 @@ protected:
         p.plotCutView = new MyPlotWidgetLite(&parent);
         p.rootProfileName = new QLineEdit(&parent);
         p.tipProfileName = new QLineEdit(&parent);
-        for (PlotWidget* plot : {static_cast<PlotWidget*>(p.plotORoot), static_cast<PlotWidget*>(p.plotOTip),
-                                 static_cast<PlotWidget*>(p.plotTRoot), static_cast<PlotWidget*>(p.plotTTip),
-                                 static_cast<PlotWidget*>(p.plotBlocSideViewRoot),
-                                 static_cast<PlotWidget*>(p.plotBlocSideViewTip)})
+        for (PlotWidget* plot :
+             {static_cast<PlotWidget*>(p.plotORoot), static_cast<PlotWidget*>(p.plotOTip),
+              static_cast<PlotWidget*>(p.plotTRoot), static_cast<PlotWidget*>(p.plotTTip),
+              static_cast<PlotWidget*>(p.plotBlocSideViewRoot), static_cast<PlotWidget*>(p.plotBlocSideViewTip)})
             sizeDataArea(*plot, 400, 300);
         initPlotItems(p);
     }
@@ -128,7 +130,8 @@ TEST_F(ProfilePlotsTest, TransformedPlotsPanTogetherProfilePlotsDoNot)
                  {p.plotOTip, p.plotORoot, false}};
     for (const Case& c : cases) {
         const ViewRange before = c.other->getViewBox()->viewRange();
-        const QPointF from = pixelOf(*c.dragged, c.dragged->xAxis->range().center(), c.dragged->yAxis->range().center());
+        const QPointF from =
+            pixelOf(*c.dragged, c.dragged->xAxis->range().center(), c.dragged->yAxis->range().center());
         const double x0 = c.dragged->xAxis->range().lower;
         Mouse(*c.dragged).drag(Qt::LeftButton, from, from + QPointF(60, -40));
         const double moved = c.dragged->xAxis->range().lower - x0;
@@ -136,7 +139,7 @@ TEST_F(ProfilePlotsTest, TransformedPlotsPanTogetherProfilePlotsDoNot)
         const ViewRange after = c.other->getViewBox()->viewRange();
         if (c.follows) {
             EXPECT_NEAR(after.x.lower - before.x.lower, moved, 1e-9 * (1 + std::abs(moved)));
-            EXPECT_LT(after.y.lower, before.y.lower);  // the data follow the pointer up
+            EXPECT_LT(after.y.lower, before.y.lower); // the data follow the pointer up
         } else {
             EXPECT_EQ(after.x.lower, before.x.lower);
             EXPECT_EQ(after.y.lower, before.y.lower);
@@ -149,7 +152,7 @@ TEST_F(ProfilePlotsTest, ProfilesMarkersNamesAndOneArrowPerPlot)
     profile(d.oRootX, d.oRootY, d.oRootS, 21);
     profile(d.oTipX, d.oTipY, d.oTipS, 21);
     d.oRootS[3] = 4;
-    d.oRootS[7] = 8;  // codes other than 4 are never marked
+    d.oRootS[7] = 8; // codes other than 4 are never marked
     d.oRootS[12] = 4;
     d.nameRoot = "NACA 2412";
     d.nameTip = "NACA 0012";
@@ -195,8 +198,16 @@ TEST_F(ProfilePlotsTest, ListsThatCannotBeDrawnLeaveTheProfilePlotsAsTheyWere)
         const char* what;
         void (*spoil)(WingData&);
     } cases[] = {
-        {"one root point", [](WingData& w) { w.oRootX = {0}; w.oRootY = {0}; }},
-        {"no tip point", [](WingData& w) { w.oTipX.clear(); w.oTipY.clear(); }},
+        {"one root point",
+         [](WingData& w) {
+             w.oRootX = {0};
+             w.oRootY = {0};
+         }},
+        {"no tip point",
+         [](WingData& w) {
+             w.oTipX.clear();
+             w.oTipY.clear();
+         }},
         {"root X longer than Y", [](WingData& w) { w.oRootX.push_back(1); }},
         {"tip Y longer than X", [](WingData& w) { w.oTipY.push_back(1); }},
         {"NaN in the root", [](WingData& w) { w.oRootY[4] = NAN; }},
@@ -259,7 +270,11 @@ TEST_F(ProfilePlotsTest, AnUndrawableTransformedProfileEmptiesBothPlots)
         const char* what;
         void (*spoil)(WingData&);
     } cases[] = {
-        {"one tip point", [](WingData& w) { w.tTipX = {0}; w.tTipY = {0}; }},
+        {"one tip point",
+         [](WingData& w) {
+             w.tTipX = {0};
+             w.tTipY = {0};
+         }},
         {"tip X longer than Y", [](WingData& w) { w.tTipX.push_back(1); }},
         {"NaN in the root", [](WingData& w) { w.tRootX[3] = NAN; }},
     };
@@ -281,8 +296,8 @@ TEST_F(ProfilePlotsTest, AnUndrawableTransformedProfileEmptiesBothPlots)
 
 TEST_F(ProfilePlotsTest, AxesReadInChordMillimetresOrInProfileUnits)
 {
-    profile(d.oRootX, d.oRootY, d.oRootS, 21);          // X 0 .. 1
-    profile(d.oTipX, d.oTipY, d.oTipS, 21, 0.5);        // X 0 .. 0.5
+    profile(d.oRootX, d.oRootY, d.oRootS, 21);   // X 0 .. 1
+    profile(d.oTipX, d.oTipY, d.oTipS, 21, 0.5); // X 0 .. 0.5
     drawOProfiles(p, d);
     p.plotORoot->getViewBox()->setRange(QRectF(QPointF(0, -0.5), QPointF(1, 0.5)), 0);
     p.plotORoot->replot();

@@ -1,9 +1,10 @@
+#include "tests/plots/plot_fixture.hpp"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+
 #include <cmath>
 #include <stdexcept>
-
-#include "tests/plots/plot_fixture.hpp"
 
 namespace plumex::test {
 namespace {
@@ -57,8 +58,8 @@ TEST_F(ViewBoxTest, RightDragScalesAboutThePressPoint)
         QPointF move;
         double xFactor, yFactor;
     };
-    for (const Case& c : {Case{{0, -10}, 1.0, f}, Case{{10, 0}, f, 1.0}, Case{{0, 10}, 1.0, 1 / f},
-                          Case{{-10, 0}, 1 / f, 1.0}}) {
+    for (const Case& c :
+         {Case{{0, -10}, 1.0, f}, Case{{10, 0}, f, 1.0}, Case{{0, 10}, 1.0, 1 / f}, Case{{-10, 0}, 1 / f, 1.0}}) {
         plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(100, 80)), 0.0);
         const QPointF press = at(30, 20);
         mouse.drag(Qt::RightButton, press, press + c.move);
@@ -125,7 +126,7 @@ TEST_F(ViewBoxTest, LeftDragStartedOnTheLeftAxisPansYOnly)
 {
     mouse.drag(Qt::LeftButton, onLeftAxis(40), onLeftAxis(40) + QPointF(30, -40));
     EXPECT_NEAR(x().lower, 0.0, kTol);
-    EXPECT_NEAR(y().lower, -8.0, kTol);  // 40 of 400 pixels of an 80 span
+    EXPECT_NEAR(y().lower, -8.0, kTol); // 40 of 400 pixels of an 80 span
 }
 
 TEST_F(ViewBoxTest, MiddleDragShowsTheRectangleThenZoomsToItWithTheMargin)
@@ -155,9 +156,10 @@ TEST_F(ViewBoxTest, EachModeGivesTheLeftAndMiddleButtonsTheirJob)
         Qt::MouseButton button;
         bool zooms;
     };
-    for (const Case& c : {Case{ViewBox::RectMode, Qt::LeftButton, true}, Case{ViewBox::RectMode, Qt::MiddleButton, true},
-                          Case{ViewBox::PanMode, Qt::LeftButton, false}, Case{ViewBox::PanMode, Qt::MiddleButton, false},
-                          Case{ViewBox::MyMode, Qt::LeftButton, false}, Case{ViewBox::MyMode, Qt::MiddleButton, true}}) {
+    for (const Case& c :
+         {Case{ViewBox::RectMode, Qt::LeftButton, true}, Case{ViewBox::RectMode, Qt::MiddleButton, true},
+          Case{ViewBox::PanMode, Qt::LeftButton, false}, Case{ViewBox::PanMode, Qt::MiddleButton, false},
+          Case{ViewBox::MyMode, Qt::LeftButton, false}, Case{ViewBox::MyMode, Qt::MiddleButton, true}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " button " << c.button);
         plot.getViewBox()->setMouseMode(c.mode);
         plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(100, 80)), 0.0);
@@ -165,7 +167,7 @@ TEST_F(ViewBoxTest, EachModeGivesTheLeftAndMiddleButtonsTheirJob)
         if (c.zooms) {
             EXPECT_NEAR(x().size(), 40 * (1 + 2 * ViewBox::kRangeMargin), 1e-6);
         } else {
-            EXPECT_NEAR(x().lower, -40.0, 1e-6);  // the data followed the pointer
+            EXPECT_NEAR(x().lower, -40.0, 1e-6); // the data followed the pointer
             EXPECT_NEAR(y().lower, -40.0, 1e-6);
         }
     }
@@ -202,7 +204,7 @@ TEST_F(ViewBoxTest, ZoomHistoryKeysStepThroughTheRectangles)
     key(Qt::Key_Minus, "-");
     EXPECT_EQ(x(), first.first);
     EXPECT_EQ(y(), first.second);
-    key(Qt::Key_Minus, "-");  // already at the first entry
+    key(Qt::Key_Minus, "-"); // already at the first entry
     EXPECT_EQ(x(), first.first);
 
     const auto third = zoom(30, 20, 35, 30);

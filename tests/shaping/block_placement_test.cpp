@@ -96,7 +96,8 @@ TEST_F(BlockPlacement, EveryHeightReferencePutsItsPointAtTheGivenHeight)
         for (const Side& s : {Side{d.pRootX, d.pRootY, 20, d.hTrailingRoot, d.hLeadingRoot, d.hMaxRoot, d.hMinRoot},
                               Side{d.pTipX, d.pTipY, 35, d.hTrailingTip, d.hLeadingTip, d.hMaxTip, d.hMinTip}}) {
             const double trailing = (s.y.front() + s.y.back()) / 2;
-            const double leading = s.y[static_cast<std::size_t>(std::max_element(s.x.begin(), s.x.end()) - s.x.begin())];
+            const double leading =
+                s.y[static_cast<std::size_t>(std::max_element(s.x.begin(), s.x.end()) - s.x.begin())];
             const double highest = *std::max_element(s.y.begin(), s.y.end());
             const double lowest = *std::min_element(s.y.begin(), s.y.end());
             const double reference[] = {trailing, leading, highest, lowest};

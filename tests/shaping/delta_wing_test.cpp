@@ -27,8 +27,7 @@ protected:
     // Transformed profiles with the given chords, placed as the block
     // placement does with its default margins and heights, and the turning
     // angle of a sweep over the span.
-    void place(const char* rootFoil, double cRoot, const char* tipFoil, double cTip, double sweep,
-               double span = 450)
+    void place(const char* rootFoil, double cRoot, const char* tipFoil, double cTip, double sweep, double span = 450)
     {
         WingData& d = w.data;
         test::loadProfiles(d, test::naca4(rootFoil, 160), test::naca4(tipFoil, 160));

@@ -62,22 +62,22 @@ TEST_F(ExtraCuts, LinesThatAreNoValidCommandChangeNothing)
         "",
         "(a comment",
         "(first\n(second",
-        "s;70;70",                            // lower-case key
-        "S;70;70;",                           // a fourth, empty field
-        "Q;70;=",                             // unknown key
-        "R;70;=;-90;=;5;=;10;=",              // too few fields for a rectangle
-        "C;70;=;0;=;x;=;10;=",                // unreadable number
-        "C;70;=;0;=;5;=;inf;=",               // not a plain number
-        "C;70;=;0;=;5;=;1e999;=",             // beyond any number
-        "L;70;=;=;=;5;=",                     // "=" in a root field
-        "C;160;=;0;=;5;=;10;=",               // root index past the end
-        "C;70;140;0;=;5;=;10;=",              // tip index past the end
-        "C;-3;=;0;=;5;=;10;=",                // negative index
-        "S;70;99999999999",                   // index beyond any whole number
-        "S;7.0;70",                           // not a whole number
-        "C;70;=;0;=;1e308;=;1e308;=",         // a form beyond any number
-        "S;70",                               // two fields
-        "(x\nS;70",                           // dropped in a longer text
+        "s;70;70",                    // lower-case key
+        "S;70;70;",                   // a fourth, empty field
+        "Q;70;=",                     // unknown key
+        "R;70;=;-90;=;5;=;10;=",      // too few fields for a rectangle
+        "C;70;=;0;=;x;=;10;=",        // unreadable number
+        "C;70;=;0;=;5;=;inf;=",       // not a plain number
+        "C;70;=;0;=;5;=;1e999;=",     // beyond any number
+        "L;70;=;=;=;5;=",             // "=" in a root field
+        "C;160;=;0;=;5;=;10;=",       // root index past the end
+        "C;70;140;0;=;5;=;10;=",      // tip index past the end
+        "C;-3;=;0;=;5;=;10;=",        // negative index
+        "S;70;99999999999",           // index beyond any whole number
+        "S;7.0;70",                   // not a whole number
+        "C;70;=;0;=;1e308;=;1e308;=", // a form beyond any number
+        "S;70",                       // two fields
+        "(x\nS;70",                   // dropped in a longer text
     };
     for (const char* text : texts)
         EXPECT_TRUE(samePlaced(run(text), untouched)) << text;
@@ -92,13 +92,11 @@ TEST_F(ExtraCuts, TrailingEdgeAndPointZeroAreMovedByTheKerf)
         double rootFirst, rootLast, tipFirst, tipLast; // kerf moves of points 0 and TE
     };
     const Case cases[] = {
-        {"(;TE;=", 0, 1, 0, 1},        // a one-line text runs as it is
+        {"(;TE;=", 0, 1, 0, 1},          // a one-line text runs as it is
         {"(;TE;=\nS;70;70", 0, 0, 0, 0}, // the same line among others is dropped
-        {"Q;0;=", 1, 0, 1, 0},         // unknown key: the move happens all the same
-        {"Q;0;TE", 1, 0, 0, 1},
-        {"Q;+0;=", 0, 0, 0, 0},
-        {"Q;00;=", 0, 0, 0, 0},
-        {"Q;0;=\nQ;0;5", 2, 0, 1, 0},  // every line that names point 0 moves it
+        {"Q;0;=", 1, 0, 1, 0},           // unknown key: the move happens all the same
+        {"Q;0;TE", 1, 0, 0, 1},          {"Q;+0;=", 0, 0, 0, 0},
+        {"Q;00;=", 0, 0, 0, 0},          {"Q;0;=\nQ;0;5", 2, 0, 1, 0}, // every line that names point 0 moves it
     };
     for (const Case& c : cases) {
         const WingData d = run(c.text);
@@ -162,7 +160,8 @@ TEST_F(ExtraCuts, CommandsCallTheirFormsWithTheFieldsInOrder)
         void (*direct)(CoreWindow&);
     };
     const Case cases[] = {
-        {"R; 70;=; -90;=; 5;=; 10;=; 5;=", [](CoreWindow& w) { addRectangle(w, 70, 70, -90, -90, 5, 5, 10, 10, 5, 5); }},
+        {"R; 70;=; -90;=; 5;=; 10;=; 5;=",
+         [](CoreWindow& w) { addRectangle(w, 70, 70, -90, -90, 5, 5, 10, 10, 5, 5); }},
         {"L; LE;=; 0;=; 10;=", [](CoreWindow& w) { addLine(w, 79, 69, 0, 0, 10, 10); }},
         {"D;30;31;45;-45;2;3;4;5", [](CoreWindow& w) { addDiamond(w, 30, 31, 45, -45, 2, 3, 4, 5); }},
         {"T;30;=;10;=;1;=;2;3;4;5", [](CoreWindow& w) { addTriangle(w, 30, 30, 10, 10, 1, 1, 2, 3, 4, 5); }},

@@ -17,9 +17,9 @@ struct TextCase {
 };
 
 const TextCase kTexts[] = {
-    {0.125, 2, "0.12"},   // exact tie: to even
-    {0.375, 2, "0.38"},   // exact tie: to even, upwards
-    {0.15, 1, "0.1"},     // stored below 0.15
+    {0.125, 2, "0.12"}, // exact tie: to even
+    {0.375, 2, "0.38"}, // exact tie: to even, upwards
+    {0.15, 1, "0.1"},   // stored below 0.15
     {0.25, 1, "0.2"},
     {-0.04, 1, "-0.0"},
     {450, 1, "450.0"},
@@ -45,10 +45,7 @@ void checkTexts()
     }
 }
 
-TEST(NumberTexts, FixedAndShortestTexts)
-{
-    checkTexts();
-}
+TEST(NumberTexts, FixedAndShortestTexts) { checkTexts(); }
 
 TEST(NumberTexts, SameUnderAFrenchLocale)
 {
@@ -79,14 +76,34 @@ TEST(NumberParsing, StrictDoubles)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"1.5", 1.5}, {"-2", -2}, {"+3.25", 3.25}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
-        {"1.0e-3", 0.001}, {"-1E+2", -100},
-        {"", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-        {"inf", std::nullopt}, {"-inf", std::nullopt}, {"nan", std::nullopt}, {"NaN", std::nullopt},
-        {"infinity", std::nullopt}, {"0x10", std::nullopt}, {"0x1p3", std::nullopt},
-        {"1.5abc", std::nullopt}, {"1.5 ", std::nullopt}, {" 1.5", std::nullopt},
-        {"1,5", std::nullopt}, {"++1", std::nullopt}, {"+-1", std::nullopt}, {"1e", std::nullopt},
-        {"1e400", std::nullopt}, {"1-2", std::nullopt},
+        {"1.5", 1.5},
+        {"-2", -2},
+        {"+3.25", 3.25},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"1.0e-3", 0.001},
+        {"-1E+2", -100},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"NaN", std::nullopt},
+        {"infinity", std::nullopt},
+        {"0x10", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"1.5abc", std::nullopt},
+        {"1.5 ", std::nullopt},
+        {" 1.5", std::nullopt},
+        {"1,5", std::nullopt},
+        {"++1", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1-2", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseDouble(c.text), c.value) << '"' << c.text << '"';
@@ -99,10 +116,22 @@ TEST(NumberParsing, StrictIntegers)
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"0", 0}, {"00", 0}, {"+0", 0}, {"-12", -12}, {"2147483647", 2147483647},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {"1.0", std::nullopt}, {"1e2", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt},
-        {" 1", std::nullopt}, {"0x1", std::nullopt}, {"++1", std::nullopt}, {"+-1", std::nullopt},
+        {"0", 0},
+        {"00", 0},
+        {"+0", 0},
+        {"-12", -12},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e2", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {" 1", std::nullopt},
+        {"0x1", std::nullopt},
+        {"++1", std::nullopt},
+        {"+-1", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseInt(c.text), c.value) << '"' << c.text << '"';

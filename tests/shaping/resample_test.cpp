@@ -71,7 +71,7 @@ TEST(SectionResampling, OnePointPerSectionLeavesTheFirstPoint)
     const CodedProfile r = changeNbrPoints({1, 0.5, 0, 0.5, 1}, {0, 1, 0, -1, 0}, {4, 0, 4, 0, 4}, 1, 1.0);
     EXPECT_THAT(r.x, ElementsAre(1));
     const CodedProfile single = interpolateProfile({0, 1}, {0, 0}, {}, 1, 1.0);
-    EXPECT_THAT(single.x, ElementsAre(1)); // towards larger X: its end
+    EXPECT_THAT(single.x, ElementsAre(1));                                         // towards larger X: its end
     EXPECT_THAT(interpolateProfile({1, 0}, {0, 0}, {}, 1, 1.0).x, ElementsAre(1)); // its start
 }
 

@@ -34,8 +34,8 @@ protected:
     bool allEmpty() const
     {
         const WingData& d = w.data;
-        return d.tRootX.empty() && d.tRootY.empty() && d.tRootS.empty() && d.tTipX.empty()
-            && d.tTipY.empty() && d.tTipS.empty();
+        return d.tRootX.empty() && d.tRootY.empty() && d.tRootS.empty() && d.tTipX.empty() && d.tTipY.empty()
+            && d.tTipS.empty();
     }
 };
 
@@ -103,8 +103,7 @@ TEST_F(Transform, AddedTrailingEdgeThicknessStartsAtTheFirstExtremeAndDiffersAtT
     // The root's lower run starts at index 8, the tip's at index 7.
     const double tipShare = std::pow(0.5, 1.3);
     EXPECT_THAT(w.data.tRootY, Pointwise(DoubleNear(1e-9), Coords{1, 10, 10, 6, 0, -6, -10, -10, -1}));
-    EXPECT_THAT(w.data.tTipY,
-                Pointwise(DoubleNear(1e-9), Coords{1, 10, 10, 6, 0, -6, -10, -10 - tipShare, -1}));
+    EXPECT_THAT(w.data.tTipY, Pointwise(DoubleNear(1e-9), Coords{1, 10, 10, 6, 0, -6, -10, -10 - tipShare, -1}));
     // The trailing edge opens by the added thickness.
     EXPECT_NEAR(w.data.tRootY.front() - w.data.tRootY.back(), 2.0, 1e-9);
 }
@@ -120,7 +119,8 @@ TEST_F(Transform, AddedTrailingEdgeThicknessLeavesPointsWithoutADefinedShareInPl
         // Point 0 lies nearer the leading edge than the highest point.
         {"negative base", {{0.2, 0.6, 0.0, 0.6, 1.0}, {0.01, 0.05, 0, -0.05, -0.01}, {4, 0, 0, 0, 4}}, 2.0},
         // The highest point lies at X = 1 with a point before it.
-        {"extreme at X 1", {{0.9, 1.0, 0.0, 0.5, 0.9}, {0.01, 0.05, 0, -0.05, -0.01}, {4, 0, 0, 0, 4}},
+        {"extreme at X 1",
+         {{0.9, 1.0, 0.0, 0.5, 0.9}, {0.01, 0.05, 0, -0.05, -0.01}, {4, 0, 0, 0, 4}},
          2.0 * std::pow(0.8, 1.3)},
     };
     // At the root every point of these profiles is either without a share or
@@ -138,7 +138,8 @@ TEST_F(Transform, AddedTrailingEdgeThicknessLeavesPointsWithoutADefinedShareInPl
         applyTransform(w);
         EXPECT_EQ(w.data.tRootY, untouched) << c.what;
         EXPECT_TRUE(allFinite(w.data.tTipY)) << c.what;
-        EXPECT_NEAR(w.data.tTipY.front() - w.data.tTipY.back(), untouchedTip.front() - untouchedTip.back() + c.tipDrop, 1e-9)
+        EXPECT_NEAR(w.data.tTipY.front() - w.data.tTipY.back(), untouchedTip.front() - untouchedTip.back() + c.tipDrop,
+                    1e-9)
             << c.what;
     }
 }

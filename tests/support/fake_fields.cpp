@@ -39,8 +39,7 @@ const std::vector<FieldSpec>& fieldTable()
         {"mTrailingTip", K::Double, 0, 100, 1, 1, 10},
         {"mLeadingRoot", K::Double, 0, 100, 1, 1, 5},
         {"mLeadingTip", K::Double, 0, 100, 1, 1, 5},
-        {"cbAlignProfiles", K::Combo, 0, 3, 1, 0, 0, "", "",
-         "trailing edges|leading edges|upper sides|lower sides"},
+        {"cbAlignProfiles", K::Combo, 0, 3, 1, 0, 0, "", "", "trailing edges|leading edges|upper sides|lower sides"},
         {"hProfileRoot", K::Double, 0, 500, 1, 1, 20},
         {"hProfileTip", K::Double, 0, 500, 1, 1, 20},
         {"blocHZ", K::Double, 1, 500, 1, 1, 50},
@@ -122,8 +121,7 @@ double spinBoxHeld(double v, int decimals, double minimum, double maximum)
     // Round the exact binary value at `decimals` places, ties away from zero:
     // the digits of the exact expansion decide, not a scaled product.
     std::array<char, 1600> buf;
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
-                                   std::chars_format::fixed, 1100);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, 1100);
     std::string exact(buf.data(), ec == std::errc() ? end : buf.data());
     const std::size_t point = exact.find('.');
     std::string kept = exact.substr(0, point + 1 + static_cast<std::size_t>(decimals));
@@ -181,10 +179,7 @@ const FieldSpec& FakeFields::spec(std::string_view name) const
     return it->second.spec;
 }
 
-double FakeFields::value(std::string_view name) const
-{
-    return field(name, {K::Double, K::Int}).number;
-}
+double FakeFields::value(std::string_view name) const { return field(name, {K::Double, K::Int}).number; }
 
 double FakeFields::setValue(std::string_view name, double v)
 {
@@ -203,10 +198,7 @@ bool FakeFields::isChecked(std::string_view name) const
     return field(name, {K::Check, K::Radio, K::Group}).number != 0;
 }
 
-int FakeFields::currentIndex(std::string_view name) const
-{
-    return static_cast<int>(field(name, {K::Combo}).number);
-}
+int FakeFields::currentIndex(std::string_view name) const { return static_cast<int>(field(name, {K::Combo}).number); }
 
 std::string FakeFields::text(std::string_view name) const
 {
@@ -302,14 +294,8 @@ void FakeFields::insertItem(std::string_view name, int index, std::string_view t
     }
 }
 
-std::vector<std::string> FakeFields::items(std::string_view name) const
-{
-    return field(name, {K::Combo}).items;
-}
+std::vector<std::string> FakeFields::items(std::string_view name) const { return field(name, {K::Combo}).items; }
 
-Rgb FakeFields::textColor(std::string_view name) const
-{
-    return field(name, {K::Message}).colour;
-}
+Rgb FakeFields::textColor(std::string_view name) const { return field(name, {K::Message}).colour; }
 
 } // namespace plumex::test

@@ -21,10 +21,10 @@ struct FieldSpec {
     double maximum = 0;
     double step = 1;
     int decimals = 1;
-    double value = 0;          // spin boxes; 0/1 for checks; index for combos
-    const char* text = "";     // line edits and plain text
+    double value = 0;            // spin boxes; 0/1 for checks; index for combos
+    const char* text = "";       // line edits and plain text
     const char* radioGroup = ""; // radio buttons of one exclusive set
-    const char* items = "";    // combo box items, parted by '|'
+    const char* items = "";      // combo box items, parted by '|'
 };
 
 // Every field of the form that the calculation core and the files touch.

@@ -1,16 +1,16 @@
 #include "tests/support/file_permissions.hpp"
 
+#include <unistd.h>
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 
 namespace plumex::test {
 
 namespace {
 
 // The rights that let a process read, write or change any file.
-constexpr std::uint32_t kFileOverrides =
-    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+constexpr std::uint32_t kFileOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
 bool getCaps(__user_cap_data_struct (&data)[2])
 {

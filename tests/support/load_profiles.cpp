@@ -6,10 +6,7 @@ namespace plumex::test {
 
 namespace {
 
-int syncCount(const Codes& s)
-{
-    return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint));
-}
+int syncCount(const Codes& s) { return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint)); }
 
 } // namespace
 

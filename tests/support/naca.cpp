@@ -14,8 +14,8 @@ struct Surface {
 
 Surface at(double x, double m, double p, double t)
 {
-    const double yt = 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x
-                               + 0.2843 * x * x * x - 0.1015 * x * x * x * x);
+    const double yt =
+        5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1015 * x * x * x * x);
     double yc = 0;
     double slope = 0;
     if (m > 0 && p > 0) {

@@ -5,14 +5,12 @@
 
 extern "C" {
 
-FERROVEC_API int32_t LireFichier(SafeArray* const*, const char* const*, float*, float*, float*,
-                                 float*, char* const*)
+FERROVEC_API int32_t LireFichier(SafeArray* const*, const char* const*, float*, float*, float*, float*, char* const*)
 {
     return FERROVEC_E_EXTENSION;
 }
 
-FERROVEC_API int32_t File2Seq(SafeArray* const*, const char* const*, float*, float*, float*,
-                              float*, char* const*)
+FERROVEC_API int32_t File2Seq(SafeArray* const*, const char* const*, float*, float*, float*, float*, char* const*)
 {
     return FERROVEC_E_EXTENSION;
 }
@@ -20,17 +18,12 @@ FERROVEC_API int32_t File2Seq(SafeArray* const*, const char* const*, float*, flo
 FERROVEC_API int32_t EcrireFichier(SafeArray* const*, const char* const*, char* const*) { return 1; }
 FERROVEC_API int32_t Seq2File(SafeArray* const*, const char* const*, char* const*) { return 1; }
 
-FERROVEC_API int32_t EcrireFichier3D(SafeArray* const*, SafeArray* const*, const char* const*,
-                                     const float*)
+FERROVEC_API int32_t EcrireFichier3D(SafeArray* const*, SafeArray* const*, const char* const*, const float*)
 {
     return 1;
 }
 
-FERROVEC_API int32_t Pt2File3D(SafeArray* const*, SafeArray* const*, const char* const*,
-                               const float*)
-{
-    return 1;
-}
+FERROVEC_API int32_t Pt2File3D(SafeArray* const*, SafeArray* const*, const char* const*, const float*) { return 1; }
 
 FERROVEC_API int32_t Version(void) { return FERROVEC_VERSION - 1; }
 FERROVEC_API int32_t SoudeSequences(void*, void*) { return 0; }

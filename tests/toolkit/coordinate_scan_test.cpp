@@ -11,10 +11,10 @@ namespace {
 
 struct ScanCase {
     const char* text;
-    bool number;  // a number stands at the start
-    bool usable;  // and it is a coordinate
+    bool number; // a number stands at the start
+    bool usable; // and it is a coordinate
     double value;
-    int length;   // characters taken, white space included
+    int length; // characters taken, white space included
 };
 
 const ScanCase kScans[] = {
@@ -25,13 +25,13 @@ const ScanCase kScans[] = {
     {"5.", true, true, 5, 2},
     {".25", true, true, 0.25, 3},
     {"-.5e-1x", true, true, -0.05, 6},
-    {"2e", true, true, 2, 1},       // an exponent without digits is not taken
+    {"2e", true, true, 2, 1}, // an exponent without digits is not taken
     {"2e+", true, true, 2, 1},
     {"1E3", true, true, 1000, 3},
     {"1,5", true, true, 1, 1},
-    {"1e-400", true, true, 0, 6},   // too small: zero, as strtod gives
+    {"1e-400", true, true, 0, 6}, // too small: zero, as strtod gives
     {"0.1", true, true, 0.1, 3},
-    {"0xg", true, true, 0, 1},      // no hexadecimal digit: the 0 alone
+    {"0xg", true, true, 0, 1}, // no hexadecimal digit: the 0 alone
     {"", false, false, 0, 0},
     {"   ", false, false, 0, 0},
     {".", false, false, 0, 0},
@@ -67,10 +67,7 @@ void checkScans()
     }
 }
 
-TEST(CoordinateScan, ReadsWhatStrtodReadsAndMarksTheSpecialForms)
-{
-    checkScans();
-}
+TEST(CoordinateScan, ReadsWhatStrtodReadsAndMarksTheSpecialForms) { checkScans(); }
 
 TEST(CoordinateScan, FrenchLocaleChangesNothing)
 {

@@ -84,7 +84,7 @@ TEST(CurveSampling, Bulges)
         const char* what;
         double bulge;
         Point2 centre;
-        Point2 middle; // the point half way along the arc
+        Point2 middle;       // the point half way along the arc
         double sweepDegrees; // signed: positive counter-clockwise
     } cases[] = {
         {"bulge 1: lower half circle", 1.0, {1, 0}, {1, -1}, 180},

@@ -84,10 +84,7 @@ struct DrawingCase {
     bool askComment = false;
 };
 
-bool near(const PointPLT& r, float x, float y)
-{
-    return std::fabs(r.X - x) <= 1e-5f && std::fabs(r.Y - y) <= 1e-5f;
-}
+bool near(const PointPLT& r, float x, float y) { return std::fabs(r.X - x) <= 1e-5f && std::fabs(r.Y - y) <= 1e-5f; }
 
 Check expectPoints(std::vector<std::pair<float, float>> points)
 {
@@ -132,10 +129,9 @@ Check closedPaths(std::vector<double> areas, double tolerance)
     };
 }
 
-const std::string kCurves = lwpolyline({{0, 0, 0.5}, {20, 0, -1}, {30, 0, 2}, {40, 5}})
-    + arc(60, 10, 5, 350, 100) + circle(80, 10, 7.5)
-    + group(0, "ELLIPSE") + group(8, "0") + group(10, 100.0) + group(20, 20.0) + group(11, 8.0) + group(21, 3.0)
-    + group(40, 0.4) + group(41, 5.0) + group(42, 1.0)
+const std::string kCurves = lwpolyline({{0, 0, 0.5}, {20, 0, -1}, {30, 0, 2}, {40, 5}}) + arc(60, 10, 5, 350, 100)
+    + circle(80, 10, 7.5) + group(0, "ELLIPSE") + group(8, "0") + group(10, 100.0) + group(20, 20.0) + group(11, 8.0)
+    + group(21, 3.0) + group(40, 0.4) + group(41, 5.0) + group(42, 1.0)
     + spline(3, {0, 0, 0, 0, 0.3, 0.7, 1, 1, 1, 1}, {{0, 30}, {10, 45}, {20, 25}, {30, 40}, {40, 30}, {50, 35}})
     + spline(2, {0, 1, 2, 3, 4, 5, 6, 7}, {{60, 30}, {70, 40}, {80, 30}, {90, 45}, {100, 30}})
     + polyline({{0, 60, 1}, {10, 60}, {10, 70, -0.3}, {0, 70}}, true) + insert("PART", 120, 0, 1.5, 30)
@@ -180,12 +176,16 @@ const std::vector<DrawingCase> kDrawingCases = {
              f.push_back("comment '" + o.comment + "'");
      },
      0xf7d5a3d0babe8a53, true},
-    {"curves, CR LF ends: the same records", drawing(kCurves, "", kCurveBlocks, true), 1910, nullptr, 0xf7d5a3d0babe8a53},
-    {"a binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0\0SECTION\0\x02" "ENTITIES\0", 41), FERROVEC_E_NOTHING,
-     nullptr},
+    {"curves, CR LF ends: the same records", drawing(kCurves, "", kCurveBlocks, true), 1910, nullptr,
+     0xf7d5a3d0babe8a53},
+    {"a binary drawing",
+     std::string("AutoCAD Binary DXF\r\n\x1a\0\0SECTION\0\x02"
+                 "ENTITIES\0",
+                 41),
+     FERROVEC_E_NOTHING, nullptr},
     {"an empty file", "", FERROVEC_E_NOTHING, nullptr},
-    {"an example: outline with a hole", "@polygon-concave-hole.dxf", 0,
-     closedPaths({-1750, 8200}, 1e-3), 0xa02ded3d82d045d4},
+    {"an example: outline with a hole", "@polygon-concave-hole.dxf", 0, closedPaths({-1750, 8200}, 1e-3),
+     0xa02ded3d82d045d4},
     {"an example: elliptical arcs closed by lines", "@ellipse-arc-rot.dxf", 0,
      // Each elliptical arc closed by its chord: a segment of area
      // a b (dt - sin dt) / 2, the sampled polygon a little smaller.
@@ -251,7 +251,8 @@ CaseOutcome runDrawingCase(const FerrovecLibrary& lib, const ScratchDir& dir, co
         c.check(o, f);
     const std::uint64_t print = recordsFingerprint(o.read.records.data(), o.read.records.size() * sizeof(PointPLT));
     if (c.print != 0 && print != c.print)
-        f.push_back("records differ from the native build's: fingerprint " + hexText(print) + ", expected " + hexText(c.print));
+        f.push_back("records differ from the native build's: fingerprint " + hexText(print) + ", expected "
+                    + hexText(c.print));
     if (std::strstr(c.name, "the same records") != nullptr && print != lastPrint)
         f.push_back("the records differ from the case before");
     lastPrint = print;

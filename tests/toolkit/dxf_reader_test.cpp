@@ -57,8 +57,8 @@ using Paths = std::vector<std::pair<std::int32_t, int>>;
 
 TEST_F(DxfReader, EachEntityItsOwnPathNumber)
 {
-    const Read r = read(drawing(line(0, 0, 1, 0) + circle(5, 5, 1) + polyline({{0, 2}, {1, 3}, {2, 2}})
-                                + line(9, 9, 8, 9)));
+    const Read r =
+        read(drawing(line(0, 0, 1, 0) + circle(5, 5, 1) + polyline({{0, 2}, {1, 3}, {2, 2}}) + line(9, 9, 8, 9)));
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.paths(), (Paths{{1, 2}, {2, 101}, {3, 3}, {4, 2}}));
     // The closed polyline ends on its first vertex again.
@@ -131,7 +131,8 @@ TEST_F(DxfReader, VertexOfASplineFrameIsLeftOut)
     const double xs[] = {0, 5, 10};
     const int flags[] = {0, 16, 0};
     for (int i = 0; i < 3; ++i)
-        poly += group(0, "VERTEX") + group(8, "0") + group(10, xs[i]) + group(20, 0.0) + group(70, static_cast<double>(flags[i]));
+        poly += group(0, "VERTEX") + group(8, "0") + group(10, xs[i]) + group(20, 0.0)
+            + group(70, static_cast<double>(flags[i]));
     poly += group(0, "SEQEND");
     const Read r = read(drawing(poly));
     ASSERT_EQ(r.nodes.size(), 2u);
@@ -157,8 +158,7 @@ TEST_F(DxfReader, NestedBlocksComposeTheirTransforms)
         + block("OUTER", 0, 0, insert("INNER", 5, 0, 2) + insert("INNER", 0, 5, 1, 90));
     const Read r = read(drawing(insert("OUTER", 100, 100, 1, 0) + insert("OUTER", 0, 0, 10, 0), "", blocks));
     ASSERT_EQ(r.nodes.size(), 8u);
-    const double expected[8][2] = {{105, 100}, {107, 100}, {100, 105}, {100, 106},
-                                   {50, 0},    {70, 0},    {0, 50},    {0, 60}};
+    const double expected[8][2] = {{105, 100}, {107, 100}, {100, 105}, {100, 106}, {50, 0}, {70, 0}, {0, 50}, {0, 60}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_NEAR(r.nodes[i].x, expected[i][0], 1e-12) << i;
         EXPECT_NEAR(r.nodes[i].y, expected[i][1], 1e-12) << i;
@@ -180,7 +180,8 @@ TEST_F(DxfReader, BlocksThatAreNeverExpanded)
     EXPECT_EQ(attributes.result, 0);
 
     // A block defined after the entities is not known yet.
-    const std::string late = drawing(insert("LATE", 0, 0) + line(0, 0, 1, 1)) + section("BLOCKS", block("LATE", 0, 0, line(5, 5, 6, 6)));
+    const std::string late =
+        drawing(insert("LATE", 0, 0) + line(0, 0, 1, 1)) + section("BLOCKS", block("LATE", 0, 0, line(5, 5, 6, 6)));
     EXPECT_EQ(read(late).paths(), (Paths{{2, 2}}));
 }
 
@@ -257,24 +258,29 @@ TEST_F(DxfReader, MalformedSplinesGiveNothingAndReadNoFurther)
         std::string entity;
     } cases[] = {
         {"knot count does not fit", spline(3, {0, 0, 0, 1, 1, 1}, four)},
-        {"more control points than announced", [&] {
+        {"more control points than announced",
+         [&] {
              std::string s = spline(3, knots, four);
              return s.replace(s.find(" 73\n4\n"), 6, " 73\n2\n");
          }()},
-        {"more knots than announced", [&] {
+        {"more knots than announced",
+         [&] {
              std::string s = spline(3, knots, four);
              return s.replace(s.find(" 72\n8\n"), 6, " 72\n3\n");
          }()},
-        {"huge counts", [&] {
+        {"huge counts",
+         [&] {
              std::string s = spline(3, knots, four);
              s.replace(s.find(" 72\n8\n"), 6, " 72\n2000000000\n");
              return s.replace(s.find(" 73\n4\n"), 6, " 73\n1999999996\n");
          }()},
-        {"negative counts", [&] {
+        {"negative counts",
+         [&] {
              std::string s = spline(3, knots, four);
              return s.replace(s.find(" 72\n8\n"), 6, " 72\n-8\n");
          }()},
-        {"degree beyond the limit", [&] {
+        {"degree beyond the limit",
+         [&] {
              std::string s = spline(3, knots, four);
              return s.replace(s.find(" 71\n3\n"), 6, " 71\n99\n");
          }()},
@@ -307,7 +313,8 @@ TEST_F(DxfReader, TypeLinesAndLineEnds)
     const Read r = read(drawing(lower + blank));
     EXPECT_EQ(r.paths(), (Paths{{1, 2}}));
 
-    const std::string entities = lwpolyline({{0, 0, 0.5}, {2, 0}, {2, 2}}) + circle(5, 5, 1) + polyline({{0, 0}, {1, 1}}, true);
+    const std::string entities =
+        lwpolyline({{0, 0, 0.5}, {2, 0}, {2, 2}}) + circle(5, 5, 1) + polyline({{0, 0}, {1, 1}}, true);
     const Read lf = read(drawing(entities));
     const Read crlf = read(drawing(entities, "", "", true));
     ASSERT_EQ(lf.nodes.size(), crlf.nodes.size());
@@ -321,8 +328,8 @@ TEST_F(DxfReader, TypeLinesAndLineEnds)
 TEST_F(DxfReader, MirroredEntities)
 {
     // Extrusion Z of -1 before the coordinates mirrors X.
-    const std::string mirrored = group(0, "LINE") + group(230, -1.0) + group(10, 2.0) + group(20, 1.0)
-        + group(11, 3.0) + group(21, 1.0);
+    const std::string mirrored =
+        group(0, "LINE") + group(230, -1.0) + group(10, 2.0) + group(20, 1.0) + group(11, 3.0) + group(21, 1.0);
     const Read r = read(drawing(mirrored));
     ASSERT_EQ(r.nodes.size(), 2u);
     EXPECT_EQ(r.nodes[0].x, -2);
@@ -355,7 +362,9 @@ TEST_F(DxfReader, FilesWithoutDrawing)
     EXPECT_EQ(read(section("HEADER", group(9, "$ACADVER") + group(1, "AC1009")) + group(0, "EOF")).result, 0);
     // A binary drawing: the sentinel, then binary groups.
     std::string binary("AutoCAD Binary DXF\r\n\x1a\0", 22);
-    binary += std::string("\0SECTION\0\x02" "ENTITIES\0\0LINE\0", 26);
+    binary += std::string("\0SECTION\0\x02"
+                          "ENTITIES\0\0LINE\0",
+                          26);
     EXPECT_EQ(read(binary).result, 0);
     PathList list;
     EXPECT_EQ(ReadDxf(dir_.path("absent.dxf").c_str(), list, nullptr), FERROVEC_E_OPEN);

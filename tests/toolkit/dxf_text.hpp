@@ -24,14 +24,8 @@ inline std::string group(int code, const std::string& value)
     std::string c = std::to_string(code);
     return std::string(c.size() < 3 ? 3 - c.size() : 0, ' ') + c + "\n" + value + "\n";
 }
-inline std::string group(int code, double value)
-{
-    return group(code, number(value));
-}
-inline std::string group(int code, const char* value)
-{
-    return group(code, std::string(value));
-}
+inline std::string group(int code, double value) { return group(code, number(value)); }
+inline std::string group(int code, const char* value) { return group(code, std::string(value)); }
 
 inline std::string section(const char* name, const std::string& body)
 {
@@ -39,8 +33,8 @@ inline std::string section(const char* name, const std::string& body)
 }
 
 // A whole drawing with LF line ends; `crlf` turns them into CR LF.
-inline std::string drawing(const std::string& entities, const std::string& tables = "",
-                           const std::string& blocks = "", bool crlf = false)
+inline std::string drawing(const std::string& entities, const std::string& tables = "", const std::string& blocks = "",
+                           bool crlf = false)
 {
     std::string text = section("HEADER", group(9, "$ACADVER") + group(1, "AC1009"));
     if (!tables.empty())
@@ -85,10 +79,7 @@ inline std::string arc(double cx, double cy, double r, double a0, double a1)
         + group(51, a1);
 }
 
-inline std::string point(double x, double y)
-{
-    return group(0, "POINT") + group(8, "0") + group(10, x) + group(20, y);
-}
+inline std::string point(double x, double y) { return group(0, "POINT") + group(8, "0") + group(10, x) + group(20, y); }
 
 struct Vertex {
     double x;
@@ -127,8 +118,8 @@ inline std::string insert(const char* block, double x, double y, double scale = 
 
 inline std::string block(const char* name, double baseX, double baseY, const std::string& entities)
 {
-    return group(0, "BLOCK") + group(8, "0") + group(2, name) + group(70, 0.0) + group(10, baseX)
-        + group(20, baseY) + group(3, name) + entities + group(0, "ENDBLK") + group(8, "0");
+    return group(0, "BLOCK") + group(8, "0") + group(2, name) + group(70, 0.0) + group(10, baseX) + group(20, baseY)
+        + group(3, name) + entities + group(0, "ENDBLK") + group(8, "0");
 }
 
 inline std::string text(const char* string)

@@ -22,8 +22,7 @@ Fn* bind(const FerrovecLibrary& lib, const char* name)
 // The application's data block for a write, made with the shared operations.
 struct OwnTable {
     SafeArray descriptor;
-    explicit OwnTable(const std::vector<PointPLT>& records)
-        : descriptor(emptyTable(sizeof(PointPLT)))
+    explicit OwnTable(const std::vector<PointPLT>& records) : descriptor(emptyTable(sizeof(PointPLT)))
     {
         descriptor.cElements = static_cast<std::uint32_t>(records.size());
         if (SafeArrayAllocData(&descriptor) == SAFEARRAY_OK && !records.empty())
@@ -34,8 +33,7 @@ struct OwnTable {
 
 } // namespace
 
-FerrovecLibrary::FerrovecLibrary(const std::string& path)
-    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+FerrovecLibrary::FerrovecLibrary(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
     if (handle_ == nullptr)
         return;
@@ -55,10 +53,7 @@ FerrovecLibrary::~FerrovecLibrary()
         dlclose(handle_);
 }
 
-void* FerrovecLibrary::symbol(const char* name) const
-{
-    return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
-}
+void* FerrovecLibrary::symbol(const char* name) const { return handle_ != nullptr ? dlsym(handle_, name) : nullptr; }
 
 SafeArray emptyTable(std::uint32_t recordSize)
 {
@@ -75,8 +70,7 @@ ReadOutcome readPoints(const FerrovecLibrary& lib, const std::string& fileName, 
     SafeArray table = emptyTable(sizeof(PointPLT));
     SafeArray* tableRef = &table;
     const char* name = fileName.c_str();
-    out.result = lib.lireFichier(&tableRef, &name, &out.xMin, &out.xMax, &out.yMin, &out.yMax,
-                                 &comment);
+    out.result = lib.lireFichier(&tableRef, &name, &out.xMin, &out.xMax, &out.yMin, &out.yMax, &comment);
     out.cElements = table.cElements;
     void* data = nullptr;
     if (table.pvData != nullptr && SafeArrayAccessData(&table, &data) == SAFEARRAY_OK) {
@@ -88,8 +82,8 @@ ReadOutcome readPoints(const FerrovecLibrary& lib, const std::string& fileName, 
     return out;
 }
 
-std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>& records,
-                         const std::string& fileName, std::string& comment)
+std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>& records, const std::string& fileName,
+                         std::string& comment)
 {
     OwnTable table(records);
     SafeArray* tableRef = &table.descriptor;
@@ -103,8 +97,7 @@ std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>
 }
 
 std::int32_t writeFaces(const FerrovecLibrary& lib, const std::vector<PointPLT>& first,
-                        const std::vector<PointPLT>& second, const std::string& fileName,
-                        float zHeight)
+                        const std::vector<PointPLT>& second, const std::string& fileName, float zHeight)
 {
     OwnTable a(first);
     OwnTable b(second);

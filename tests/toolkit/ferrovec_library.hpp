@@ -55,13 +55,12 @@ inline constexpr std::int32_t kLeftLocked = -9999;
 
 // EcrireFichier of `records`; the comment is a writable copy that comes back
 // as the library left it.
-std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>& records,
-                         const std::string& fileName, std::string& comment);
+std::int32_t writePoints(const FerrovecLibrary& lib, const std::vector<PointPLT>& records, const std::string& fileName,
+                         std::string& comment);
 
 // EcrireFichier3D of two tables.
 std::int32_t writeFaces(const FerrovecLibrary& lib, const std::vector<PointPLT>& first,
-                        const std::vector<PointPLT>& second, const std::string& fileName,
-                        float zHeight);
+                        const std::vector<PointPLT>& second, const std::string& fileName, float zHeight);
 
 // A record with a label of up to two ASCII characters and the command "PD".
 PointPLT point(float x, float y, const char* label = " A");

@@ -29,15 +29,9 @@ bool installed(const std::string& program)
 }
 
 // Runs a shell command line; its own redirections decide where output goes.
-bool run(const std::string& command)
-{
-    return std::system(command.c_str()) == 0;
-}
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-std::string quiet(const std::string& command)
-{
-    return command + " >/dev/null 2>&1";
-}
+std::string quiet(const std::string& command) { return command + " >/dev/null 2>&1"; }
 
 std::string textOf(const std::string& fileName)
 {
@@ -66,9 +60,10 @@ protected:
     std::string writeShape()
     {
         const std::string name = dir_.path("shape.ps");
-        putFile(name, "%!PS\n2 setlinewidth\n"
-                      "newpath 100 100 moveto 300 100 lineto 300 250 lineto 100 250 lineto closepath stroke\n"
-                      "newpath 150 150 moveto 250 150 lineto 200 200 lineto closepath stroke\nshowpage\n");
+        putFile(name,
+                "%!PS\n2 setlinewidth\n"
+                "newpath 100 100 moveto 300 100 lineto 300 250 lineto 100 250 lineto closepath stroke\n"
+                "newpath 150 150 moveto 250 150 lineto 200 200 lineto closepath stroke\nshowpage\n");
         return name;
     }
 };

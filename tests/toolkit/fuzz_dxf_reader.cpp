@@ -4,14 +4,14 @@
 // can walk, and the comment stays inside the caller's 255 bytes.
 #include "toolkit/ferrovec_abi.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
 
 namespace {
 

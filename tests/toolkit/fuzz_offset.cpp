@@ -87,10 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.numSequence[0] = u' ';
         p.numSequence[1] = static_cast<char16_t>(u'A' + (tag & 3));
         points.push_back(p);
-        seqs.push_back(SeqPoint{x, y, static_cast<std::uint16_t>((tag >> 4) & 0xF), static_cast<std::uint16_t>(tag & 3)});
+        seqs.push_back(
+            SeqPoint{x, y, static_cast<std::uint16_t>((tag >> 4) & 0xF), static_cast<std::uint16_t>(tag & 3)});
     }
-    check(points, [&](SafeArray* const* t) { return DecalSequence(t, &tolerance, &distance, &overlap); }, true, true);
-    check(seqs, [&](SafeArray* const* t) { return SeqOffset(t, &tolerance, &distance, &overlap); }, true, true);
-    check(seqs, [&](SafeArray* const* t) { return SeqOrganize(t); }, false, false);
+    check(
+        points, [&](SafeArray* const* t) { return DecalSequence(t, &tolerance, &distance, &overlap); }, true, true);
+    check(
+        seqs, [&](SafeArray* const* t) { return SeqOffset(t, &tolerance, &distance, &overlap); }, true, true);
+    check(
+        seqs, [&](SafeArray* const* t) { return SeqOrganize(t); }, false, false);
     return 0;
 }

@@ -22,8 +22,7 @@ bool allowedFailure(std::int32_t result)
 }
 
 template <class Record>
-void check(FerrovecTextFn* fn, const std::string& text, const std::string& face, float spacing,
-           std::int32_t style)
+void check(FerrovecTextFn* fn, const std::string& text, const std::string& face, float spacing, std::int32_t style)
 {
     SafeArray table{};
     table.cDims = 1;

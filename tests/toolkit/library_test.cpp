@@ -18,15 +18,9 @@ const std::string kData = PLUMEX_TEST_DATA_DIR "/toolkit";
 
 using Ferrovec64 = LoadedLibrary;
 
-TEST_F(Ferrovec64, ReadsCoordinateFiles)
-{
-    expectAllPass(runReadCases(*lib_));
-}
+TEST_F(Ferrovec64, ReadsCoordinateFiles) { expectAllPass(runReadCases(*lib_)); }
 
-TEST_F(Ferrovec64, WritesCoordinateAndDrawingFiles)
-{
-    expectAllPass(runWriteCases(*lib_, kData));
-}
+TEST_F(Ferrovec64, WritesCoordinateAndDrawingFiles) { expectAllPass(runWriteCases(*lib_, kData)); }
 
 TEST_F(Ferrovec64, FrenchLocaleChangesNothing)
 {

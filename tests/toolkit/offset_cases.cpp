@@ -56,8 +56,8 @@ Run<PointPLT> decal(const FerrovecLibrary& lib, const std::vector<PointPLT>& inp
         input, [&](SafeArray* const* t) { return fn(t, &tolerance, &distance, &overlap); }, locks);
 }
 
-Run<SeqPoint> seqOffset(const FerrovecLibrary& lib, const std::vector<SeqPoint>& input, float tolerance,
-                        float distance, std::uint32_t overlap)
+Run<SeqPoint> seqOffset(const FerrovecLibrary& lib, const std::vector<SeqPoint>& input, float tolerance, float distance,
+                        std::uint32_t overlap)
 {
     auto* fn = reinterpret_cast<FerrovecOffsetFn*>(lib.symbol("SeqOffset"));
     if (fn == nullptr)
@@ -70,7 +70,8 @@ Run<SeqPoint> seqOrganize(const FerrovecLibrary& lib, const std::vector<SeqPoint
     auto* fn = reinterpret_cast<FerrovecOrganizeFn*>(lib.symbol("SeqOrganize"));
     if (fn == nullptr)
         return {-99999, {}};
-    return call<SeqPoint>(input, [&](SafeArray* const* t) { return fn(t); }, locks);
+    return call<SeqPoint>(
+        input, [&](SafeArray* const* t) { return fn(t); }, locks);
 }
 
 std::vector<PointPLT> points(const std::vector<std::pair<float, float>>& xy, const char* label = " A")
@@ -323,8 +324,8 @@ const std::vector<Case> kCases = {
          if (!near(boxOf(runs[4]), {1, 1, 9, 9}))
              f.push_back("outer contour " + text(boxOf(runs[4])));
          for (std::size_t i = 1; i < run.records.size(); ++i)
-             if (run.records[i].pathNumber == run.records[i - 1].pathNumber
-                 && run.records[i].X == run.records[i - 1].X && run.records[i].Y == run.records[i - 1].Y)
+             if (run.records[i].pathNumber == run.records[i - 1].pathNumber && run.records[i].X == run.records[i - 1].X
+                 && run.records[i].Y == run.records[i - 1].Y)
                  f.push_back("a repeated point at record " + std::to_string(i));
      }},
     {"SeqOffset: command 4 survives as 4",
@@ -396,8 +397,8 @@ const std::vector<Case> kCases = {
      }},
     {"SeqOrganize: runs of one number apart stay apart, repeats dropped",
      [](const FerrovecLibrary& lib, Failures& f) {
-         const auto input = seqs({{0, 0}, {1, 0}, {1, 0}}, 3) + seqs({{50, 50}, {51, 50}}, 4)
-                          + seqs({{100, 0}, {101, 0}}, 3);
+         const auto input =
+             seqs({{0, 0}, {1, 0}, {1, 0}}, 3) + seqs({{50, 50}, {51, 50}}, 4) + seqs({{100, 0}, {101, 0}}, 3);
          const auto run = seqOrganize(lib, input);
          expectResult(f, run.result, 1);
          const auto runs = runsOf(run.records, numberKey);

@@ -43,7 +43,8 @@ std::vector<Shape> shapes()
     return {
         {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {}},
         {"NACA 2412, chord 100", nacaOutline(), {}},
-        {"outline with an island", {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}},
+        {"outline with an island",
+         {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}},
          {{{12, 12}, {12, 18}, {18, 18}, {18, 12}, {12, 12}}},
          {-1.0f, -2.5f}}, // inwards, as in a pocket
         {"concave L", {{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20}, {0, 20}, {0, 0}}, {}},
@@ -86,7 +87,7 @@ std::vector<Ring> ringsOf(const Ring& points)
     std::size_t start = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const bool back = std::fabs(points[i].first - points[start].first) < 1e-4
-                       && std::fabs(points[i].second - points[start].second) < 1e-4;
+            && std::fabs(points[i].second - points[start].second) < 1e-4;
         if (back && i > start + 2) {
             rings.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(start),
                                points.begin() + static_cast<std::ptrdiff_t>(i) + 1);

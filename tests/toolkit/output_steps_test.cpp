@@ -1,8 +1,7 @@
 // The output steps on working lists that no coordinate file can give: many
 // paths, pen-up points, repeated points across paths.
-#include "toolkit/point_output.hpp"
-
 #include "tests/toolkit/ferrovec_library.hpp"
+#include "toolkit/point_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +31,7 @@ Filled pointRecords(PathList& list)
     return out;
 }
 
-std::string text(const char16_t (&units)[2])
-{
-    return {static_cast<char>(units[0]), static_cast<char>(units[1])};
-}
+std::string text(const char16_t (&units)[2]) { return {static_cast<char>(units[0]), static_cast<char>(units[1])}; }
 
 // Each record's command and label, in order: {"PD", " A"}, ...
 void expectCommandsAndLabels(const Filled& got, const std::vector<std::pair<std::string, std::string>>& expected)
@@ -60,8 +56,8 @@ TEST(PathLabels, CountedByPathChanges)
     const struct {
         int path; // 1-based, as counted by a user
         const char* label;
-    } cases[] = {{1, " A"}, {26, " Z"}, {27, " a"}, {52, " z"}, {53, "AA"}, {78, "AZ"}, {79, "Aa"},
-                 {1353, "ZA"}, {1405, "aA"}};
+    } cases[] = {{1, " A"},  {26, " Z"}, {27, " a"},   {52, " z"},  {53, "AA"},
+                 {78, "AZ"}, {79, "Aa"}, {1353, "ZA"}, {1405, "aA"}};
     for (const auto& c : cases) {
         EXPECT_EQ(text(got.records[2 * (c.path - 1)].numSequence), c.label) << "path " << c.path;
         EXPECT_EQ(text(got.records[2 * (c.path - 1) + 1].numSequence), c.label) << "path " << c.path;
@@ -70,18 +66,18 @@ TEST(PathLabels, CountedByPathChanges)
 
 TEST(PathLabels, FarCountersWrapTheFirstLetter)
 {
-    EXPECT_EQ(pathLabel(52 * 52)[0], u'z');     // u = 52
-    EXPECT_EQ(pathLabel(52 * 186)[0], u'\0');   // (70 + 186) mod 256
+    EXPECT_EQ(pathLabel(52 * 52)[0], u'z');   // u = 52
+    EXPECT_EQ(pathLabel(52 * 186)[0], u'\0'); // (70 + 186) mod 256
     EXPECT_EQ(pathLabel(52 * 186 + 51)[1], u'z');
 }
 
 TEST(PointOutput, OnePointPathsGetAPenUpCopy)
 {
     PathList list;
-    list.append(30, 40, 3);   // alone
+    list.append(30, 40, 3); // alone
     list.append(0, 0, 5);
     list.append(10, 0, 5);
-    list.append(5, 5, 7);     // alone, last
+    list.append(5, 5, 7); // alone, last
     const Filled got = pointRecords(list);
     ASSERT_EQ(got.result, 6);
     expectCommandsAndLabels(got, {{"PD", " A"}, {"PU", " A"}, {"PD", " B"}, {"PD", " B"}, {"PD", " C"}, {"PU", " C"}});
@@ -116,8 +112,8 @@ TEST(PathLabels, ANumberSeenBeforeStillGetsANewLabel)
     PathList list;
     for (const std::int32_t path : {1, 1, 2, 2, 1, 1})
         list.append(static_cast<double>(list.empty() ? 0 : list.last()->x + 1), 0, path);
-    expectCommandsAndLabels(pointRecords(list), {{"PD", " A"}, {"PD", " A"}, {"PD", " B"}, {"PD", " B"},
-                                                 {"PD", " C"}, {"PD", " C"}});
+    expectCommandsAndLabels(pointRecords(list),
+                            {{"PD", " A"}, {"PD", " A"}, {"PD", " B"}, {"PD", " B"}, {"PD", " C"}, {"PD", " C"}});
 }
 
 TEST(PointOutput, RepeatsDroppedWithinAPathOnly)
@@ -125,11 +121,11 @@ TEST(PointOutput, RepeatsDroppedWithinAPathOnly)
     PathList list;
     list.append(0, 0, 1);
     list.append(1, 1, 1);
-    list.append(1 + 5e-7, 1, 1);     // same place: dropped
-    list.append(1, 1 + 2e-6, 1);     // far enough: kept
-    list.append(1, 1 + 2e-6, 2);     // same place, next path: kept
+    list.append(1 + 5e-7, 1, 1); // same place: dropped
+    list.append(1, 1 + 2e-6, 1); // far enough: kept
+    list.append(1, 1 + 2e-6, 2); // same place, next path: kept
     list.append(9, -3, 2);
-    list.append(9 + 1e-7, -3, 2);    // dropped, but in the box
+    list.append(9 + 1e-7, -3, 2); // dropped, but in the box
     const Filled got = pointRecords(list);
     ASSERT_EQ(got.result, 5);
     EXPECT_EQ(got.box.minY, -3);

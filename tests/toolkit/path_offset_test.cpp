@@ -48,10 +48,7 @@ int pieces(const PathRecord* first)
     return n;
 }
 
-bool at(const P& p, double x, double y)
-{
-    return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9;
-}
+bool at(const P& p, double x, double y) { return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9; }
 
 const std::vector<P> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
 const std::vector<P> kClockwiseSquare = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
@@ -65,8 +62,8 @@ TEST(OffsetPath, OutwardSquareHasAnArcOfTwelvePointsAtEachCorner)
     const std::vector<P> n = nodesOf(out);
     ASSERT_EQ(n.size(), 57u);
     EXPECT_TRUE(at(n[0], 0, -1));
-    EXPECT_TRUE(at(n[1], 10, -1));   // end of the incoming segment
-    EXPECT_TRUE(at(n[14], 11, 0));   // 12 arc points later, the outgoing start
+    EXPECT_TRUE(at(n[1], 10, -1)); // end of the incoming segment
+    EXPECT_TRUE(at(n[14], 11, 0)); // 12 arc points later, the outgoing start
     EXPECT_TRUE(at(n[56], 0, -1));
     for (std::size_t i = 2; i < 14; ++i)
         EXPECT_NEAR(std::hypot(n[i].x - 10, n[i].y), 1.0, 1e-12) << i;
@@ -183,10 +180,10 @@ TEST(SegmentsCross, EndsAndNearEndsDoNotCount)
     double x = 0, y = 0;
     EXPECT_TRUE(SegmentsCross(0, 0, 10, 10, 0, 10, 10, 0, x, y));
     EXPECT_DOUBLE_EQ(x, 5);
-    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 10, 0, 10, 10, x, y));        // meet at an end
-    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 5, 0, 5, 10, x, y));          // touch at an end
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 10, 0, 10, 10, x, y));              // meet at an end
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 5, 0, 5, 10, x, y));                // touch at an end
     EXPECT_FALSE(SegmentsCross(0, 0, 1, 0, 0.0000005, -1, 0.0000005, 1, x, y)); // within a millionth
-    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 2, 0, 8, 0, x, y));           // collinear
+    EXPECT_FALSE(SegmentsCross(0, 0, 10, 0, 2, 0, 8, 0, x, y));                 // collinear
 }
 
 TEST(OffsetPass, InwardOffsetKeepsOnePieceUntilTheSquareIsUsedUp)
@@ -362,7 +359,7 @@ TEST(BoxGrid, GivesEverySegmentWhoseBoxMeetsTheQuestion)
                 const PathNode* a = nodes[i];
                 const PathNode* b = nodes[i + 1];
                 const bool meets = std::fmin(a->x, b->x) <= x1 && x0 <= std::fmax(a->x, b->x)
-                                && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
+                    && std::fmin(a->y, b->y) <= y1 && y0 <= std::fmax(a->y, b->y);
                 if (meets) {
                     EXPECT_TRUE(std::binary_search(got.begin(), got.end(), i)) << kind << " misses " << i;
                 }

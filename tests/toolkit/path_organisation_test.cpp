@@ -1,7 +1,8 @@
 // The organisation pass on working lists: joining, start points and sense
 // of travel, nesting, cutting order and simplification, node by node.
-#include "toolkit/path_nesting.hpp"
 #include "toolkit/path_organisation.hpp"
+
+#include "toolkit/path_nesting.hpp"
 #include "toolkit/path_record.hpp"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,7 @@ std::vector<Node> operator+(std::vector<Node> a, const std::vector<Node>& b)
 
 TEST(OrganizePaths, ClockwiseSquareRunsCounterClockwiseFromItsGreatestX)
 {
-    EXPECT_EQ(organised(square(0, 0, 1, 0, true)),
-              "(1,0)#0 (1,1)#0 (0,1)#0 (0,0)#0 (0,0)#0 (1,0)#0 ");
+    EXPECT_EQ(organised(square(0, 0, 1, 0, true)), "(1,0)#0 (1,1)#0 (0,1)#0 (0,0)#0 (0,0)#0 (1,0)#0 ");
 }
 
 TEST(OrganizePaths, SinglePathsAndSingleNodes)
@@ -110,14 +110,15 @@ TEST(OrganizePaths, JoinsOpenPathsWhoseEndsMeet)
     } cases[] = {
         // End to start: one path with the first path's number; of the two
         // meeting nodes the simplification keeps the later one.
-        {"end meets start", {{0, 0, 1}, {1, 1, 1}, {1.00005, 1, 2}, {2, 0, 2}},
-         "(2,0)#1 (1.00005,1)#1 (0,0)#1 "},
-        {"end meets end: the later path is reversed", {{0, 0, 1}, {1, 1, 1}, {2, 0, 2}, {1, 1.00009, 2}},
+        {"end meets start", {{0, 0, 1}, {1, 1, 1}, {1.00005, 1, 2}, {2, 0, 2}}, "(2,0)#1 (1.00005,1)#1 (0,0)#1 "},
+        {"end meets end: the later path is reversed",
+         {{0, 0, 1}, {1, 1, 1}, {2, 0, 2}, {1, 1.00009, 2}},
          "(2,0)#1 (1,1.00009)#1 (0,0)#1 "},
         // Reversed, the later path's end meets the first path's start: it is
         // put in front and takes the first path's number.
         {"start meets start", {{1, 1, 1}, {2, 0, 1}, {1, 1, 2}, {0, 0, 2}}, "(2,0)#1 (1,1)#1 (0,0)#1 "},
-        {"0.0001 apart is not a meeting", {{0, 0, 1}, {1, 1, 1}, {1.0001, 1, 2}, {2, 0, 2}},
+        {"0.0001 apart is not a meeting",
+         {{0, 0, 1}, {1, 1, 1}, {1.0001, 1, 2}, {2, 0, 2}},
          "(0,0)#1 (1,1)#1 (1.0001,1)#2 (2,0)#2 "},
     };
     for (const auto& c : cases)
@@ -144,8 +145,8 @@ TEST(OrganizePaths, ChildrenOfTheFirstChildComeBeforeItsSiblings)
     // A holds B1, B2, B3 in a row, B3 nearest A's lower-left corner, so that
     // the child chain, built last choice first, runs B1, B2, B3; C1 lies
     // inside B1. The walk goes down through B1 first: C1, B3, B2, B1, A.
-    const auto nodes = square(0, 0, 40, 1) + square(26, 2, 10, 2) + square(14, 2, 10, 3)
-        + square(2, 2, 10, 4) + square(28, 4, 2, 5);
+    const auto nodes =
+        square(0, 0, 40, 1) + square(26, 2, 10, 2) + square(14, 2, 10, 3) + square(2, 2, 10, 4) + square(28, 4, 2, 5);
     EXPECT_EQ(pathOrder(nodes), "54321");
 }
 
@@ -215,12 +216,11 @@ TEST(SimplifyPath, DropsWhatAddsNothingKeepsSynchronisationPoints)
     } cases[] = {
         {"0.00005 off the line: dropped", {{0, 0}, {0.5, 0.00005}, {1, 0}}, "(0,0) (1,0) "},
         {"0.001 off the line: kept", {{0, 0}, {0.5, 0.001}, {1, 0}}, "(0,0) (0.5,0.001) (1,0) "},
-        {"a straight run collapses to its ends", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}},
-         "(0,0) (3,0) (3,1) "},
-        {"a synchronisation point stays on a straight run", {{0, 0}, {1, 0, 0, 4}, {2, 0}},
-         "(0,0) (1,0)s (2,0) "},
+        {"a straight run collapses to its ends", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}}, "(0,0) (3,0) (3,1) "},
+        {"a synchronisation point stays on a straight run", {{0, 0}, {1, 0, 0, 4}, {2, 0}}, "(0,0) (1,0)s (2,0) "},
         {"two nodes closer than the tolerance: one", {{0, 0}, {0.00005, 0}}, "(0,0) "},
-        {"two close nodes, the second a synchronisation point: both", {{0, 0}, {0.00005, 0, 0, 4}},
+        {"two close nodes, the second a synchronisation point: both",
+         {{0, 0}, {0.00005, 0, 0, 4}},
          "(0,0) (5e-05,0)s "},
         {"a repeat of the anchor is dropped", {{0, 0}, {0, 0}, {0, 0.00001}, {1, 1}}, "(0,0) (1,1) "},
     };
@@ -396,8 +396,8 @@ void nestByScan(PathRecord** chain)
     while (r != nullptr && r->next != nullptr) {
         PathRecord* following = r->next;
         for (PathRecord* s = r->next; s != nullptr; s = s->next) {
-            if (s->first == s->last || s->minX > r->minX || r->maxX > s->maxX || s->minY > r->minY
-                || r->maxY > s->maxY || !insideRef(r->first->x, r->first->y, *s))
+            if (s->first == s->last || s->minX > r->minX || r->maxX > s->maxX || s->minY > r->minY || r->maxY > s->maxY
+                || !insideRef(r->first->x, r->first->y, *s))
                 continue;
             NestInto(chain, *r, *s);
             break;
@@ -470,7 +470,7 @@ TEST(NestPaths, FindsTheSameEnclosingPathsAsAScanOfTheChain)
             else
                 shapes.push_back(square(x, y, s, id, id % 2 == 0));
         }
-        shapes.push_back({{7, 7, 500}}); // a single node encloses nothing
+        shapes.push_back({{7, 7, 500}});           // a single node encloses nothing
         shapes.push_back(square(-5, -5, 80, 501)); // a frame around all, over many cells
         shapes.push_back(square(-2, -2, 20, 502));
         Shapes grid(shapes), scan(shapes);

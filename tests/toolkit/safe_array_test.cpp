@@ -37,10 +37,7 @@ TEST(SafeArrayData, AllocateLockUnlockRelease)
     EXPECT_EQ(SafeArrayDestroyData(&t), SAFEARRAY_OK); // nothing left to release
 }
 
-TEST(SafeArrayData, SameFromC)
-{
-    EXPECT_EQ(ferrovecHeaderWorksFromC(), 1);
-}
+TEST(SafeArrayData, SameFromC) { EXPECT_EQ(ferrovecHeaderWorksFromC(), 1); }
 
 TEST(SafeArrayData, Refusals)
 {

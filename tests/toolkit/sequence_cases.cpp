@@ -70,24 +70,41 @@ struct CleanCase {
 };
 
 const std::vector<CleanCase> kCleanCases = {
-    {"three collinear points: the ends remain", plts({{0, 0}, {5, 0}, {10, 0}}), 0.1f,
+    {"three collinear points: the ends remain",
+     plts({{0, 0}, {5, 0}, {10, 0}}),
+     0.1f,
      {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}}},
-    {"a point the line runs out to and comes back from", plts({{0, 0}, {10, 0}, {5, 0}}), 0.1f,
+    {"a point the line runs out to and comes back from",
+     plts({{0, 0}, {10, 0}, {5, 0}}),
+     0.1f,
      {{0, 0, 'D', " A"}, {5, 0, 'D', " A"}}},
-    {"0.05 off the line goes at tolerance 0.1", plts({{0, 0}, {5, 0.05f}, {10, 0}}), 0.1f,
+    {"0.05 off the line goes at tolerance 0.1",
+     plts({{0, 0}, {5, 0.05f}, {10, 0}}),
+     0.1f,
      {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}}},
-    {"0.05 off the line stays at tolerance 0.01", plts({{0, 0}, {5, 0.05f}, {10, 0}}), 0.01f,
+    {"0.05 off the line stays at tolerance 0.01",
+     plts({{0, 0}, {5, 0.05f}, {10, 0}}),
+     0.01f,
      {{0, 0, 'D', " A"}, {5, 0.05f, 'D', " A"}, {10, 0, 'D', " A"}}},
     {"a synchronisation point on a straight run stays, marked",
-     {plt(0, 0, 'C', "B7"), plt(1, 0, 'C', "B7"), plt(2, 0, 'U', "C1"), plt(3, 0, 'C', "C1")}, 0.1f,
+     {plt(0, 0, 'C', "B7"), plt(1, 0, 'C', "B7"), plt(2, 0, 'U', "C1"), plt(3, 0, 'C', "C1")},
+     0.1f,
      {{0, 0, 'D', " A"}, {1, 0, 'C', " A"}, {3, 0, 'D', " A"}}},
     {"a synchronisation point reached after an earlier point failed stays unmarked",
-     {plt(0, 0), plt(1, 0), plt(2, 0, 'C'), plt(3, 5)}, 0.1f, {{0, 0, 'D', " A"}, {2, 0, 'D', " A"}, {3, 5, 'D', " A"}}},
-    {"a pen-up corner stays as a plain point", {plt(0, 0), plt(10, 0, 'U'), plt(10, 10), plt(20, 10)}, 0.1f,
+     {plt(0, 0), plt(1, 0), plt(2, 0, 'C'), plt(3, 5)},
+     0.1f,
+     {{0, 0, 'D', " A"}, {2, 0, 'D', " A"}, {3, 5, 'D', " A"}}},
+    {"a pen-up corner stays as a plain point",
+     {plt(0, 0), plt(10, 0, 'U'), plt(10, 10), plt(20, 10)},
+     0.1f,
      {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}, {10, 10, 'D', " A"}, {20, 10, 'D', " A"}}},
-    {"the last point is not added twice", {plt(0, 0), plt(5, 5), plt(10, 0, 'C'), plt(10, 0)}, 0.1f,
+    {"the last point is not added twice",
+     {plt(0, 0), plt(5, 5), plt(10, 0, 'C'), plt(10, 0)},
+     0.1f,
      {{0, 0, 'D', " A"}, {5, 5, 'D', " A"}, {10, 0, 'C', " A"}}},
-    {"tolerance 0 keeps every corner and a repeated point", plts({{0, 0}, {0, 0}, {10, 0}, {10, 10}}), 0.0f,
+    {"tolerance 0 keeps every corner and a repeated point",
+     plts({{0, 0}, {0, 0}, {10, 0}, {10, 10}}),
+     0.0f,
      {{0, 0, 'D', " A"}, {0, 0, 'D', " A"}, {10, 0, 'D', " A"}, {10, 10, 'D', " A"}}},
 };
 
@@ -123,14 +140,16 @@ CaseOutcome runCleanCase(const FerrovecLibrary& lib, const CleanCase& c)
     std::vector<SeqPoint> seqs;
     for (const PointPLT& p : c.input)
         seqs.push_back({p.X, p.Y, static_cast<std::uint16_t>(p.Cde[1] == u'C' ? 4 : 0), 9});
-    const std::int32_t seqResult = onTable<SeqPoint>(seqs, [&](SafeArray* const* t) { return cleanSeq(t, &c.tolerance); });
+    const std::int32_t seqResult =
+        onTable<SeqPoint>(seqs, [&](SafeArray* const* t) { return cleanSeq(t, &c.tolerance); });
     if (seqResult != result || seqs.size() != c.output.size()) {
         f.push_back("PtClean result " + std::to_string(seqResult));
         return outcome;
     }
     for (std::size_t i = 0; i < seqs.size(); ++i) {
         const Record& e = c.output[i];
-        if (seqs[i].X != e.x || seqs[i].Y != e.y || seqs[i].command != (e.pen == 'C' ? 4 : 0) || seqs[i].pathNumber != 0)
+        if (seqs[i].X != e.x || seqs[i].Y != e.y || seqs[i].command != (e.pen == 'C' ? 4 : 0)
+            || seqs[i].pathNumber != 0)
             f.push_back("PtClean record " + std::to_string(i) + ": " + at(seqs[i].X, seqs[i].Y) + " command "
                         + std::to_string(seqs[i].command) + " path " + std::to_string(seqs[i].pathNumber));
     }
@@ -154,16 +173,22 @@ std::vector<SyncPointPair> pairs(const std::vector<std::pair<float, float>>& fir
 }
 
 const std::vector<SyncCase> kSyncCases = {
-    {"three collinear pairs: the ends remain", pairs({{0, 0}, {5, 0}, {10, 0}}, {{0, 1}, {5, 1}, {10, 1}}), 0.1f,
+    {"three collinear pairs: the ends remain",
+     pairs({{0, 0}, {5, 0}, {10, 0}}, {{0, 1}, {5, 1}, {10, 1}}),
+     0.1f,
      {0, 2}},
-    {"no out-and-back rule here: all three stay", pairs({{0, 0}, {10, 0}, {5, 0}}, {{0, 0}, {10, 0}, {5, 0}}), 0.1f,
+    {"no out-and-back rule here: all three stay",
+     pairs({{0, 0}, {10, 0}, {5, 0}}, {{0, 0}, {10, 0}, {5, 0}}),
+     0.1f,
      {0, 1, 2}},
     {"a straight first polyline keeps the corners of a zig-zag second",
      pairs({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}),
-     0.1f, {0, 1, 2, 5}},
+     0.1f,
+     {0, 1, 2, 5}},
     {"either polyline keeps its corner",
      pairs({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 3}}),
-     0.1f, {0, 2, 3, 5}},
+     0.1f,
+     {0, 2, 3, 5}},
 };
 
 CaseOutcome runSyncCase(const FerrovecLibrary& lib, const SyncCase& c)
@@ -176,7 +201,8 @@ CaseOutcome runSyncCase(const FerrovecLibrary& lib, const SyncCase& c)
             continue;
         }
         std::vector<SyncPointPair> table = c.input;
-        const std::int32_t result = onTable<SyncPointPair>(table, [&](SafeArray* const* t) { return clean(t, &c.tolerance); });
+        const std::int32_t result =
+            onTable<SyncPointPair>(table, [&](SafeArray* const* t) { return clean(t, &c.tolerance); });
         if (result != static_cast<std::int32_t>(c.kept.size()))
             outcome.failures.push_back(std::string(name) + ": result " + std::to_string(result));
         if (table.size() != c.input.size()) {
@@ -209,7 +235,8 @@ CaseOutcome runShortTables(const FerrovecLibrary& lib)
             for (std::size_t i = 0; i < n; ++i)
                 records.push_back(plt(float(i), 0, 'U', "Zz"));
             const std::vector<PointPLT> before = records;
-            const std::int32_t result = onTable<PointPLT>(records, [&](SafeArray* const* t) { return clean(t, &tolerance); });
+            const std::int32_t result =
+                onTable<PointPLT>(records, [&](SafeArray* const* t) { return clean(t, &tolerance); });
             if (result != static_cast<std::int32_t>(n) || records.size() != n
                 || (n > 0 && std::memcmp(records.data(), before.data(), n * sizeof(PointPLT)) != 0))
                 outcome.failures.push_back(std::string(name) + " changed a table of " + std::to_string(n));
@@ -265,7 +292,9 @@ const std::vector<SmoothCase> kSmoothCases = {
                  f.push_back("off the line: " + at(p.X, p.Y));
      },
      0},
-    {"three open points come back", {plt(0, 0, 'C'), plt(5, 5), plt(10, 0, 'U', "Bx")}, 3,
+    {"three open points come back",
+     {plt(0, 0, 'C'), plt(5, 5), plt(10, 0, 'U', "Bx")},
+     3,
      [](const std::vector<PointPLT>& r, Failures& f) {
          if (r[0].Cde[1] != u'C' || r[2].Cde[1] != u'U' || r[2].numSequence[1] != u'x' || !same(r[1], plt(5, 5)))
              f.push_back("not the same three points");
@@ -289,8 +318,8 @@ const std::vector<SmoothCase> kSmoothCases = {
              f.push_back("the ends lost their own commands");
      },
      0},
-    {"an S curve: the same records in both widths", plts({{0, 0}, {3, 1}, {7, 5}, {8, 9}, {13, 9.5f}, {21, 3}}),
-     35, nullptr, 0x3ce53f357a8d1e28},
+    {"an S curve: the same records in both widths", plts({{0, 0}, {3, 1}, {7, 5}, {8, 9}, {13, 9.5f}, {21, 3}}), 35,
+     nullptr, 0x3ce53f357a8d1e28},
 };
 
 CaseOutcome runSmoothCase(const FerrovecLibrary& lib, const SmoothCase& c)
@@ -310,7 +339,8 @@ CaseOutcome runSmoothCase(const FerrovecLibrary& lib, const SmoothCase& c)
         return outcome;
     }
     if (result < 0) {
-        if (records.size() != c.input.size() || std::memcmp(records.data(), c.input.data(), records.size() * sizeof(PointPLT)) != 0)
+        if (records.size() != c.input.size()
+            || std::memcmp(records.data(), c.input.data(), records.size() * sizeof(PointPLT)) != 0)
             f.push_back("the table changed on a failure");
         return outcome;
     }
@@ -322,7 +352,8 @@ CaseOutcome runSmoothCase(const FerrovecLibrary& lib, const SmoothCase& c)
         c.check(records, f);
     const std::uint64_t print = recordsFingerprint(records.data(), records.size() * sizeof(PointPLT));
     if (c.print != 0 && print != c.print)
-        f.push_back("records differ from the native build's: fingerprint " + hexText(print) + ", expected " + hexText(c.print));
+        f.push_back("records differ from the native build's: fingerprint " + hexText(print) + ", expected "
+                    + hexText(c.print));
 
     // The 12-byte records give the same points.
     std::vector<SeqPoint> seqs;

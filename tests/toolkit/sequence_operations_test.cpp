@@ -13,10 +13,7 @@ namespace {
 
 using SequenceOperations = LoadedLibrary;
 
-TEST_F(SequenceOperations, SharedCases)
-{
-    expectAllPass(runSequenceCases(*lib_));
-}
+TEST_F(SequenceOperations, SharedCases) { expectAllPass(runSequenceCases(*lib_)); }
 
 TEST_F(SequenceOperations, FrenchLocaleChangesNothing)
 {

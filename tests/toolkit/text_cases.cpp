@@ -24,9 +24,8 @@ FerrovecTextFn* bound(const FerrovecLibrary& lib, const char* name)
 }
 
 template <class Record>
-std::int32_t callText(const FerrovecLibrary& lib, const char* exportName, SafeArray& table,
-                      const char* const* textRef, const char* face, float spacing, std::int32_t style,
-                      std::vector<Record>& records)
+std::int32_t callText(const FerrovecLibrary& lib, const char* exportName, SafeArray& table, const char* const* textRef,
+                      const char* face, float spacing, std::int32_t style, std::vector<Record>& records)
 {
     FerrovecTextFn* fn = bound(lib, exportName);
     if (fn == nullptr)
@@ -63,10 +62,7 @@ void expectNear(std::vector<std::string>& failures, const std::string& what, dou
         failures.push_back(what + " " + number(got) + ", expected " + number(want));
 }
 
-bool samePoint(const PointPLT& a, const PointPLT& b)
-{
-    return a.X == b.X && a.Y == b.Y;
-}
+bool samePoint(const PointPLT& a, const PointPLT& b) { return a.X == b.X && a.Y == b.Y; }
 
 // Every point of `records` is one of `among`, and the other way round.
 bool samePointSets(const std::vector<PointPLT>& a, const std::vector<PointPLT>& b)
@@ -254,8 +250,8 @@ const TextCase kTextCases[] = {
          if (!(italic.slant > 3 && both.slant > 3))
              f.push_back("italic slants " + number(italic.slant) + " and " + number(both.slant));
          if (!(bold.footWidth > 1.3 * regular.footWidth && both.footWidth > 1.3 * italic.footWidth))
-             f.push_back("bold stems " + number(bold.footWidth) + " and " + number(both.footWidth)
-                         + " against " + number(regular.footWidth) + " and " + number(italic.footWidth));
+             f.push_back("bold stems " + number(bold.footWidth) + " and " + number(both.footWidth) + " against "
+                         + number(regular.footWidth) + " and " + number(italic.footWidth));
          for (const auto& [style, same] : {std::pair{4, 0}, std::pair{6, 2}, std::pair{-3, 1}}) {
              const TextOutcome a = textPoints(lib, "Rl", kFont, 1.0f, style);
              const TextOutcome b = textPoints(lib, "Rl", kFont, 1.0f, same);
@@ -281,8 +277,8 @@ const TextCase kTextCases[] = {
          const TextOutcome italic = textPoints(lib, "+", face, 1.0f, 1);
          const TextOutcome bold = textPoints(lib, "+", face, 1.0f, 2);
          if (regular.result <= 0 || italic.result != regular.result || bold.result != regular.result) {
-             f.push_back("results " + std::to_string(regular.result) + ", " + std::to_string(italic.result)
-                         + ", " + std::to_string(bold.result));
+             f.push_back("results " + std::to_string(regular.result) + ", " + std::to_string(italic.result) + ", "
+                         + std::to_string(bold.result));
              return;
          }
          double shift = 1e300;
@@ -313,8 +309,8 @@ const TextCase kTextCases[] = {
          for (std::size_t i = 0; i < seq.records.size(); ++i) {
              const SeqPoint& s = seq.records[i];
              if (s.pathNumber != (i < 5 ? 0 : 1) || s.command != 0)
-                 f.push_back("record " + std::to_string(i) + ": path " + std::to_string(s.pathNumber)
-                             + ", command " + std::to_string(s.command));
+                 f.push_back("record " + std::to_string(i) + ": path " + std::to_string(s.pathNumber) + ", command "
+                             + std::to_string(s.command));
              if (s.X != plt.records[i].X || s.Y != plt.records[i].Y)
                  f.push_back("record " + std::to_string(i) + " is not where Texte puts it");
          }

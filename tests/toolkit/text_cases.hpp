@@ -23,10 +23,10 @@ using TextOutcome = TextResult<PointPLT>;
 using SeqTextOutcome = TextResult<SeqPoint>;
 
 // Texte and Txt2Seq on an empty descriptor, as a caller makes it.
-TextOutcome textPoints(const FerrovecLibrary& lib, const char* text, const char* face,
-                       float spacing = 1.0f, std::int32_t style = 0);
-SeqTextOutcome textSeq(const FerrovecLibrary& lib, const char* text, const char* face,
-                       float spacing = 1.0f, std::int32_t style = 0);
+TextOutcome textPoints(const FerrovecLibrary& lib, const char* text, const char* face, float spacing = 1.0f,
+                       std::int32_t style = 0);
+SeqTextOutcome textSeq(const FerrovecLibrary& lib, const char* text, const char* face, float spacing = 1.0f,
+                       std::int32_t style = 0);
 
 // The records of one path (a run of one label).
 struct TextPath {

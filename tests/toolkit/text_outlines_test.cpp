@@ -2,10 +2,11 @@
 // outlines compared with what fontTools reads from the same font files, the
 // 32-bit build's records compared with the native build's, and the font
 // layer's failures.
+#include "toolkit/text_outlines.hpp"
+
 #include "tests/toolkit/ferrovec_library.hpp"
 #include "tests/toolkit/text_cases.hpp"
 #include "toolkit/font_services.hpp"
-#include "toolkit/text_outlines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ bool readListing(const std::string& pattern, const std::vector<std::string>& cod
             contour->push_back(p.at(0));
         } else if (word == "Q") {
             for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-                const Point e = i + 2 == p.size() ? p.back() : Point{(p[i].x + p[i + 1].x) / 2, (p[i].y + p[i + 1].y) / 2};
+                const Point e =
+                    i + 2 == p.size() ? p.back() : Point{(p[i].x + p[i + 1].x) / 2, (p[i].y + p[i + 1].y) / 2};
                 const Point a = contour->back();
                 for (int j = 1; j <= 10; ++j)
                     contour->push_back(quadratic(a, p[i], e, j / 10.0));
@@ -124,10 +126,7 @@ bool readListing(const std::string& pattern, const std::vector<std::string>& cod
     return true;
 }
 
-double distance(Point a, const PointPLT& b)
-{
-    return std::hypot(a.x - b.X, a.y - b.Y);
-}
+double distance(Point a, const PointPLT& b) { return std::hypot(a.x - b.X, a.y - b.Y); }
 
 class TextOutlines : public ::testing::Test {
 protected:
@@ -153,12 +152,12 @@ struct ListedCharacter {
 // TrueType (quadratic) and CFF (cubic) outlines; characters above 127 as
 // the code page has them (0x80 is the euro sign, not a control character).
 const ListedCharacter kListed[] = {
-    {"Liberation Sans", 0, "L", "4c"},     {"Liberation Sans", 0, "O", "4f"},
-    {"Liberation Sans", 0, "e", "65"},     {"Liberation Sans", 0, "8", "38"},
-    {"Liberation Sans", 0, "&", "26"},     {"Liberation Sans", 0, "\x80", "20ac"},
-    {"Liberation Sans", 0, "\xE9", "e9"},  {"Liberation Sans", 0, "\x9C", "153"},
+    {"Liberation Sans", 0, "L", "4c"},      {"Liberation Sans", 0, "O", "4f"},
+    {"Liberation Sans", 0, "e", "65"},      {"Liberation Sans", 0, "8", "38"},
+    {"Liberation Sans", 0, "&", "26"},      {"Liberation Sans", 0, "\x80", "20ac"},
+    {"Liberation Sans", 0, "\xE9", "e9"},   {"Liberation Sans", 0, "\x9C", "153"},
     {"Liberation Sans:bold", 2, "R", "52"}, {"Liberation Sans:italic", 1, "a", "61"},
-    {"Nimbus Sans", 0, "O", "4f"},         {"Nimbus Sans", 0, "S", "53"},
+    {"Nimbus Sans", 0, "O", "4f"},          {"Nimbus Sans", 0, "S", "53"},
     {"Nimbus Sans", 0, "g", "67"},
 };
 
@@ -292,7 +291,8 @@ TEST(TextOutlinesFontLayer, AFailingCharacterStopsTheWholeText)
     ASSERT_NE(gFailingGlyph, 0u);
     gServices = systemFontServices();
     gServices.loadGlyph = &failingLoad;
-    for (const auto& [failure, code] : {std::pair{1, FERROVEC_E_GLYPH_OUTLINE}, std::pair{2, FERROVEC_E_GLYPH_MEMORY}}) {
+    for (const auto& [failure, code] :
+         {std::pair{1, FERROVEC_E_GLYPH_OUTLINE}, std::pair{2, FERROVEC_E_GLYPH_MEMORY}}) {
         gFailure = failure;
         PathList list;
         EXPECT_EQ(TextToOutlines(list, "LOL", "Liberation Sans", 1.0f, 0, gServices), code);

@@ -9,8 +9,8 @@
 //                                            32-bit process starts at all
 //   toolkit_width32_check --text-records FILE  writes the sample text
 //                                            records, for the native tests
-#include "tests/toolkit/sequence_cases.hpp"
 #include "tests/toolkit/offset_cases.hpp"
+#include "tests/toolkit/sequence_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 #include "tests/toolkit/text_cases.hpp"
 
@@ -78,9 +78,10 @@ int main(int argc, char** argv)
     tally.check("a 32-bit process", sizeof(void*) == 4 && sizeof(SafeArray) == 24);
     tally.check("the data operations from C", ferrovecHeaderWorksFromC() == 1);
     const ferrovec::test::FerrovecLibrary lib(library);
-    tally.check("the library loads with every export", lib.loaded() && lib.lireFichier && lib.file2Seq
-                    && lib.ecrireFichier && lib.seq2File && lib.ecrireFichier3D && lib.pt2File3D
-                    && lib.version && lib.soudeSequences && lib.symbol("Texte") && lib.symbol("Txt2Seq"));
+    tally.check("the library loads with every export",
+                lib.loaded() && lib.lireFichier && lib.file2Seq && lib.ecrireFichier && lib.seq2File
+                    && lib.ecrireFichier3D && lib.pt2File3D && lib.version && lib.soudeSequences && lib.symbol("Texte")
+                    && lib.symbol("Txt2Seq"));
     // 16 x 2^28 bytes do not fit a 32-bit size: refused, never wrapped around.
     SafeArray huge = ferrovec::test::emptyTable(sizeof(PointPLT));
     huge.cElements = 0x10000000u;

@@ -31,7 +31,4 @@ W* widget(const QWidget& window, const char* name)
 } // namespace plumex::form::test
 
 // Readable test messages for Qt's strings.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -2,6 +2,7 @@
 // on it (tests/data/form/form_widgets.tsv, one row per widget, columns as
 // form/form_dump.hpp).
 #include "form/form_dump.hpp"
+
 #include "tests/form/window/form_app.hpp"
 
 #include <QFile>
@@ -36,10 +37,7 @@ Table readTable(const QString& path)
     return table;
 }
 
-QString key(const QStringList& row)
-{
-    return row.value(0) + QLatin1Char('@') + row.value(2);
-}
+QString key(const QStringList& row) { return row.value(0) + QLatin1Char('@') + row.value(2); }
 
 bool isPlotClass(const QString& className)
 {

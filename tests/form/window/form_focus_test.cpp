@@ -60,8 +60,7 @@ QStringList walk(QWidget& window, QWidget* start, int steps, bool backwards)
     return names;
 }
 
-class FormFocusKeys : public ::testing::Test
-{
+class FormFocusKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -82,13 +81,12 @@ TEST_F(FormFocusKeys, ShapingPagePassesOverDisabledFields)
 {
     show(form->tabTransform);
     const QStringList forward = walk(*form, form->cRoot, 14, false);
-    const QStringList want{QStringLiteral("cRoot"),          QStringLiteral("thicknessRoot"),
-                           QStringLiteral("incidenceRoot"),  QStringLiteral("TEthicknessRoot"),
-                           QStringLiteral("vInvertRoot"),    QStringLiteral("cTip"),
-                           QStringLiteral("thicknessTip"),   QStringLiteral("incidenceTip"),
-                           QStringLiteral("TEthicknessTip"), QStringLiteral("vInvertTip"),
-                           QStringLiteral("cbRefinePoints"), QStringLiteral("cbReducePoints"),
-                           QStringLiteral("cbShowPoints"),   QStringLiteral("covering")};
+    const QStringList want{
+        QStringLiteral("cRoot"),           QStringLiteral("thicknessRoot"),  QStringLiteral("incidenceRoot"),
+        QStringLiteral("TEthicknessRoot"), QStringLiteral("vInvertRoot"),    QStringLiteral("cTip"),
+        QStringLiteral("thicknessTip"),    QStringLiteral("incidenceTip"),   QStringLiteral("TEthicknessTip"),
+        QStringLiteral("vInvertTip"),      QStringLiteral("cbRefinePoints"), QStringLiteral("cbReducePoints"),
+        QStringLiteral("cbShowPoints"),    QStringLiteral("covering")};
     EXPECT_EQ(forward, want);
 
     // Shift+Tab walks the same chain back.
@@ -101,16 +99,18 @@ TEST_F(FormFocusKeys, ProjectPageReachesThePlotFieldsAfterTheLanguage)
 {
     show(form->tab);
     const QStringList steps = walk(*form, form->cbLanguage, 4, false);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("cbLanguage"), QStringLiteral("rootProfileName"),
-                                  QStringLiteral("toolButton_5"), QStringLiteral("tipProfileName")}));
+    EXPECT_EQ(steps,
+              (QStringList{QStringLiteral("cbLanguage"), QStringLiteral("rootProfileName"),
+                           QStringLiteral("toolButton_5"), QStringLiteral("tipProfileName")}));
 }
 
 TEST_F(FormFocusKeys, CutPageEndsWithTheSparHelp)
 {
     show(form->tabCut);
     const QStringList steps = walk(*form, form->sparCommand, 3, false);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("sparCommand"), QStringLiteral("toolButton_3"),
-                                  QStringLiteral("qt_tabwidget_tabbar")}));
+    EXPECT_EQ(steps,
+              (QStringList{QStringLiteral("sparCommand"), QStringLiteral("toolButton_3"),
+                           QStringLiteral("qt_tabwidget_tabbar")}));
 }
 
 } // namespace

@@ -61,9 +61,8 @@ TEST(FormFrame, OpensOnTheSecondPage)
 TEST(FormFrame, PagesInIndexOrder)
 {
     auto form = newForm();
-    const QStringList pages{QStringLiteral("tab"),           QStringLiteral("tabTransform"),
-                            QStringLiteral("tabPosition"),   QStringLiteral("tabTable"),
-                            QStringLiteral("tabGuillotine"), QStringLiteral("tabCut"),
+    const QStringList pages{QStringLiteral("tab"),       QStringLiteral("tabTransform"),  QStringLiteral("tabPosition"),
+                            QStringLiteral("tabTable"),  QStringLiteral("tabGuillotine"), QStringLiteral("tabCut"),
                             QStringLiteral("tabCredits")};
     ASSERT_EQ(form->tabs->count(), pages.size());
     for (int i = 0; i < pages.size(); ++i)

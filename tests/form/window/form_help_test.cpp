@@ -121,12 +121,18 @@ struct Help {
 };
 
 const Help kHelps[] = {
-    {"toolButton_5", {8, 21, 4, 0, 0, 0}},        {"pbSelectTipProfile", {4, 17, 0, 0, 6, 0}},
-    {"pbSelectRootProfile", {4, 17, 0, 0, 6, 0}}, {"pbUploadComplexes", {2, 6, 0, 0, 0, 0}},
-    {"toolButton", {5, 8, 1, 0, 0, 0}},           {"cbRefinePoints", {2, 6, 0, 0, 0, 0}},
-    {"label_3", {5, 5, 0, 0, 0, 0}},              {"toolButton_2", {10, 41, 0, 6, 0, 11}},
-    {"pbSimuWire", {2, 4, 0, 0, 0, 0}},           {"mHeatSpNorm", {2, 4, 1, 0, 0, 0}},
-    {"toolButton_4", {5, 14, 1, 4, 0, 0}},        {"pbSimuWing", {2, 3, 0, 0, 0, 0}},
+    {"toolButton_5", {8, 21, 4, 0, 0, 0}},
+    {"pbSelectTipProfile", {4, 17, 0, 0, 6, 0}},
+    {"pbSelectRootProfile", {4, 17, 0, 0, 6, 0}},
+    {"pbUploadComplexes", {2, 6, 0, 0, 0, 0}},
+    {"toolButton", {5, 8, 1, 0, 0, 0}},
+    {"cbRefinePoints", {2, 6, 0, 0, 0, 0}},
+    {"label_3", {5, 5, 0, 0, 0, 0}},
+    {"toolButton_2", {10, 41, 0, 6, 0, 11}},
+    {"pbSimuWire", {2, 4, 0, 0, 0, 0}},
+    {"mHeatSpNorm", {2, 4, 1, 0, 0, 0}},
+    {"toolButton_4", {5, 14, 1, 4, 0, 0}},
+    {"pbSimuWing", {2, 3, 0, 0, 0, 0}},
     {"toolButton_3", {7, 25, 0, 3, 0, 0}},
 };
 

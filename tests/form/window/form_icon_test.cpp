@@ -29,9 +29,9 @@ TEST(FormIcon, IsOne48PixelBitmapWithAlpha)
     const QByteArray ico = file.readAll();
     ASSERT_EQ(ico.size(), 9662);
     const auto* d = reinterpret_cast<const uchar*>(ico.constData());
-    EXPECT_EQ(qFromLittleEndian<quint16>(d + 0), 0);  // reserved
-    EXPECT_EQ(qFromLittleEndian<quint16>(d + 2), 1);  // icon, not cursor
-    EXPECT_EQ(qFromLittleEndian<quint16>(d + 4), 1);  // one image
+    EXPECT_EQ(qFromLittleEndian<quint16>(d + 0), 0); // reserved
+    EXPECT_EQ(qFromLittleEndian<quint16>(d + 2), 1); // icon, not cursor
+    EXPECT_EQ(qFromLittleEndian<quint16>(d + 4), 1); // one image
     EXPECT_EQ(d[6], 48);
     EXPECT_EQ(d[7], 48);
     EXPECT_EQ(qFromLittleEndian<quint16>(d + 12), 32); // bits per pixel

@@ -34,9 +34,9 @@ QStringList checkedOptions(const QWidget& form)
 TEST(FormPages, EachOptionSetHasOneCheckedAndExcludesOnlyItsOwn)
 {
     auto form = newForm();
-    const QStringList atStart{QStringLiteral("rbLeftWing"),   QStringLiteral("rbTableToBlockLeft"),
-                              QStringLiteral("rbTopView"),    QStringLiteral("rbMoveBothAxis"),
-                              QStringLiteral("rbGuillotineVertical"), QStringLiteral("rbGuillotineBoth")};
+    const QStringList atStart{
+        QStringLiteral("rbLeftWing"),     QStringLiteral("rbTableToBlockLeft"),   QStringLiteral("rbTopView"),
+        QStringLiteral("rbMoveBothAxis"), QStringLiteral("rbGuillotineVertical"), QStringLiteral("rbGuillotineBoth")};
     EXPECT_EQ(checkedOptions(*form), atStart);
 
     const bool checksBefore[] = {form->cbCutBoth->isChecked(), form->cbRotDelta->isChecked(),
@@ -74,8 +74,8 @@ TEST(FormPages, OnTheMachinePageOnlyConnectAndClearStartEnabled)
     enabled.sort();
     EXPECT_EQ(enabled, (QStringList{QStringLiteral("pbClearMsg"), QStringLiteral("pbConnect")}));
     EXPECT_EQ(form->tabGuillotine->findChildren<QPushButton*>().size(), 17);
-    for (QLineEdit* field : {form->grblStatus, form->grblXG, form->grblYG, form->grblXD, form->grblYD,
-                             form->grblF, form->grblS})
+    for (QLineEdit* field :
+         {form->grblStatus, form->grblXG, form->grblYG, form->grblXD, form->grblYD, form->grblF, form->grblS})
         EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
     for (QPushButton* b : form->tabGuillotine->findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isCheckable()) << b->objectName().toStdString();

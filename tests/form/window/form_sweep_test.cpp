@@ -1,6 +1,7 @@
 // Rules that hold for every widget of the form, checked over the whole tree.
 #include "tests/form/window/form_app.hpp"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -12,7 +13,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QAbstractScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@
 namespace plumex::form::test {
 namespace {
 
-std::string nameOf(const QObject* o)
-{
-    return o->objectName().toStdString();
-}
+std::string nameOf(const QObject* o) { return o->objectName().toStdString(); }
 
 // Widgets of the form proper: named, not one of Qt's inner parts (a tab bar's
 // scroll buttons, a spin box's line edit), not inside a plot widget (whose
@@ -42,7 +39,8 @@ bool isFormWidget(const QWidget& w, const QWidget& window)
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QTabBar*>(p))
             return false;
-        if (QByteArray(p->metaObject()->className()).startsWith("MyPlotWidget") && !placedInPlots.contains(w.objectName()))
+        if (QByteArray(p->metaObject()->className()).startsWith("MyPlotWidget")
+            && !placedInPlots.contains(w.objectName()))
             return false;
     }
     return true;
@@ -66,8 +64,8 @@ TEST(FormSweep, SpinBoxesHaveArrowsOnlyForTheSimulationPoints)
     const auto boxes = formWidgets<QAbstractSpinBox>(*form);
     ASSERT_FALSE(boxes.isEmpty());
     for (QAbstractSpinBox* box : boxes) {
-        const auto want = withArrows.contains(box->objectName()) ? QAbstractSpinBox::UpDownArrows
-                                                                 : QAbstractSpinBox::NoButtons;
+        const auto want =
+            withArrows.contains(box->objectName()) ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons;
         EXPECT_EQ(box->buttonSymbols(), want) << nameOf(box);
     }
 }
@@ -107,15 +105,17 @@ TEST(FormSweep, OnlyTheWindowSetsAFont)
 TEST(FormSweep, LabelsAreRightAlignedButTheFewThatAreNot)
 {
     auto form = newForm();
-    const QSet<QString> leftAligned{
-        QStringLiteral("lblProjectFile"), QStringLiteral("label_11"), QStringLiteral("label_52"),
-        QStringLiteral("label_56"), QStringLiteral("label_67"), QStringLiteral("label_70"),
-        QStringLiteral("label_71"), QStringLiteral("label_72"), QStringLiteral("label_65"),
-        QStringLiteral("label_63"), QStringLiteral("label_29"), QStringLiteral("label_42"),
-        QStringLiteral("label_41"), QStringLiteral("label_45"), QStringLiteral("label_38"),
-        QStringLiteral("label_40"), QStringLiteral("label_87"), QStringLiteral("txt_ClosingWarning_Title"),
-        QStringLiteral("txt_No"), QStringLiteral("txt_ClosingWarning_Question"), QStringLiteral("txt_Yes"),
-        QStringLiteral("txt_ClosingWarning_ShowMsg")};
+    const QSet<QString> leftAligned{QStringLiteral("lblProjectFile"), QStringLiteral("label_11"),
+                                    QStringLiteral("label_52"),       QStringLiteral("label_56"),
+                                    QStringLiteral("label_67"),       QStringLiteral("label_70"),
+                                    QStringLiteral("label_71"),       QStringLiteral("label_72"),
+                                    QStringLiteral("label_65"),       QStringLiteral("label_63"),
+                                    QStringLiteral("label_29"),       QStringLiteral("label_42"),
+                                    QStringLiteral("label_41"),       QStringLiteral("label_45"),
+                                    QStringLiteral("label_38"),       QStringLiteral("label_40"),
+                                    QStringLiteral("label_87"),       QStringLiteral("txt_ClosingWarning_Title"),
+                                    QStringLiteral("txt_No"),         QStringLiteral("txt_ClosingWarning_Question"),
+                                    QStringLiteral("txt_Yes"),        QStringLiteral("txt_ClosingWarning_ShowMsg")};
     const QSet<QString> centred{QStringLiteral("label_31"), QStringLiteral("label_33"), QStringLiteral("label_32"),
                                 QStringLiteral("label_36")};
     int right = 0;
@@ -142,8 +142,8 @@ TEST(FormSweep, HelpButtonsShowAQuestionMarkAndPopUpAtOnce)
     for (QToolButton* b : buttons) {
         EXPECT_EQ(b->text(), QStringLiteral("?")) << nameOf(b);
         // The spar-cut help keeps Qt's default pop-up mode.
-        const auto mode = b->objectName() == QLatin1String("toolButton_3") ? QToolButton::DelayedPopup
-                                                                          : QToolButton::InstantPopup;
+        const auto mode =
+            b->objectName() == QLatin1String("toolButton_3") ? QToolButton::DelayedPopup : QToolButton::InstantPopup;
         EXPECT_EQ(b->popupMode(), mode) << nameOf(b);
         EXPECT_EQ(b->menu(), nullptr) << nameOf(b);
         EXPECT_FALSE(b->isCheckable()) << nameOf(b);

@@ -15,8 +15,7 @@ namespace {
 
 // Stands for the French translation: every text of the context "MainWindow"
 // gets a prefix.
-class MarkingTranslator : public QTranslator
-{
+class MarkingTranslator : public QTranslator {
 public:
     QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
     {

@@ -214,8 +214,8 @@ int overflow(const QWidget* w)
         opt.initFrom(b);
         opt.text = b->text();
         const QStyle::SubElement contents = qobject_cast<const QCheckBox*>(b) ? QStyle::SE_CheckBoxContents
-            : qobject_cast<const QRadioButton*>(b)                           ? QStyle::SE_RadioButtonContents
-                                                                             : QStyle::SE_PushButtonContents;
+            : qobject_cast<const QRadioButton*>(b)                            ? QStyle::SE_RadioButtonContents
+                                                                              : QStyle::SE_PushButtonContents;
         const int room = b->style()->subElementRect(contents, &opt, b).width();
         const int need = b->style()->itemTextRect(fm, QRect(), Qt::TextShowMnemonic, false, b->text()).width();
         return std::max(0, need - room);
@@ -232,8 +232,7 @@ int overflow(const QWidget* w)
     if (auto* c = qobject_cast<const QComboBox*>(w)) {
         QStyleOptionComboBox opt;
         opt.initFrom(c);
-        const int room =
-            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
         int widest = 0;
         for (int i = 0; i < c->count(); ++i)
             widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));

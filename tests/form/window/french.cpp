@@ -47,10 +47,7 @@ QVector<TsMessage> readTs(const QString& path)
     return messages;
 }
 
-QString frenchCataloguePath()
-{
-    return QStringLiteral(PLUMEX_ROOT_DIR "/_bin/Corvane_main_fr.qm");
-}
+QString frenchCataloguePath() { return QStringLiteral(PLUMEX_ROOT_DIR "/_bin/Corvane_main_fr.qm"); }
 
 FrenchInstalled::FrenchInstalled()
 {
@@ -59,9 +56,6 @@ FrenchInstalled::FrenchInstalled()
     QCoreApplication::installTranslator(&translator_);
 }
 
-FrenchInstalled::~FrenchInstalled()
-{
-    QCoreApplication::removeTranslator(&translator_);
-}
+FrenchInstalled::~FrenchInstalled() { QCoreApplication::removeTranslator(&translator_); }
 
 } // namespace plumex::form::test

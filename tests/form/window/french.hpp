@@ -13,7 +13,7 @@ struct TsMessage {
     QString context;
     QString source;
     QString translation;
-    QString type;      // "unfinished", "obsolete", "vanished" or empty
+    QString type; // "unfinished", "obsolete", "vanished" or empty
     bool numerus = false;
     int locations = 0; // <location> elements: one per assignment in the form
 };
@@ -22,8 +22,7 @@ struct TsMessage {
 QVector<TsMessage> readTs(const QString& path);
 
 // The compiled catalogue, installed on the application for the guard's lifetime.
-class FrenchInstalled
-{
+class FrenchInstalled {
 public:
     FrenchInstalled();
     ~FrenchInstalled();
