@@ -33,7 +33,10 @@ std::string buildSimulator(std::string& why)
         why = "no simulator build script at " + script;
         return {};
     }
-    const std::string command = "'" + script + "' '" + PLUMEX_SIM_BUILD_DIR + "' 2>&1";
+    // One build at a time: the simulator tests run in parallel, and the
+    // script starts a missing build afresh in the same folder.
+    const std::string folder = PLUMEX_SIM_BUILD_DIR;
+    const std::string command = "flock '" + folder + ".lock' '" + script + "' '" + folder + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         why = "cannot run " + script;
