@@ -3,7 +3,7 @@
 #include "toolkit/coordinate_scan.hpp"
 #include "toolkit/ferrovec_abi.h"
 #include "toolkit/input_file.hpp"
-#include "toolkit/line_piece.hpp"
+#include "toolkit/line_chunk.hpp"
 #include "toolkit/record_range.hpp"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "toolkit/line_piece.hpp"
+#include "toolkit/line_chunk.hpp"
 
 #include <cstring>
 
