@@ -261,24 +261,6 @@ CaseOutcome runDrawingCase(const FerrovecLibrary& lib, const ScratchDir& dir, co
 
 } // namespace
 
-std::uint64_t fingerprint(const void* data, std::size_t size)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= bytes[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string hex(std::uint64_t v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
-
 std::vector<CaseOutcome> runDrawingCases(const FerrovecLibrary& lib, const std::string& dataDir)
 {
     const ScratchDir dir;

@@ -5,14 +5,7 @@
 
 #include "tests/toolkit/shared_cases.hpp"
 
-#include <cstdint>
-
 namespace ferrovec::test {
-
-// 64-bit FNV-1a over records' bytes: equal in both widths, or the widths
-// differ somewhere; and its text.
-std::uint64_t fingerprint(const void* data, std::size_t size);
-std::string hex(std::uint64_t v);
 
 // Drawings built here and the example drawings under `dataDir`/dxf.
 std::vector<CaseOutcome> runDrawingCases(const FerrovecLibrary& lib, const std::string& dataDir);

@@ -1,6 +1,6 @@
 #include "tests/toolkit/offset_cases.hpp"
 
-#include "tests/toolkit/dxf_cases.hpp"
+#include "tests/toolkit/ferrovec_library.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -163,7 +163,7 @@ bool sameBytes(const std::vector<Record>& a, const std::vector<Record>& b)
 template <class Record>
 std::uint64_t printOf(const std::vector<Record>& records)
 {
-    return fingerprint(records.data(), records.size() * sizeof(Record));
+    return recordsFingerprint(records.data(), records.size() * sizeof(Record));
 }
 
 void expectResult(Failures& f, std::int32_t got, std::int32_t want)
@@ -246,7 +246,7 @@ const std::vector<Case> kCases = {
          }
          const auto run = decal(lib, points(kSquare), 0.01f, 1, 100);
          if (printOf(run.records) != 0xa98fb5b8f718aceeull)
-             f.push_back("records " + hex(printOf(run.records)));
+             f.push_back("records " + hexText(printOf(run.records)));
      }},
     {"an offset wider than the shape: result 0, table unchanged",
      [](const FerrovecLibrary& lib, Failures& f) {
@@ -307,7 +307,7 @@ const std::vector<Case> kCases = {
          if (!near(boxOf(runs.back()), {1, 1, 29, 29}))
              f.push_back("the last contour is not the one next to the outline");
          if (printOf(run.records) != 0x2d9ec730b02b6d6aull)
-             f.push_back("records " + hex(printOf(run.records)));
+             f.push_back("records " + hexText(printOf(run.records)));
      }},
     {"SeqOffset: the same pocket as 12-byte records",
      [](const FerrovecLibrary& lib, Failures& f) {
