@@ -157,6 +157,8 @@ void MainWindow::initPlots()
     plots_.plotCutView = plotCutView;
     plots_.rootProfileName = rootProfileName;
     plots_.tipProfileName = tipProfileName;
+    plots_.gbViewType = gbViewType;
+    plots_.gbCutSpar = gbCutSpar;
     initPlotItems(plots_);
     cutViewToclear = true;
     cutSimPtWire = 0;

@@ -7,19 +7,9 @@
 
 namespace plumex {
 
-void MainWindow::drawBlocSideView() { step("drawBlocSideView"); }
-
-void MainWindow::setupCutView() { step("setupCutView"); }
-
-void MainWindow::drawCutView() { step("drawCutView"); }
-
 void MainWindow::fill3DView() { step("fill3DView"); }
 
 void MainWindow::show3DView() { step("show3DView"); }
-
-void MainWindow::runSimulationBlock() { step("runSimulationBlock"); }
-
-void MainWindow::runSimulationWing() { step("runSimulationWing"); }
 
 void MainWindow::refreshComList() { step("refreshComList"); }
 

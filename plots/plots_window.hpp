@@ -14,6 +14,7 @@
 class MyPlotWidget;
 class MyPlotWidgetLite;
 class QLineEdit;
+class QWidget;
 
 namespace plumex {
 
@@ -70,6 +71,36 @@ struct PlotsWindow {
     QPointer<TextItem> blocToTableLeftText;
     QPointer<TextItem> blocToTableRightText;
     QPointer<TextItem> blocLXText;
+
+    // The cut view: the two group boxes under it (owned by the form), whose
+    // visibility follows the cut type, and the curves of its current set-up
+    // (owned by the plot). A curve of an earlier set-up reads null once the
+    // set-up has cleared the plot.
+    QWidget* gbViewType = nullptr;
+    QWidget* gbCutSpar = nullptr;
+    QPointer<Curve> linePlotCutViewTable;
+    QPointer<Curve> linePlotCutViewBloc;
+    QPointer<Curve> linePlotCutViewLeading;
+    QPointer<Curve> linePlotCutViewTrailing;
+    QPointer<Curve> linePlotCutViewLeft;
+    QPointer<Curve> linePlotCutViewRight;
+    QPointer<Curve> linePlotCutViewBlocRoot;
+    QPointer<Curve> linePlotCutViewRoot;
+    QPointer<Curve> linePlotCutViewWireRoot;
+    QPointer<Curve> linePlotCutViewBlocTip;
+    QPointer<Curve> linePlotCutViewTip;
+    QPointer<Curve> linePlotCutViewWireTip;
+    QPointer<Curve> linePlotCutViewWireLeft;
+    QPointer<Curve> linePlotCutViewWireRight;
+    QPointer<Curve> pointWireLeft;
+    QPointer<Curve> pointWireRight;
+    QPointer<Curve> pointAxisLeft;
+    QPointer<Curve> pointAxisRight;
+    QPointer<Curve> linePlotCutViewSparRoot;
+    QPointer<Curve> linePlotCutViewSparTip;
+    QPointer<Curve> linePlotCutViewSparWireRoot;
+    QPointer<Curve> linePlotCutViewSparWireTip;
+    QPointer<Curve> linePlotCutViewSparFoam;
 };
 
 // Puts all seven plots in the application's mouse mode, gives the six result

@@ -157,6 +157,9 @@ TEST_F(CommandEditors, SparLineOffersTheTemplateOfItsLetter)
     for (int i = 0; i < w->tabs->count(); ++i)
         if (w->tabs->widget(i)->isAncestorOf(spar))
             w->tabs->setCurrentIndex(i);
+    // The spar line shows only while a spar or slot cut is chosen.
+    QTest::keyClick(w->cbCutType, Qt::Key_Down);
+    ASSERT_TRUE(spar->isVisible());
     spar->setFocus();
     QCompleter* completer = spar->completer();
     ASSERT_NE(dynamic_cast<MyQLineEditCompleter*>(completer), nullptr);
