@@ -1,0 +1,45 @@
+// One full redraw of the cut view and both block side views on the real
+// window, offscreen, as every field change does it: the block side views,
+// the cut view (its items kept, their data replaced) and the three plots
+// painted; in the top view (the form's default) and in the root-and-tip view
+// with its tool paths and markers.
+#include "bench/bench_window.hpp"
+#include "plots/my_plot_widget.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace plumex;
+
+void redrawViews(benchmark::State& state, bool rootAndTip)
+{
+    bench::Window window(static_cast<int>(state.range(0)));
+    MainWindow& w = *window.w;
+    if (rootAndTip)
+        w.rbRootTipView->setChecked(true);
+    PlotWidget* plots[] = {w.plotCutView, w.plotBlocSideViewRoot, w.plotBlocSideViewTip};
+    for (auto _ : state) {
+        w.drawBlocSideView();
+        w.drawCutView();
+        for (PlotWidget* plot : plots)
+            plot->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    const WingData& d = w.core().data;
+    if (w.plotsView().linePlotBlocSideViewRootWire->xData().size() != d.oSimRX.size() + 2)
+        state.SkipWithError("the root wire was not drawn");
+    state.counters["wire points"] = static_cast<double>(d.oSimRX.size());
+}
+
+void redrawTopView(benchmark::State& state) { redrawViews(state, false); }
+void redrawRootTipView(benchmark::State& state) { redrawViews(state, true); }
+
+BENCHMARK(redrawTopView)->Arg(160)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(redrawRootTipView)
+    ->Arg(160)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
