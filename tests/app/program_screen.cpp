@@ -44,6 +44,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -584,6 +585,98 @@ TEST(AppProgram, FileRoadEndToEnd)
     EXPECT_NE(b.find("(Project : " + project.string() + ")"), std::string::npos)
         << "made after the project was opened, so it names it";
     std::cout << "Screenshots of the file road: " << shots << "/road_*.png\n";
+}
+
+
+// Pixels of one hue in an image: red, blue or magenta, with the shading that
+// antialiasing gives a one-pixel line.
+int pixelsOf(const QImage& image, bool red, bool green, bool blue)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += (c.red() > 180) == red && (c.green() > 180) == green && (c.blue() > 180) == blue
+                && (red || c.red() < 90) && (green || c.green() < 90) && (blue || c.blue() < 90);
+        }
+    return n;
+}
+
+// The views of the cut on screen: the top view after the start, the root and
+// tip view chosen with the mouse and its markers stepped from the keyboard,
+// and the two block side views.
+TEST(AppProgram, CutViewsOnScreen)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    {
+        plumex::test::SettingsWindow project;
+        plumex::WingData& d = project.core.data;
+        for (auto [digits, x, y, s] : {std::tuple{"2412", &d.oRootX, &d.oRootY, &d.oRootS},
+                                       std::tuple{"0012", &d.oTipX, &d.oTipY, &d.oTipS}}) {
+            const plumex::test::Airfoil airfoil = plumex::test::naca4(digits, 161);
+            *x = airfoil.x, *y = airfoil.y, *s = airfoil.s;
+        }
+        plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
+    }
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
+    if (!w)
+        FAIL() << "no window titled " << kTitle;
+    const TestInput input(display.get(), *w);
+    if (!input.available()) {
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        waitExit(pid, std::chrono::seconds(5), &took);
+        GTEST_SKIP() << "the X server has no test extension";
+    }
+    // The start-up fitting of the views turns the pages for a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    FormGeometry form(display.grab(*w).size());
+    Ui_MainWindow& ui = form.ui();
+    const std::string shots = PLUMEX_SCREENSHOT_DIR;
+    fs::create_directories(shots);
+    const auto shot = [&](const QRect& area, const char* name) {
+        const QImage image = display.grab(*w);
+        image.save(QString::fromStdString(shots + "/" + name + ".png"));
+        return image.copy(area);
+    };
+
+    // The project cut hides the spar group, which gives the plot its room.
+    ui.gbCutSpar->hide();
+    input.click(form.tabOf(ui.plotCutView));
+    QApplication::processEvents();
+    const QRect cut = form.rect(ui.plotCutView);
+    const QImage top = shot(cut, "screen_cut_top");
+    EXPECT_GT(pixelsOf(top, true, false, false), 20) << "the red dimension texts of the top view";
+    EXPECT_EQ(pixelsOf(top, true, false, true), 0) << "no tool path in the top view";
+
+    input.click(form.centre(ui.rbRootTipView));
+    const QImage both = shot(cut, "screen_cut_root_and_tip");
+    EXPECT_GT(pixelsOf(both, true, false, true), 50) << "the right column's magenta tool path";
+    EXPECT_GT(pixelsOf(both, false, false, true), 50) << "the tip in blue";
+
+    input.click(form.centre(ui.pbSimuWing));
+    input.key(XK_a, true);
+    input.type("100");
+    const QImage stepped = shot(cut, "screen_cut_root_and_tip_at_100");
+    EXPECT_NE(both, stepped) << "the markers moved";
+
+    input.click(form.tabOf(ui.plotBlocSideViewRoot));
+    const QImage rootFace = shot(form.rect(ui.plotBlocSideViewRoot), "screen_block_side_views");
+    const QImage tipFace = display.grab(*w).copy(form.rect(ui.plotBlocSideViewTip));
+    EXPECT_GT(pixelsOf(rootFace, true, false, false), 200) << "the root face in red";
+    EXPECT_EQ(pixelsOf(rootFace, false, false, true), 0);
+    EXPECT_GT(pixelsOf(tipFace, false, false, true), 200) << "the tip face in blue";
+    std::cout << "Screenshots of the cut views: " << shots << "/screen_*.png\n";
+
+    // Looking at the views changes nothing of the project: no closing question.
+    display.requestClose(*w);
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
+    EXPECT_EQ(readFile(inst.run / "stderr.log").find("failed"), std::string::npos);
 }
 
 } // namespace
