@@ -12,11 +12,12 @@ namespace {
 
 using namespace plumex;
 
-void redrawViews(benchmark::State& state, bool rootAndTip)
+// Arguments: the points of each profile, and the view (0 top, 1 root and tip).
+void redrawViews(benchmark::State& state)
 {
     bench::Window window(static_cast<int>(state.range(0)));
     MainWindow& w = *window.w;
-    if (rootAndTip)
+    if (state.range(1) == 1)
         w.rbRootTipView->setChecked(true);
     PlotWidget* plots[] = {w.plotCutView, w.plotBlocSideViewRoot, w.plotBlocSideViewTip};
     for (auto _ : state) {
@@ -31,13 +32,9 @@ void redrawViews(benchmark::State& state, bool rootAndTip)
     state.counters["wire points"] = static_cast<double>(d.oSimRX.size());
 }
 
-void redrawTopView(benchmark::State& state) { redrawViews(state, false); }
-void redrawRootTipView(benchmark::State& state) { redrawViews(state, true); }
-
-BENCHMARK(redrawTopView)->Arg(160)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(redrawRootTipView)
-    ->Arg(160)
-    ->Arg(2000)
+BENCHMARK(redrawViews)
+    ->ArgsProduct({{160, 2000}, {0, 1}})
+    ->ArgNames({"points", "rootAndTip"})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -74,9 +74,9 @@ void drawBlocSideView(PlotsWindow& p, const FormFields& f, const WingData& d, in
     removeItems(rootPlot, {p.arrowRoot});
     removeItems(tipPlot, {p.arrowTip});
 
-    for (Curve* curve : {p.linePlotBlocSideViewRootProfile, p.linePlotBlocSideViewTipProfile,
-                         p.linePlotBlocSideViewRootWire, p.linePlotBlocSideViewTipWire, p.pointWireRoot,
-                         p.pointWireTip})
+    for (Curve* curve :
+         {p.linePlotBlocSideViewRootProfile, p.linePlotBlocSideViewTipProfile, p.linePlotBlocSideViewRootWire,
+          p.linePlotBlocSideViewTipWire, p.pointWireRoot, p.pointWireTip})
         clearPoints(curve);
 
     const std::size_t placed = d.pRootX.size() * d.pTipX.size();

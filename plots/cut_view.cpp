@@ -83,8 +83,7 @@ void makeSideViews(PlotsWindow& p, PlotItem& plot, bool root, bool tip, bool too
     }
     if (toolPaths) {
         p.linePlotCutViewWireLeft = add(plot, line(QStringLiteral("Left axis toolpath"), kGreen, 1, Qt::DashLine));
-        p.linePlotCutViewWireRight =
-            add(plot, line(QStringLiteral("Right axis toolpath"), kMagenta, 1, Qt::DashLine));
+        p.linePlotCutViewWireRight = add(plot, line(QStringLiteral("Right axis toolpath"), kMagenta, 1, Qt::DashLine));
         p.pointWireLeft = add(plot, marker(kRed));
         p.pointWireRight = add(plot, marker(kBlue));
         p.pointAxisLeft = add(plot, marker(kGreen));
@@ -151,8 +150,7 @@ void setupCutView(PlotsWindow& p, const FormFields& form)
     }
 }
 
-void drawCutView(PlotsWindow& p, const FormFields& form, const WingData& data, bool& cutViewToclear,
-                 int& cutSimPtWing)
+void drawCutView(PlotsWindow& p, const FormFields& form, const WingData& data, bool& cutViewToclear, int& cutSimPtWing)
 {
     if (cutViewToclear)
         setupCutView(p, form);

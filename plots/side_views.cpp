@@ -37,8 +37,9 @@ void drawFace(Curve* profile, Curve* wire, const Coords& px, const Coords& py, c
 
 void drawToolPaths(PlotsWindow& p, const WingData& d, int& cutSimPtWing)
 {
-    Curve* items[] = {p.linePlotCutViewWireLeft, p.linePlotCutViewWireRight, p.pointWireLeft,
-                      p.pointWireRight,          p.pointAxisLeft,            p.pointAxisRight};
+    Curve* items[] = {p.linePlotCutViewWireLeft, p.linePlotCutViewWireRight,
+                      p.pointWireLeft,           p.pointWireRight,
+                      p.pointAxisLeft,           p.pointAxisRight};
     if (d.pRootX.size() * d.pTipX.size() * d.wireRX.size() * d.wireTX.size() <= 1) {
         for (Curve* item : items)
             clearPoints(item);
@@ -80,8 +81,7 @@ void drawSideView(PlotsWindow& p, const FormFields& f, const WingData& d, int& c
 
     if (both || f.isChecked("rbRootView")) {
         drawBloc(p.linePlotCutViewBlocRoot, bTR, d.blocToTableLeadingRoot, bHL, bHH);
-        drawFace(p.linePlotCutViewRoot, p.linePlotCutViewWireRoot, d.pRootX, d.pRootY, d.wireRX, d.wireRY, bTR,
-                 bHL);
+        drawFace(p.linePlotCutViewRoot, p.linePlotCutViewWireRoot, d.pRootX, d.pRootY, d.wireRX, d.wireRY, bTR, bHL);
     }
     if (both || f.isChecked("rbTipView")) {
         drawBloc(p.linePlotCutViewBlocTip, bTT + dTT, d.blocToTableLeadingTip, bHL, bHH);

@@ -55,8 +55,9 @@ std::pair<double, double> cut_view::projection(double x1, double x2, double y1, 
 
 void drawTopView(PlotsWindow& p, const FormFields& f, const WingData& d)
 {
-    removeItems(*p.plotCutView, {p.marginTrailingRootText, p.marginTrailingTipText, p.marginLeadingRootText,
-                                 p.marginLeadingTipText, p.blocToTableLeftText, p.blocToTableRightText, p.blocLXText});
+    removeItems(*p.plotCutView,
+                {p.marginTrailingRootText, p.marginTrailingTipText, p.marginLeadingRootText, p.marginLeadingTipText,
+                 p.blocToTableLeftText, p.blocToTableRightText, p.blocLXText});
 
     const double cMaxY = f.value("cMaxY");
     const double tableYY = f.value("tableYY");
@@ -96,8 +97,8 @@ void drawTopView(PlotsWindow& p, const FormFields& f, const WingData& d)
     const double tipTrailing = d.blocToTableTrailingTip + f.value("mTrailingTip");
     const double leftTrailing = rightWing ? rootTrailing : tipTrailing;
     const double rightTrailing = rightWing ? tipTrailing : rootTrailing;
-    const auto [trailingLeft, trailingRight] = edgeEnds(f, rotated, trailingRoot + mTrailingRoot * d.cosRot,
-                                                        leftTrailing, rightTrailing, fTGXp, fTDXp);
+    const auto [trailingLeft, trailingRight] =
+        edgeEnds(f, rotated, trailingRoot + mTrailingRoot * d.cosRot, leftTrailing, rightTrailing, fTGXp, fTDXp);
     setFinitePoints(p.linePlotCutViewTrailing, {fTGXp, fTDXp}, {trailingLeft, trailingRight});
 
     const double cRoot = f.value("cRoot");

@@ -117,8 +117,8 @@ TEST(CutViews, TheFirstRedrawShowsTheTopViewAndBothBlockFaces)
     ASSERT_GT(d.oSimRX.size(), 1u);
     EXPECT_EQ(p.linePlotBlocSideViewRootWire->xData().size(), d.oSimRX.size() + 2);
     EXPECT_EQ(p.linePlotBlocSideViewRootWire->xData().front(), d.oSimRX.front() - 1);
-    for (PlotWidget* plot : {static_cast<PlotWidget*>(w->plotBlocSideViewRoot),
-                             static_cast<PlotWidget*>(w->plotBlocSideViewTip)}) {
+    for (PlotWidget* plot :
+         {static_cast<PlotWidget*>(w->plotBlocSideViewRoot), static_cast<PlotWidget*>(w->plotBlocSideViewTip)}) {
         EXPECT_EQ(itemsOn<TextItem>(plot), 4);
         EXPECT_EQ(itemsOn<CurveArrow>(plot), 1);
     }
@@ -152,9 +152,17 @@ TEST(CutViews, ViewButtonsAndCutTypeChosenByTheUser)
     const Step steps[] = {
         {w->rbFrontView, Qt::Key_Space, {"Table", "Bloc", "Left axis", "Right axis"}, 0, false, false},
         {w->rbTopView, Qt::Key_Space, top, 7, false, false},
-        {w->rbRootView, Qt::Key_Space, {"Table", "Vertical axis", "Root bloc", "Root profile", "Root wire"}, 0, false,
+        {w->rbRootView,
+         Qt::Key_Space,
+         {"Table", "Vertical axis", "Root bloc", "Root profile", "Root wire"},
+         0,
+         false,
          false},
-        {w->rbTipView, Qt::Key_Space, {"Table", "Vertical axis", "Tip bloc", "Tip profile", "Tip wire"}, 0, false,
+        {w->rbTipView,
+         Qt::Key_Space,
+         {"Table", "Vertical axis", "Tip bloc", "Tip profile", "Tip wire"},
+         0,
+         false,
          false},
         {w->rbRootTipView, Qt::Key_Space, both, 0, false, true},
         {w->cbCutType, Qt::Key_Down, spar, 0, true, true},

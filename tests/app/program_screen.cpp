@@ -587,6 +587,16 @@ TEST(AppProgram, FileRoadEndToEnd)
     std::cout << "Screenshots of the file road: " << shots << "/road_*.png\n";
 }
 
+// True when the X server takes test input; otherwise the program is closed.
+bool takesTestInput(const TestInput& input, const Display& display, Window w, pid_t pid)
+{
+    if (input.available())
+        return true;
+    display.requestClose(w);
+    std::chrono::milliseconds took{};
+    waitExit(pid, std::chrono::seconds(5), &took);
+    return false;
+}
 
 // Pixels of one hue in an image: red, blue or magenta, with the shading that
 // antialiasing gives a one-pixel line.
@@ -614,8 +624,8 @@ TEST(AppProgram, CutViewsOnScreen)
     {
         plumex::test::SettingsWindow project;
         plumex::WingData& d = project.core.data;
-        for (auto [digits, x, y, s] : {std::tuple{"2412", &d.oRootX, &d.oRootY, &d.oRootS},
-                                       std::tuple{"0012", &d.oTipX, &d.oTipY, &d.oTipS}}) {
+        for (auto [digits, x, y, s] :
+             {std::tuple{"2412", &d.oRootX, &d.oRootY, &d.oRootS}, std::tuple{"0012", &d.oTipX, &d.oTipY, &d.oTipS}}) {
             const plumex::test::Airfoil airfoil = plumex::test::naca4(digits, 161);
             *x = airfoil.x, *y = airfoil.y, *s = airfoil.s;
         }
@@ -623,15 +633,10 @@ TEST(AppProgram, CutViewsOnScreen)
     }
     pid_t pid = 0;
     const std::optional<Window> w = startShown(inst, display, pid);
-    if (!w)
-        FAIL() << "no window titled " << kTitle;
+    ASSERT_TRUE(w.has_value()) << "no window titled " << kTitle;
     const TestInput input(display.get(), *w);
-    if (!input.available()) {
-        display.requestClose(*w);
-        std::chrono::milliseconds took{};
-        waitExit(pid, std::chrono::seconds(5), &took);
+    if (!takesTestInput(input, display, *w, pid))
         GTEST_SKIP() << "the X server has no test extension";
-    }
     // The start-up fitting of the views turns the pages for a moment.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     FormGeometry form(display.grab(*w).size());

@@ -190,8 +190,8 @@ TEST_F(BlocSideViewTest, RepeatedDrawingsKeepFourTextsAndOneArrowPerPlot)
 {
     for (int i = 0; i < 6; ++i) {
         draw();
-        for (PlotWidget* plot : {static_cast<PlotWidget*>(p.plotBlocSideViewRoot),
-                                 static_cast<PlotWidget*>(p.plotBlocSideViewTip)}) {
+        for (PlotWidget* plot :
+             {static_cast<PlotWidget*>(p.plotBlocSideViewRoot), static_cast<PlotWidget*>(p.plotBlocSideViewTip)}) {
             EXPECT_EQ(texts(plot), 4);
             EXPECT_EQ(arrows(plot), 1);
         }

@@ -3,12 +3,9 @@
 // readers of what a plot shows (points, texts, arrows).
 #pragma once
 
-#include "plots/my_plot_widget.hpp"
-#include "plots/plots_window.hpp"
 #include "tests/plots/plot_fixture.hpp"
 #include "tests/support/fake_fields.hpp"
 
-#include <QLineEdit>
 #include <QWidget>
 
 #include <map>
@@ -37,7 +34,7 @@ public:
             checks[b] = button == b;
     }
 
-    std::map<std::string, bool, std::less<>> checks{{"cbShowWire", true},  {"rbTopView", true},
+    std::map<std::string, bool, std::less<>> checks{{"cbShowWire", true},   {"rbTopView", true},
                                                     {"rbFrontView", false}, {"rbRootView", false},
                                                     {"rbTipView", false},   {"rbRootTipView", false}};
     int cutType = 0;
@@ -70,20 +67,12 @@ class ViewsTest : public ::testing::Test {
 protected:
     ViewsTest()
     {
-        p.plotORoot = new MyPlotWidget(&parent);
-        p.plotOTip = new MyPlotWidget(&parent);
-        p.plotTRoot = new MyPlotWidgetLite(&parent);
-        p.plotTTip = new MyPlotWidgetLite(&parent);
-        p.plotBlocSideViewRoot = new MyPlotWidgetLite(&parent);
-        p.plotBlocSideViewTip = new MyPlotWidgetLite(&parent);
-        p.plotCutView = new MyPlotWidgetLite(&parent);
-        p.rootProfileName = new QLineEdit(&parent);
-        p.tipProfileName = new QLineEdit(&parent);
+        makeWindowPlots(p, parent);
         p.gbViewType = new QWidget(&parent);
         p.gbCutSpar = new QWidget(&parent);
-        for (PlotWidget* plot : {static_cast<PlotWidget*>(p.plotBlocSideViewRoot),
-                                 static_cast<PlotWidget*>(p.plotBlocSideViewTip),
-                                 static_cast<PlotWidget*>(p.plotCutView)})
+        for (PlotWidget* plot :
+             {static_cast<PlotWidget*>(p.plotBlocSideViewRoot), static_cast<PlotWidget*>(p.plotBlocSideViewTip),
+              static_cast<PlotWidget*>(p.plotCutView)})
             sizeDataArea(*plot, 600, 400);
         initPlotItems(p);
     }

@@ -303,8 +303,8 @@ TEST_F(CutViewTest, TheTopViewKeepsExactlyItsSevenTexts)
 
 TEST_F(CutViewTest, DimensionTexts)
 {
-    const std::pair<double, const char*> cases[] = {
-        {12.25, "12.2"}, {0.05, "0.1"}, {-0.04, "-0.0"}, {450, "450.0"}, {0.15, "0.1"}, {-1.25, "-1.2"}};
+    const std::pair<double, const char*> cases[] = {{12.25, "12.2"}, {0.05, "0.1"}, {-0.04, "-0.0"},
+                                                    {450, "450.0"},  {0.15, "0.1"}, {-1.25, "-1.2"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(dimensionText(value).toStdString(), text) << value;
 }

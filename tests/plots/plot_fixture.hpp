@@ -2,10 +2,13 @@
 // has an exact pixel size, and mouse input sent as the window system sends it.
 #pragma once
 
+#include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
 #include "plots/plot_widget.hpp"
+#include "plots/plots_window.hpp"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -37,6 +40,21 @@ inline void sizeDataArea(PlotWidget& plot, int width, int height)
 inline QPointF pixelOf(const PlotWidget& plot, double x, double y)
 {
     return {plot.xAxis->coordToPixel(x), plot.yAxis->coordToPixel(y)};
+}
+
+// The window's seven plots and two name fields, children of `parent`, as
+// the form gives them to the drawing (their items not made yet).
+inline void makeWindowPlots(PlotsWindow& p, QWidget& parent)
+{
+    p.plotORoot = new MyPlotWidget(&parent);
+    p.plotOTip = new MyPlotWidget(&parent);
+    p.plotTRoot = new MyPlotWidgetLite(&parent);
+    p.plotTTip = new MyPlotWidgetLite(&parent);
+    p.plotBlocSideViewRoot = new MyPlotWidgetLite(&parent);
+    p.plotBlocSideViewTip = new MyPlotWidgetLite(&parent);
+    p.plotCutView = new MyPlotWidgetLite(&parent);
+    p.rootProfileName = new QLineEdit(&parent);
+    p.tipProfileName = new QLineEdit(&parent);
 }
 
 class Mouse {

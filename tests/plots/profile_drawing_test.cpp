@@ -16,15 +16,7 @@ class ProfilePlotsTest : public ::testing::Test {
 protected:
     ProfilePlotsTest()
     {
-        p.plotORoot = new MyPlotWidget(&parent);
-        p.plotOTip = new MyPlotWidget(&parent);
-        p.plotTRoot = new MyPlotWidgetLite(&parent);
-        p.plotTTip = new MyPlotWidgetLite(&parent);
-        p.plotBlocSideViewRoot = new MyPlotWidgetLite(&parent);
-        p.plotBlocSideViewTip = new MyPlotWidgetLite(&parent);
-        p.plotCutView = new MyPlotWidgetLite(&parent);
-        p.rootProfileName = new QLineEdit(&parent);
-        p.tipProfileName = new QLineEdit(&parent);
+        makeWindowPlots(p, parent);
         for (PlotWidget* plot :
              {static_cast<PlotWidget*>(p.plotORoot), static_cast<PlotWidget*>(p.plotOTip),
               static_cast<PlotWidget*>(p.plotTRoot), static_cast<PlotWidget*>(p.plotTTip),
