@@ -253,10 +253,23 @@ void MainWindow::periodicCall()
     if (redraw) {
         const double cutViewEnd = plotCutView->getViewBox()->viewRange().x.upper;
         const double blockViewEnd = plotBlocSideViewRoot->getViewBox()->viewRange().x.upper;
+        // A page brought to the front gives its plots their size; both
+        // views are drawn again to fit it.
+        const auto redrawViews = [this] {
+            runHandler(
+                "periodicCall",
+                [this] {
+                    drawBlocSideView();
+                    drawCutView();
+                },
+                false);
+        };
         if (cutViewEnd > 1.5 * fields_->value("tableYY")) {
             tabs->setCurrentIndex(kTabCut);
+            redrawViews();
         } else if (blockViewEnd > 1.5 * fields_->value("cMaxY")) {
             tabs->setCurrentIndex(kTabBlock);
+            redrawViews();
         } else {
             redraw = false;
             tabs->setCurrentIndex(0);

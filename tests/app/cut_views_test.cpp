@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace plumex::test {
@@ -202,6 +203,30 @@ TEST(CutViews, ViewButtonsAndCutTypeChosenByTheUser)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(plot, &leave);
     EXPECT_FALSE(plot->vLine->visible());
+}
+
+// While the start-up fitting runs, a view whose range is still far too wide
+// brings its page to the front and both views are drawn again.
+TEST(CutViews, TheStartUpFittingRedrawsThePageItBringsForward)
+{
+    TestRoot root;
+    auto w = nacaPair(root);
+    ASSERT_FALSE(w->redraw);
+    w->plotCutView->getViewBox()->setXRange(0, 5000);
+    std::vector<std::string> steps;
+    w->stepObserver = [&](std::string_view step, int) { steps.emplace_back(step); };
+    w->redraw = true;
+    QTest::qWait(300);
+    EXPECT_EQ(w->tabs->currentIndex(), 5);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[0], "drawBlocSideView");
+    EXPECT_EQ(steps[1], "drawCutView");
+    // Fitted to its data again, the view ends the fitting on the first page.
+    w->plotCutView->getViewBox()->enableAutoRange(true, true);
+    for (int i = 0; i < 20 && w->redraw; ++i)
+        QTest::qWait(100);
+    EXPECT_FALSE(w->redraw);
+    EXPECT_EQ(w->tabs->currentIndex(), 0);
 }
 
 // A wire path of 350 points on both faces, in place of the calculated one.
