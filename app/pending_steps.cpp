@@ -13,10 +13,6 @@ void MainWindow::setupCutView() { step("setupCutView"); }
 
 void MainWindow::drawCutView() { step("drawCutView"); }
 
-void MainWindow::fill3DView() { step("fill3DView"); }
-
-void MainWindow::show3DView() { step("show3DView"); }
-
 void MainWindow::runSimulationBlock() { step("runSimulationBlock"); }
 
 void MainWindow::runSimulationWing() { step("runSimulationWing"); }
