@@ -76,7 +76,12 @@ void addWing(Axes3D& axes, const SceneLists& l, const BlockCorners& c, bool cutB
             cc = {tx1 + kEps, yC, height(yC, ry1, ty1) + kEps};
             d = {rx1 + kEps, yD, height(yD, ry1, ty1) + kEps};
         }
-        // A quad with a point that is no finite number is left out.
+        // A quad with a point that is no finite number is left out whole.
+        const auto finite = [](const Point3& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        };
+        if (!finite(a) || !finite(b) || !finite(cc) || !finite(d))
+            continue;
         axes.addTriangle(a, b, cc, kGreenYellow, 0.8, 0.0, kLayerWing);
         axes.addTriangle(a, cc, d, kGreenYellow, 0.8, 0.0, kLayerWing);
     }
