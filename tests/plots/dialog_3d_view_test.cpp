@@ -93,6 +93,9 @@ TEST_F(Dialog3DViewTest, TheFormHasEveryWidgetWithItsText)
     // The canvas fills the left of the dialog, the control column keeps 140.
     EXPECT_EQ(dlg.canvas->parentWidget()->objectName(), "mplwindow");
     EXPECT_GT(dlg.canvas->width(), 600);
+    QWidget* column = dlg.findChild<QWidget*>("widget_2");
+    EXPECT_EQ(column->width(), 140);
+    EXPECT_GE(column->height(), 526) << "the zoom group is cut off";
 }
 
 TEST_F(Dialog3DViewTest, TheFirstDrawingShowsTheStartAnglesAndTheHomeBounds)
