@@ -12,7 +12,7 @@ namespace plumex {
 
 namespace {
 
-constexpr double kLineWidth = 1.5;
+constexpr double kLineWidth = 1.0;
 
 bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -221,27 +221,65 @@ void Axes3D::paint(QPainter& painter, const QRectF& viewport) const
                 if (!(c & bit))
                     painter.drawLine(corner[c], corner[c | bit]);
     }
+    // Lines are smoothed; fills are not, so that the triangles of a
+    // translucent surface tile without seams or doubled edges.
     QPolygonF polygon;
+    // The last single segment drawn: a segment of the same look whose ends
+    // both land within half a pixel of its ends adds nothing visible (a
+    // dense wire sweep has thousands of them, and a turn must keep up with
+    // the mouse).
+    const Element3D* lastSegment = nullptr;
+    QPointF segmentFrom, segmentTo;
+    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5; };
+    // The painter's state: drawing lines (with this colour and style) or
+    // fills (with this brush and edge).
+    bool drawingLines = false;
+    QColor penColour, brushColour;
+    LineStyle penStyle_ = LineStyle::Solid;
+    double edgeWidth = -1.0;
     for (std::size_t index : paintOrder()) {
         const Element3D& e = elements_[index];
         polygon.resize(static_cast<int>(e.points.size()));
         for (std::size_t i = 0; i < e.points.size(); ++i)
             polygon[static_cast<int>(i)] = p(e.points[i]);
         if (e.kind == Element3D::Kind::Line) {
-            QPen pen(e.colour, kLineWidth);
-            pen.setStyle(penStyle(e.style));
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
+            if (polygon.size() == 2) {
+                if (lastSegment && lastSegment->colour == e.colour && lastSegment->style == e.style
+                    && near(polygon[0], segmentFrom) && near(polygon[1], segmentTo))
+                    continue;
+                lastSegment = &e;
+                segmentFrom = polygon[0];
+                segmentTo = polygon[1];
+            }
+            // Painter state is set only where it changes: each change costs
+            // more than a short line.
+            if (!drawingLines || e.colour != penColour || e.style != penStyle_) {
+                QPen pen(e.colour, kLineWidth);
+                pen.setCosmetic(true);
+                pen.setStyle(penStyle(e.style));
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                drawingLines = true;
+                penColour = e.colour;
+                penStyle_ = e.style;
+            }
             painter.drawPolyline(polygon);
             continue;
         }
         QColor fill = e.colour;
         fill.setAlphaF(std::clamp(e.opacity, 0.0, 1.0));
-        painter.setBrush(fill);
-        if (e.edgeWidth > 0.0)
-            painter.setPen(QPen(e.colour, e.edgeWidth));
-        else
-            painter.setPen(Qt::NoPen);
+        if (drawingLines || fill != brushColour || e.edgeWidth != edgeWidth) {
+            painter.setBrush(fill);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            if (e.edgeWidth > 0.0)
+                painter.setPen(QPen(e.colour, e.edgeWidth));
+            else
+                painter.setPen(Qt::NoPen);
+            drawingLines = false;
+            brushColour = fill;
+            edgeWidth = e.edgeWidth;
+        }
         painter.drawPolygon(polygon);
     }
     painter.restore();

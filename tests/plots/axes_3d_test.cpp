@@ -127,6 +127,40 @@ TEST(Axes3D, PaintsByLayerThenInTheOrderAdded)
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
 }
 
+TEST(Axes3D, SegmentsOnTopOfEachOtherAreDrawnWhenTheyShowSomething)
+{
+    // Seen from +x over 200 x 200 pixels: one unit is 115 pixels.
+    Axes3D axes;
+    for (Axes3D::Axis a : {Axes3D::X, Axes3D::Y, Axes3D::Z})
+        axes.setLimits(a, 0.0, 1.0);
+    axes.setView(0, 0);
+    axes.setAxesVisible(false);
+    const QColor gold(255, 215, 0), red(255, 0, 0);
+    const auto segment = [&axes](double z, const QColor& c) {
+        axes.addLine({{0.5, 0.1, z}, {0.5, 0.9, z}}, c, LineStyle::Solid, 1);
+    };
+    segment(0.5, gold);
+    segment(0.5001, gold); // the same pixels
+    segment(0.5002, red);  // the same pixels, another colour: drawn over
+    segment(0.3, gold);    // 23 pixels lower: drawn
+    QImage image(200, 200, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    axes.paint(painter, QRectF(image.rect()));
+    painter.end();
+    const int y = qRound(axes.project({0.5, 0.5, 0.5002}, QRectF(image.rect())).y());
+    const int lower = qRound(axes.project({0.5, 0.5, 0.3}, QRectF(image.rect())).y());
+    // Smoothed one-pixel lines: the strongest pixel of the column near each.
+    const auto reddish = [](QColor c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; };
+    const auto goldish = [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 150; };
+    bool redSeen = false, goldSeen = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        redSeen = redSeen || reddish(image.pixelColor(100, y + dy));
+        goldSeen = goldSeen || goldish(image.pixelColor(100, lower + dy));
+    }
+    EXPECT_TRUE(redSeen);
+    EXPECT_TRUE(goldSeen);
+}
+
 TEST(Axes3D, TranslucentFillsAndHiddenAxes)
 {
     Axes3D axes;
