@@ -586,4 +586,66 @@ TEST(AppProgram, FileRoadEndToEnd)
     std::cout << "Screenshots of the file road: " << shots << "/road_*.png\n";
 }
 
+// The 3D preview on the built program: the "3D View" button of the cut tab
+// opens it with the cut drawn, and closing the main window while it is open
+// ends the program.
+TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    {
+        plumex::test::SettingsWindow project;
+        const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
+        const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
+        plumex::WingData& d = project.core.data;
+        d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
+        d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
+        plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
+    }
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
+    if (!w)
+        FAIL() << "no window titled " << kTitle;
+    const TestInput input(display.get(), *w);
+    if (!input.available()) {
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        waitExit(pid, std::chrono::seconds(5), &took);
+        GTEST_SKIP() << "the X server has no test extension";
+    }
+    FormGeometry form(display.grab(*w).size());
+    Ui_MainWindow& ui = form.ui();
+    input.click(form.tabOf(ui.pbDialog3DView));
+    input.click(form.centre(ui.pbDialog3DView));
+    const std::optional<Window> preview = display.waitFor("3d view", std::chrono::seconds(10));
+    if (!preview) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "no window titled 3d view";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // first paint
+    const QImage shot = display.grab(*preview);
+    const std::string file = std::string(PLUMEX_SCREENSHOT_DIR) + "/preview3d_program.png";
+    fs::create_directories(fs::path(file).parent_path());
+    shot.save(QString::fromStdString(file));
+    std::cout << "Screenshot of the 3D preview on the program: " << file << '\n';
+    // The wing surface's green-yellow and the wires' gold are on screen.
+    int wing = 0, wire = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            wing += c.green() > 230 && c.red() > 150 && c.red() < 215 && c.blue() < 120 ? 1 : 0;
+            wire += c.red() > 240 && c.green() > 190 && c.green() < 230 && c.blue() < 60 ? 1 : 0;
+        }
+    EXPECT_GT(wing, 200) << "no wing surface in " << file;
+    EXPECT_GT(wire, 20) << "no wire in " << file;
+
+    display.requestClose(*w);
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0)
+        << "the open preview kept the program running";
+}
+
 } // namespace
