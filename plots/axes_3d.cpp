@@ -213,8 +213,8 @@ void Axes3D::paint(QPainter& painter, const QRectF& viewport) const
         const Range &rx = ranges_[0], &ry = ranges_[1], &rz = ranges_[2];
         std::array<QPointF, 8> corner;
         for (int c = 0; c < 8; ++c)
-            corner[c] = p({(c & 1) ? rx.upper : rx.lower, (c & 2) ? ry.upper : ry.lower,
-                           (c & 4) ? rz.upper : rz.lower});
+            corner[c] =
+                p({(c & 1) ? rx.upper : rx.lower, (c & 2) ? ry.upper : ry.lower, (c & 4) ? rz.upper : rz.lower});
         // Corners one bit apart share an edge.
         for (int c = 0; c < 8; ++c)
             for (int bit : {1, 2, 4})
@@ -230,7 +230,9 @@ void Axes3D::paint(QPainter& painter, const QRectF& viewport) const
     // the mouse).
     const Element3D* lastSegment = nullptr;
     QPointF segmentFrom, segmentTo;
-    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5; };
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5;
+    };
     // The painter's state: drawing lines (with this colour and style) or
     // fills (with this brush and edge).
     bool drawingLines = false;

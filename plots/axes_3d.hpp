@@ -117,10 +117,7 @@ private:
         QPointF origin;
         QPointF cx, cy, cz;
         bool valid = false;
-        QPointF operator()(const Point3& p) const
-        {
-            return origin + p.x * cx + p.y * cy + p.z * cz;
-        }
+        QPointF operator()(const Point3& p) const { return origin + p.x * cx + p.y * cy + p.z * cz; }
     };
     Projection projection(const QRectF& viewport) const;
     // Box sides normalised so that the longest is 1.

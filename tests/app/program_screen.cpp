@@ -404,6 +404,22 @@ TEST(AppProgram, StartsShowsAndCloses)
     EXPECT_GE(errLog2.size(), errLog.size());
 }
 
+// A start-up project in the installation with the NACA 2412 / 0012 pair (61
+// points each); `change` sets fields of its form before it is saved.
+void putNacaStartupProject(const Installation& inst, const std::function<void(plumex::FormFields&)>& change = {})
+{
+    plumex::test::SettingsWindow project;
+    const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
+    const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
+    plumex::WingData& d = project.core.data;
+    d.nameRoot = "NACA 2412", d.nameTip = "NACA 0012";
+    d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
+    d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
+    if (change)
+        change(project.form);
+    plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
+}
+
 // The value typed into the material's speed reaches the chain at once: the
 // derived half speed and the cut tab's speed follow it on screen.
 TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
@@ -412,18 +428,10 @@ TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
     if (!display.get())
         GTEST_SKIP() << "no X display: run under xvfb-run";
     Installation inst;
-    {
-        plumex::test::SettingsWindow project;
-        const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
-        const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
-        plumex::WingData& d = project.core.data;
-        d.nameRoot = "NACA 2412", d.nameTip = "NACA 0012";
-        d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
-        d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
-        project.form.setValue("mSpeedNorm", 2.0);
-        project.form.setValue("vCut", 2.0);
-        plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
-    }
+    putNacaStartupProject(inst, [](plumex::FormFields& form) {
+        form.setValue("mSpeedNorm", 2.0);
+        form.setValue("vCut", 2.0);
+    });
     pid_t pid = 0;
     const std::optional<Window> w = startShown(inst, display, pid);
     if (!w)
@@ -595,15 +603,7 @@ TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
     if (!display.get())
         GTEST_SKIP() << "no X display: run under xvfb-run";
     Installation inst;
-    {
-        plumex::test::SettingsWindow project;
-        const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
-        const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
-        plumex::WingData& d = project.core.data;
-        d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
-        d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
-        plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
-    }
+    putNacaStartupProject(inst);
     pid_t pid = 0;
     const std::optional<Window> w = startShown(inst, display, pid);
     if (!w)

@@ -2,6 +2,7 @@
 // navigation by real clicks on its buttons, wheel turns and drags on the
 // canvas, read back from its fields and from the canvas's view.
 #include "plots/dialog_3d_view.hpp"
+
 #include "tests/plots/plot_fixture.hpp"
 #include "tests/support/fake_fields.hpp"
 
@@ -55,10 +56,10 @@ TEST_F(Dialog3DViewTest, TheFormHasEveryWidgetWithItsText)
     EXPECT_EQ(dlg.windowTitle(), "3d view");
     EXPECT_EQ(dlg.minimumSize(), QSize(900, 650));
     const std::pair<const char*, const char*> texts[] = {
-        {"pbHome", "Home"},     {"pbLeftView", "Left"},   {"pbRightView", "Right"}, {"pbFrontView", "Front"},
-        {"pbTopView", "Top"},   {"pbRLeft", "\u25C0"},    {"pbRDown", "\u25BC"},    {"pbRUp", "\u25B2"},
-        {"pbRRight", "\u25B6"}, {"pbUp", "Up"},           {"pbLeft", "Left"},       {"pbRight", "Right"},
-        {"pbFront", "Front"},   {"pbBack", "Back"},       {"pbDown", "Dn"},         {"pbZoomMinus", "-"},
+        {"pbHome", "Home"},     {"pbLeftView", "Left"}, {"pbRightView", "Right"}, {"pbFrontView", "Front"},
+        {"pbTopView", "Top"},   {"pbRLeft", "\u25C0"},  {"pbRDown", "\u25BC"},    {"pbRUp", "\u25B2"},
+        {"pbRRight", "\u25B6"}, {"pbUp", "Up"},         {"pbLeft", "Left"},       {"pbRight", "Right"},
+        {"pbFront", "Front"},   {"pbBack", "Back"},     {"pbDown", "Dn"},         {"pbZoomMinus", "-"},
         {"pbZoomPlus", "+"},
     };
     for (const auto& [name, text] : texts) {
@@ -169,8 +170,8 @@ TEST_F(Dialog3DViewTest, TranslationMovesOneAxisByATenthAndBack)
         double shift;
     };
     const Case cases[] = {
-        {"pbUp", "pbDown", Axes3D::Z, -40},  {"pbDown", "pbUp", Axes3D::Z, 40},
-        {"pbLeft", "pbRight", Axes3D::Y, 56}, {"pbRight", "pbLeft", Axes3D::Y, -56},
+        {"pbUp", "pbDown", Axes3D::Z, -40},    {"pbDown", "pbUp", Axes3D::Z, 40},
+        {"pbLeft", "pbRight", Axes3D::Y, 56},  {"pbRight", "pbLeft", Axes3D::Y, -56},
         {"pbFront", "pbBack", Axes3D::X, -50}, {"pbBack", "pbFront", Axes3D::X, 50},
     };
     for (const Case& c : cases) {

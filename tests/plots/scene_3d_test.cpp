@@ -2,6 +2,7 @@
 // what each element is, where it lies, which layer it is on, the thinning of
 // the delta wing, the guard of the delta rule and the lists left untouched.
 #include "plots/scene_3d.hpp"
+
 #include "tests/support/fake_fields.hpp"
 
 #include <gtest/gtest.h>
