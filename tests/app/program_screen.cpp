@@ -404,6 +404,23 @@ TEST(AppProgram, StartsShowsAndCloses)
     EXPECT_GE(errLog2.size(), errLog.size());
 }
 
+// Starts the program for a test that types and clicks: Ready with its
+// window; otherwise the program is ended again.
+enum class Start { Ready, NoWindow, NoTestInput };
+Start startForInput(const Installation& inst, const Display& display, pid_t& pid, std::optional<Window>& w)
+{
+    w = startShown(inst, display, pid);
+    if (!w)
+        return Start::NoWindow;
+    if (!TestInput(display.get(), *w).available()) {
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        waitExit(pid, std::chrono::seconds(5), &took);
+        return Start::NoTestInput;
+    }
+    return Start::Ready;
+}
+
 // A start-up project in the installation with the NACA 2412 / 0012 pair (61
 // points each); `change` sets fields of its form before it is saved.
 void putNacaStartupProject(const Installation& inst, const std::function<void(plumex::FormFields&)>& change = {})
@@ -433,16 +450,16 @@ TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
         form.setValue("vCut", 2.0);
     });
     pid_t pid = 0;
-    const std::optional<Window> w = startShown(inst, display, pid);
-    if (!w)
+    std::optional<Window> w;
+    switch (startForInput(inst, display, pid, w)) {
+    case Start::NoWindow:
         FAIL() << "no window titled " << kTitle;
-    const TestInput input(display.get(), *w);
-    if (!input.available()) {
-        display.requestClose(*w);
-        std::chrono::milliseconds took{};
-        waitExit(pid, std::chrono::seconds(5), &took);
+    case Start::NoTestInput:
         GTEST_SKIP() << "the X server has no test extension";
+    case Start::Ready:
+        break;
     }
+    const TestInput input(display.get(), *w);
 
     const QImage start = display.grab(*w);
     FormGeometry form(start.size());
@@ -605,16 +622,16 @@ TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
     Installation inst;
     putNacaStartupProject(inst);
     pid_t pid = 0;
-    const std::optional<Window> w = startShown(inst, display, pid);
-    if (!w)
+    std::optional<Window> w;
+    switch (startForInput(inst, display, pid, w)) {
+    case Start::NoWindow:
         FAIL() << "no window titled " << kTitle;
-    const TestInput input(display.get(), *w);
-    if (!input.available()) {
-        display.requestClose(*w);
-        std::chrono::milliseconds took{};
-        waitExit(pid, std::chrono::seconds(5), &took);
+    case Start::NoTestInput:
         GTEST_SKIP() << "the X server has no test extension";
+    case Start::Ready:
+        break;
     }
+    const TestInput input(display.get(), *w);
     FormGeometry form(display.grab(*w).size());
     Ui_MainWindow& ui = form.ui();
     input.click(form.tabOf(ui.pbDialog3DView));

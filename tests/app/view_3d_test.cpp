@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace plumex::test {
 namespace {
@@ -96,6 +98,18 @@ TEST(View3D, ARecalculationRedrawsItOnlyWhileItIsShown)
     EXPECT_EQ(dlg.azim, 40);
     EXPECT_EQ(dlg.axes3d->bounds(Axes3D::Y), std::make_pair(0.0, 559.0));
     EXPECT_EQ(dlg.axes3d->bounds(Axes3D::Z), std::make_pair(0.0, w->cMaxZ->value()));
+
+    // The spar command alone recomputes only the spar cut: no new drawing.
+    press(dlg, "pbZoomPlus");
+    const auto zoomedShown = dlg.axes3d->bounds(Axes3D::Y);
+    std::vector<std::string> steps;
+    w->stepObserver = [&steps](std::string_view step, int) { steps.emplace_back(step); };
+    clickOnTab(*w, w->sparCommand);
+    QTest::keyClicks(w->sparCommand, "x");
+    w->stepObserver = nullptr;
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "fnSpar"), steps.end());
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "fill3DView"), steps.end());
+    EXPECT_EQ(dlg.axes3d->bounds(Axes3D::Y), zoomedShown);
 
     // Closed with Escape: hidden, kept, and not drawn while hidden.
     QTest::keyClick(&dlg, Qt::Key_Escape);
