@@ -131,6 +131,7 @@ void MainWindow::initData()
     storeCloseWarning = false;
     dataChanged = false;
     files_.skipChanges = false;
+    create3DView();
 }
 
 void MainWindow::initSerial()

@@ -34,6 +34,7 @@ class QTranslator;
 namespace plumex {
 
 class CommandThread;
+class Dialog3DView;
 class PortLister;
 class PortWatcher;
 class WidgetFields;
@@ -125,7 +126,9 @@ public:
     void drawCutView();
     void fill3DView();
     void show3DView();
-    bool is3DViewShown() const { return false; }
+    bool is3DViewShown() const;
+    // Builds the 3D preview dialog, hidden (once, at start).
+    void create3DView();
     void runSimulationBlock();
     void runSimulationWing();
     void uploadProject();
@@ -200,6 +203,10 @@ public:
     bool cutViewToclear = true;
     int cutSimPtWire = 0;
     int cutSimPtWing = 0;
+
+    // The one 3D preview dialog, the window's child for the whole run (so
+    // closing the window while it is open still ends the program).
+    Dialog3DView* dlg = nullptr;
 
     // Commands for the command thread and controller messages for the pane.
     MessageQueue queueTkSendMsg;

@@ -405,6 +405,39 @@ TEST(AppProgram, StartsShowsAndCloses)
     EXPECT_GE(errLog2.size(), errLog.size());
 }
 
+// Starts the program for a test that types and clicks: Ready with its
+// window; otherwise the program is ended again.
+enum class Start { Ready, NoWindow, NoTestInput };
+Start startForInput(const Installation& inst, const Display& display, pid_t& pid, std::optional<Window>& w)
+{
+    w = startShown(inst, display, pid);
+    if (!w)
+        return Start::NoWindow;
+    if (!TestInput(display.get(), *w).available()) {
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        waitExit(pid, std::chrono::seconds(5), &took);
+        return Start::NoTestInput;
+    }
+    return Start::Ready;
+}
+
+// A start-up project in the installation with the NACA 2412 / 0012 pair (61
+// points each); `change` sets fields of its form before it is saved.
+void putNacaStartupProject(const Installation& inst, const std::function<void(plumex::FormFields&)>& change = {})
+{
+    plumex::test::SettingsWindow project;
+    const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
+    const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
+    plumex::WingData& d = project.core.data;
+    d.nameRoot = "NACA 2412", d.nameTip = "NACA 0012";
+    d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
+    d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
+    if (change)
+        change(project.form);
+    plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
+}
+
 // The value typed into the material's speed reaches the chain at once: the
 // derived half speed and the cut tab's speed follow it on screen.
 TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
@@ -413,29 +446,21 @@ TEST(AppProgram, TypedValueIsRecalculatedOnScreen)
     if (!display.get())
         GTEST_SKIP() << "no X display: run under xvfb-run";
     Installation inst;
-    {
-        plumex::test::SettingsWindow project;
-        const plumex::test::Airfoil root = plumex::test::naca4("2412", 61);
-        const plumex::test::Airfoil tip = plumex::test::naca4("0012", 61);
-        plumex::WingData& d = project.core.data;
-        d.nameRoot = "NACA 2412", d.nameTip = "NACA 0012";
-        d.oRootX = root.x, d.oRootY = root.y, d.oRootS = root.s;
-        d.oTipX = tip.x, d.oTipY = tip.y, d.oTipS = tip.s;
-        project.form.setValue("mSpeedNorm", 2.0);
-        project.form.setValue("vCut", 2.0);
-        plumex::saveProjectToFile(project.w, inst.root / "startup.ini");
-    }
+    putNacaStartupProject(inst, [](plumex::FormFields& form) {
+        form.setValue("mSpeedNorm", 2.0);
+        form.setValue("vCut", 2.0);
+    });
     pid_t pid = 0;
-    const std::optional<Window> w = startShown(inst, display, pid);
-    if (!w)
+    std::optional<Window> w;
+    switch (startForInput(inst, display, pid, w)) {
+    case Start::NoWindow:
         FAIL() << "no window titled " << kTitle;
-    const TestInput input(display.get(), *w);
-    if (!input.available()) {
-        display.requestClose(*w);
-        std::chrono::milliseconds took{};
-        waitExit(pid, std::chrono::seconds(5), &took);
+    case Start::NoTestInput:
         GTEST_SKIP() << "the X server has no test extension";
+    case Start::Ready:
+        break;
     }
+    const TestInput input(display.get(), *w);
 
     const QImage start = display.grab(*w);
     FormGeometry form(start.size());
@@ -682,6 +707,61 @@ TEST(AppProgram, CutViewsOnScreen)
     std::chrono::milliseconds took{};
     EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
     EXPECT_EQ(readFile(inst.run / "stderr.log").find("failed"), std::string::npos);
+}
+
+
+// The 3D preview on the built program: the "3D View" button of the cut tab
+// opens it with the cut drawn, and closing the main window while it is open
+// ends the program.
+TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    putNacaStartupProject(inst);
+    pid_t pid = 0;
+    std::optional<Window> w;
+    switch (startForInput(inst, display, pid, w)) {
+    case Start::NoWindow:
+        FAIL() << "no window titled " << kTitle;
+    case Start::NoTestInput:
+        GTEST_SKIP() << "the X server has no test extension";
+    case Start::Ready:
+        break;
+    }
+    const TestInput input(display.get(), *w);
+    FormGeometry form(display.grab(*w).size());
+    Ui_MainWindow& ui = form.ui();
+    input.click(form.tabOf(ui.pbDialog3DView));
+    input.click(form.centre(ui.pbDialog3DView));
+    const std::optional<Window> preview = display.waitFor("3d view", std::chrono::seconds(10));
+    if (!preview) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "no window titled 3d view";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // first paint
+    const QImage shot = display.grab(*preview);
+    const std::string file = std::string(PLUMEX_SCREENSHOT_DIR) + "/preview3d_program.png";
+    fs::create_directories(fs::path(file).parent_path());
+    shot.save(QString::fromStdString(file));
+    std::cout << "Screenshot of the 3D preview on the program: " << file << '\n';
+    // The wing surface's green-yellow and the wires' gold are on screen.
+    int wing = 0, wire = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            wing += c.green() > 230 && c.red() > 150 && c.red() < 215 && c.blue() < 120 ? 1 : 0;
+            wire += c.red() > 240 && c.green() > 190 && c.green() < 230 && c.blue() < 60 ? 1 : 0;
+        }
+    EXPECT_GT(wing, 200) << "no wing surface in " << file;
+    EXPECT_GT(wire, 20) << "no wire in " << file;
+
+    display.requestClose(*w);
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0)
+        << "the open preview kept the program running";
 }
 
 } // namespace
