@@ -733,6 +733,8 @@ TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
     const TestInput input(display.get(), *w);
     FormGeometry form(display.grab(*w).size());
     Ui_MainWindow& ui = form.ui();
+    // The project cut hides the spar group, as on screen.
+    ui.gbCutSpar->hide();
     input.click(form.tabOf(ui.pbDialog3DView));
     input.click(form.centre(ui.pbDialog3DView));
     const std::optional<Window> preview = display.waitFor("3d view", std::chrono::seconds(10));
