@@ -7,10 +7,7 @@
 #include "tests/plots/plot_fixture.hpp"
 
 #include <QLabel>
-#include <QMenu>
 #include <QSignalSpy>
-#include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -68,27 +65,7 @@ protected:
     {
         if (pos.isNull())
             pos = at(5, 3);
-        auto seen = std::make_shared<std::optional<QStringList>>();
-        QTimer::singleShot(0, [seen, choice] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!m)
-                return;
-            QStringList texts;
-            QAction* wanted = nullptr;
-            for (QAction* a : m->actions()) {
-                texts << (a->isSeparator() ? QString() : a->text());
-                if (!a->isSeparator() && a->text() == choice)
-                    wanted = a;
-            }
-            *seen = texts;
-            if (wanted)
-                QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(wanted).center());
-            else
-                QTest::keyClick(m, Qt::Key_Escape);
-        });
-        Mouse(*plot).click(Qt::RightButton, pos);
-        QApplication::processEvents();
-        return *seen;
+        return chooseFromMenu(*plot, pos, choice);
     }
 
     // "Select / unselect", then a right-button rectangle between two data
