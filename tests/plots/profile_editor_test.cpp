@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -252,6 +253,52 @@ TEST_F(ProfileEditor, DraggingMovesTheSelectedPointsAndReportsDistanceAndAngle)
         mouse.drag(Qt::RightButton, at(5, 0), at(5, dy));
         EXPECT_EQ(box->dragAngle, angle);
     }
+}
+
+TEST_F(ProfileEditor, OtherDragsKeepTheDragModeAndAnEmptyDragMovesNothing)
+{
+    setRow(10);
+    selectRun(3, 3);
+    QSignalSpy changed(box, &MyViewBox::sigDataChanged);
+    ASSERT_TRUE(menu("Drag selection"));
+    // A left drag pans the view and leaves the mode as it was.
+    const double lower = plot->xAxis->range().lower;
+    Mouse(*plot).drag(Qt::LeftButton, at(5, 0), at(6, 0));
+    EXPECT_NEAR(plot->xAxis->range().lower, lower - 1.0, 1e-9);
+    EXPECT_TRUE(box->isDragging);
+    EXPECT_EQ(xs()[3], 3.0);
+    // A right drag whose release follows its first step moves nothing, and
+    // still reports once.
+    Mouse(*plot).drag(Qt::RightButton, at(3, 0), at(4, 1), 1);
+    EXPECT_EQ(xs()[3], 3.0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(box->isDragging);
+}
+
+TEST_F(ProfileEditor, PressesAreReportedAndMovesOffThePlotAreNot)
+{
+    setRow(4);
+    int presses = 0;
+    QObject::connect(plot, &MyPlotWidget::sigMouseClicked, plot, [&presses] { ++presses; });
+    Mouse(*plot).click(Qt::MiddleButton, at(1, 1));
+    EXPECT_EQ(presses, 1);
+    Mouse(*plot).move(at(1, 1));
+    const QString text = plot->coordinateLabel()->text();
+    // A parent wider than the plot: a move beside it changes nothing.
+    Mouse(*plot).move(QPointF(plot->width() + 20, 10));
+    EXPECT_EQ(plot->coordinateLabel()->text(), text);
+}
+
+TEST_F(ProfileEditor, ExportAsPngWritesThePlotImage)
+{
+    setRow(4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("root.png");
+    plot->imagePathDialog = [path](QWidget*) { return path; };
+    ASSERT_TRUE(menu("Export as png"));
+    EXPECT_EQ(QImage(path).size(), plot->size());
+    plot->imagePathDialog = [](QWidget*) { return QString(); };
+    ASSERT_TRUE(menu("Export as png")); // cancelled: nothing
 }
 
 TEST_F(ProfileEditor, LinearInsertionAddsMidpointsAndGrowsTheSelection)
