@@ -161,17 +161,14 @@ void MainWindow::connectProfilePlots()
     };
     wire(plotORoot->getViewBox(), &MyViewBox::sigDataChanged, "plotORoot_dataChanged",
          &MainWindow::plotORoot_dataChanged, true);
-    wire(plotOTip->getViewBox(), &MyViewBox::sigDataChanged, "plotOTip_dataChanged",
-         &MainWindow::plotOTip_dataChanged, true);
-    wire(plotORoot, &MyPlotWidget::sigSelectStart, "plotORoot_selectStart", &MainWindow::plotORoot_selectStart,
-         false);
+    wire(plotOTip->getViewBox(), &MyViewBox::sigDataChanged, "plotOTip_dataChanged", &MainWindow::plotOTip_dataChanged,
+         true);
+    wire(plotORoot, &MyPlotWidget::sigSelectStart, "plotORoot_selectStart", &MainWindow::plotORoot_selectStart, false);
     wire(plotOTip, &MyPlotWidget::sigSelectStart, "plotOTip_selectStart", &MainWindow::plotOTip_selectStart, false);
     wire(plotORoot, &MyPlotWidget::sigReverseOrder, "plotORoot_reverseOrder", &MainWindow::plotORoot_reverseOrder,
          true);
-    wire(plotOTip, &MyPlotWidget::sigReverseOrder, "plotOTip_reverseOrder", &MainWindow::plotOTip_reverseOrder,
-         true);
-    wire(plotORoot, &MyPlotWidget::sigSaveAsDAT, "plotORoot_saveProfile", &MainWindow::plotORoot_saveProfile,
-         false);
+    wire(plotOTip, &MyPlotWidget::sigReverseOrder, "plotOTip_reverseOrder", &MainWindow::plotOTip_reverseOrder, true);
+    wire(plotORoot, &MyPlotWidget::sigSaveAsDAT, "plotORoot_saveProfile", &MainWindow::plotORoot_saveProfile, false);
     wire(plotOTip, &MyPlotWidget::sigSaveAsDAT, "plotOTip_saveProfile", &MainWindow::plotOTip_saveProfile, false);
     wire(plotORoot, &MyPlotWidget::sigMouseClicked, "plotORoot_clicked", &MainWindow::plotORoot_clicked, false);
     wire(plotOTip, &MyPlotWidget::sigMouseClicked, "plotOTip_clicked", &MainWindow::plotOTip_clicked, false);

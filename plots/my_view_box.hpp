@@ -31,18 +31,18 @@ public:
     MyViewBox();
 
     // Edit state; the plot widget sets the modes from its menu.
-    std::vector<int> selectedPts;              // ascending indices into the profile curve
-    std::optional<PointLists> savedPoints;     // the undo snapshot of the curve, none before the first
-    std::vector<int> savedSelect;              // the selection at the snapshot
-    bool isSelecting = false;                  // the next right drag draws a selection rectangle
-    bool isDragging = false;                   // the next right drag moves the selected points
-    bool isStartSltg = false;                  // a start point was asked for: clicks are declined
-    double dragDist = 0.0;                     // length of the current drag offset, data units
-    double dragAngle = 0.0;                    // its angle against X, degrees (-90 to 90), one decimal
-    QRectF Coords;                             // the last selection rectangle, data coordinates
-    QPointF startPos;                          // where the current point drag began, data coordinates
-    QPointF dragOffset;                        // current drag offset, data units
-    PointLists dataxy;                         // the curve as last read (at the drag start during a drag)
+    std::vector<int> selectedPts;          // ascending indices into the profile curve
+    std::optional<PointLists> savedPoints; // the undo snapshot of the curve, none before the first
+    std::vector<int> savedSelect;          // the selection at the snapshot
+    bool isSelecting = false;              // the next right drag draws a selection rectangle
+    bool isDragging = false;               // the next right drag moves the selected points
+    bool isStartSltg = false;              // a start point was asked for: clicks are declined
+    double dragDist = 0.0;                 // length of the current drag offset, data units
+    double dragAngle = 0.0;                // its angle against X, degrees (-90 to 90), one decimal
+    QRectF Coords;                         // the last selection rectangle, data coordinates
+    QPointF startPos;                      // where the current point drag began, data coordinates
+    QPointF dragOffset;                    // current drag offset, data units
+    PointLists dataxy;                     // the curve as last read (at the drag start during a drag)
 
     void mouseDragEvent(MouseDragEvent& ev, std::optional<int> axis = std::nullopt) override;
     void mouseClickEvent(MouseClickEvent& ev) override;

@@ -28,7 +28,6 @@ bool drawable(const Coords& x, const Coords& y)
     return x.size() >= 2 && x.size() == y.size() && allFinite(x) && allFinite(y);
 }
 
-
 // The arrow at the first point of the profile, re-made so that it follows the
 // current first and second points.
 void replaceArrow(PlotWidget& plot, QPointer<CurveArrow>& arrow, Curve* curve, const QColor& colour)

@@ -5,11 +5,11 @@
 // program with the X server's test keyboard and mouse, recalculated on screen.
 // Runs under xvfb-run.
 #include "files/project_file.hpp"
+#include "form/hot_wire_ui.hpp"
 #include "gcode/calculation_chain.hpp"
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
 #include "plots/profile_drawing.hpp"
-#include "form/hot_wire_ui.hpp"
 #include "plumex_config.hpp"
 #include "tests/files/settings_window.hpp"
 #include "tests/support/naca.hpp"
@@ -725,9 +725,8 @@ TEST(AppProgram, ProfileDragEndToEnd)
     rightDrag(input, p - QPoint(4, 4), p + QPoint(4, 4));
     display.grab(*w).save(QString::fromStdString(shots + "/program_selection.png"));
     rootMenu(input, form, 3); // "Drag selection"
-    rightDrag(input, p, p + QPoint(-30, -30), [&] {
-        display.grab(*w).save(QString::fromStdString(shots + "/program_drag.png"));
-    });
+    rightDrag(input, p, p + QPoint(-30, -30),
+              [&] { display.grab(*w).save(QString::fromStdString(shots + "/program_drag.png")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     display.grab(*w).save(QString::fromStdString(shots + "/program_dragged.png"));
     save(ui.pbSaveProject, "Save project", after);

@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 namespace plumex::test {
 

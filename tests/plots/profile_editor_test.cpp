@@ -102,8 +102,8 @@ TEST_F(ProfileEditor, ReadoutDecimalsFollowTheRightEdgeOfTheView)
         double rightEdge;
         QString x, y;
     };
-    const Case cases[] = {{1.1, "X = 0.2500", "Y = -0.0300"}, {2.0, "X = 0.25 ", "Y = -0.03 "},
-                          {1.99, "X = 0.2500", "Y = -0.0300"}};
+    const Case cases[] = {
+        {1.1, "X = 0.2500", "Y = -0.0300"}, {2.0, "X = 0.25 ", "Y = -0.03 "}, {1.99, "X = 0.2500", "Y = -0.0300"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rightEdge);
         box->setRange(QRectF(QPointF(-0.2, -0.3), QPointF(c.rightEdge, 0.3)), 0.0);
@@ -321,9 +321,8 @@ TEST_F(ProfileEditor, SplineInsertionThroughTheSelectedPoints)
         std::vector<double> y;
         std::vector<double> newY;
     };
-    const Case cases[] = {{{0, 1, 0}, {0.75, 0.75}},
-                          {{0, 1, 0, 1}, {1.0, 0.5, 0.0}},
-                          {{0, 1, 0, 1, 0}, {1.125, 0.375, 0.375, 1.125}}};
+    const Case cases[] = {
+        {{0, 1, 0}, {0.75, 0.75}}, {{0, 1, 0, 1}, {1.0, 0.5, 0.0}}, {{0, 1, 0, 1, 0}, {1.125, 0.375, 0.375, 1.125}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y.size());
         std::vector<double> x;
