@@ -5,8 +5,9 @@
 // them to its curve.
 #pragma once
 
+#include <cstddef>
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace plumex {
