@@ -119,6 +119,26 @@ public:
     void drawTProfiles();
     void scaleOProfiles();
 
+    // The editable profile plots (profile_plot_slots.cpp): an edit in a
+    // plot read back and recalculated, the menu's start-point, reversal and
+    // export requests, and clicks on profile points and their marks.
+    void plotORoot_dataChanged();
+    void plotOTip_dataChanged();
+    void plotORoot_selectStart();
+    void plotOTip_selectStart();
+    void plotORoot_reverseOrder();
+    void plotOTip_reverseOrder();
+    void plotORoot_saveProfile();
+    void plotOTip_saveProfile();
+    void plotORoot_clicked();
+    void plotOTip_clicked();
+    void clickOnORootPoint(const QVector<ClickedPoint>& points);
+    void clickOnOTipPoint(const QVector<ClickedPoint>& points);
+    void clickOnORootSynchroPoint(const QVector<ClickedPoint>& points);
+    void clickOnOTipSynchroPoint(const QVector<ClickedPoint>& points);
+    // Joins the profile plots' signals to the slots above.
+    void connectProfilePlots();
+
     // Drawing steps and commands that later work fills in; until then each
     // only reports that it ran.
     void drawBlocSideView();
@@ -233,6 +253,9 @@ private:
     }
     void execCmd(const std::string& command);
     void showPortPresence(const std::vector<std::string>& ports);
+    void readProfileBack(bool root);
+    void reverseProfile(bool root);
+    void clickOnProfilePoint(bool root, const QVector<ClickedPoint>& points, int code);
 
     StartOptions options_;
     std::unique_ptr<WidgetFields> fields_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace plumex {
 
@@ -140,7 +141,13 @@ void MainWindow::saveProfile(const Coords& proX, const Coords& proY, const std::
     records.reserve(proX.size());
     for (std::size_t i = 0; i < proX.size(); ++i)
         records.push_back(pointRecord(proX[i] * chordRatio, proY[i] * chordRatio, "A1", "B2"));
-    FerrovecWrite2D(*filesView_, records, file, proName);
+    const std::int32_t written = FerrovecWrite2D(*filesView_, records, file, proName);
+    // A missing library has said so in its own box already.
+    if (written == FERROVEC_E_EXTENSION)
+        showMessage("File error", "Profiles can be exported to .dat and .dxf files only:\n" + file, 0);
+    else if (written < 0 && written != kFerrovecUnavailable)
+        showMessage("File error", "Unable to write the profile to " + file + " (error " + std::to_string(written) + ")",
+                    0);
     saveFilePath("profile", file);
 }
 

@@ -184,6 +184,7 @@ void MainWindow::createAllQtSignals()
             join(fields_->widget(name), row.signal, this, slot);
         }
     }
+    connectProfilePlots();
 }
 
 } // namespace plumex

@@ -19,6 +19,22 @@ QString positionReadout(double x, double y, double rightEdge)
         .arg(y, 0, 'f', decimals);
 }
 
+QString dragReadout(double dist, double angle, double rightEdge)
+{
+    return QStringLiteral("<p style='color:DarkMagenta'>dist = %1 <br> angle = %2 </p>")
+        .arg(dist, 0, 'f', readoutDecimals(rightEdge))
+        .arg(angle, 0, 'f', 1);
+}
+
+ReadoutScales readoutScales(PlotWidget& plot)
+{
+    ReadoutScales s;
+    s.sx = plot.plotItem().getAxis("bottom").scale();
+    s.sy = plot.plotItem().getAxis("left").scale();
+    s.rightEdge = plot.getViewBox()->viewRange().x.upper * s.sx;
+    return s;
+}
+
 void followPointer(PlotWidget& plot, InfiniteLine* vLine, InfiniteLine* hLine, QLabel* label, QPointF pixels)
 {
     const QPointF view = plot.getViewBox()->mapSceneToView(pixels);
@@ -26,10 +42,8 @@ void followPointer(PlotWidget& plot, InfiniteLine* vLine, InfiniteLine* hLine, Q
         vLine->setPos(view.x());
     if (hLine)
         hLine->setPos(view.y());
-    const double sx = plot.plotItem().getAxis("bottom").scale();
-    const double sy = plot.plotItem().getAxis("left").scale();
-    const double rightEdge = plot.getViewBox()->viewRange().x.upper * sx;
-    label->setText(positionReadout(view.x() * sx, view.y() * sy, rightEdge));
+    const ReadoutScales s = readoutScales(plot);
+    label->setText(positionReadout(view.x() * s.sx, view.y() * s.sy, s.rightEdge));
     plot.replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -22,6 +22,19 @@ int readoutDecimals(double rightEdge);
 // The label's rich text for a pointer at (x, y), in display units.
 QString positionReadout(double x, double y, double rightEdge);
 
+// The label's rich text while selected points are dragged: the drag's
+// length (display units) and its angle (degrees).
+QString dragReadout(double dist, double angle, double rightEdge);
+
+// The display scale factors of the bottom and left axes, and the right edge
+// of the visible X range in display units.
+struct ReadoutScales {
+    double sx = 1.0;
+    double sy = 1.0;
+    double rightEdge = 0.0;
+};
+ReadoutScales readoutScales(PlotWidget& plot);
+
 // Places the crosshair lines on the pointer (widget pixels) and writes its
 // position, times the axes' display scales, into the label.
 void followPointer(PlotWidget& plot, InfiniteLine* vLine, InfiniteLine* hLine, QLabel* label, QPointF pixels);

@@ -28,19 +28,6 @@ bool drawable(const Coords& x, const Coords& y)
     return x.size() >= 2 && x.size() == y.size() && allFinite(x) && allFinite(y);
 }
 
-void drawMarkers(Curve& curve, const Coords& x, const Coords& y, const Codes& codes)
-{
-    Coords mx, my;
-    const std::size_t n = std::min(x.size(), codes.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (codes[i] == kSyncPoint) {
-            mx.push_back(x[i]);
-            my.push_back(y[i]);
-        }
-    }
-    curve.setData(mx, my);
-}
-
 // The arrow at the first point of the profile, re-made so that it follows the
 // current first and second points.
 void replaceArrow(PlotWidget& plot, QPointer<CurveArrow>& arrow, Curve* curve, const QColor& colour)
@@ -84,6 +71,19 @@ void scaleAxes(PlotWidget& plot, double ratio, double spacing)
 }
 
 } // namespace
+
+void drawMarkers(Curve& curve, const Coords& x, const Coords& y, const Codes& codes)
+{
+    Coords mx, my;
+    const std::size_t n = std::min(x.size(), codes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (codes[i] == kSyncPoint) {
+            mx.push_back(x[i]);
+            my.push_back(y[i]);
+        }
+    }
+    curve.setData(mx, my);
+}
 
 void drawOProfiles(PlotsWindow& p, const WingData& d)
 {

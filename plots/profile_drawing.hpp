@@ -15,6 +15,9 @@ namespace plumex {
 // both plots as they were.
 void drawOProfiles(PlotsWindow& plots, const WingData& data);
 
+// The synchronisation markers of one profile: a symbol at every point coded 4.
+void drawMarkers(Curve& curve, const Coords& x, const Coords& y, const Codes& codes);
+
 // Empties both transformed plots, then, when both transformed profiles can be
 // drawn, shows them (with dots when `showPoints`) with their "Edges pts"
 // labels: first point, leading edge and trailing edge indices.

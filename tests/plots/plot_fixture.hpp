@@ -9,10 +9,17 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace plumex::test {
 
@@ -106,5 +113,34 @@ private:
     QWidget& widget_;
     Qt::MouseButton held_ = Qt::NoButton;
 };
+
+// Right-clicks `widget` at `pos` and picks the action with the text `choice`
+// from the menu that opens, by a mouse click on it; any other text only
+// looks and closes the menu with Escape. Gives the menu's action texts
+// (empty for a separator), or nothing when no menu opened.
+inline std::optional<QStringList> chooseFromMenu(QWidget& widget, QPointF pos, const QString& choice)
+{
+    auto seen = std::make_shared<std::optional<QStringList>>();
+    QTimer::singleShot(0, [seen, choice] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QStringList texts;
+        QAction* wanted = nullptr;
+        for (QAction* a : menu->actions()) {
+            texts << (a->isSeparator() ? QString() : a->text());
+            if (!a->isSeparator() && a->text() == choice)
+                wanted = a;
+        }
+        *seen = texts;
+        if (wanted)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(wanted).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    Mouse(widget).click(Qt::RightButton, pos);
+    QApplication::processEvents();
+    return *seen;
+}
 
 } // namespace plumex::test
