@@ -94,9 +94,13 @@ struct Installation {
     }
 };
 
+// A window that goes while it is looked at (a program that has just ended)
+// is no failure of the test: Xlib's own handler would end the process.
+int ignoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
 class Display {
 public:
-    Display() : d_(XOpenDisplay(nullptr)) {}
+    Display() : d_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreXErrors); }
     // Gives the keyboard to a window, as a window manager would.
     void focus(Window w) const
     {
@@ -785,6 +789,123 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
     const std::string errLog = readFile(inst.run / "stderr.log");
     EXPECT_EQ(errLog.find("failed"), std::string::npos) << errLog;
     std::cout << "Screenshots of the machine page: " << shots << "/machine_*.png\n";
+}
+
+// Occurrences of `text` in `log` from `from` on.
+int countFrom(const std::string& log, const std::string& text, std::size_t from)
+{
+    int n = 0;
+    for (std::size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++n;
+    return n;
+}
+
+// The same cut against a real GRBL-family firmware, the grblHAL simulator of
+// ../shared/peers/: every line of the NACA program is written and answered
+// without an error (a command after it goes out only once no program line
+// waits for its answer).
+TEST(AppProgram, MachinePageCutAgainstTheSimulator)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    std::string why;
+    // Twenty times real time: the cut's moves and dwells take seconds.
+    const auto sim = plumex::test::startSimulator(why, "20");
+    if (!sim)
+        GTEST_SKIP() << why;
+    Installation inst(PLUMEX_MACHINE_PROGRAM);
+    writeMachineProject(inst, sim->port(), true);
+    const fs::path gcodeFile = inst.root / "GCode" / "naca_sim.nc";
+    const std::string shots = PLUMEX_SCREENSHOT_DIR;
+    fs::create_directories(shots);
+    const auto log = [&] { return readFile(inst.run / "stdout.log"); };
+
+    pid_t pid = 0;
+    const std::optional<Window> w = startShown(inst, display, pid);
+    ASSERT_TRUE(w.has_value()) << "no window titled " << kTitle;
+    const TestInput input(display.get(), *w);
+    if (!input.available()) {
+        display.requestClose(*w);
+        std::chrono::milliseconds took{};
+        waitExit(pid, std::chrono::seconds(5), &took);
+        GTEST_SKIP() << "the X server has no test extension";
+    }
+    FormGeometry form(display.grab(*w).size(), false);
+    Ui_MainWindow& ui = form.ui();
+
+    input.click(form.tabOf(ui.pbConnect));
+    input.click(form.centre(ui.pbConnect));
+    ASSERT_TRUE(waitUntil([&] { return log().find("data=Idle, (") != std::string::npos; }, std::chrono::seconds(60)))
+        << (sim->ended().empty() ? log() : sim->ended());
+
+    // A jog, and the heating on and off: each answered.
+    std::size_t from = log().size();
+    input.click(form.centre(ui.pbMoveUp));
+    input.click(form.centre(ui.pbStartHeating));
+    input.click(form.centre(ui.pbStopHeating));
+    EXPECT_TRUE(waitUntil([&] { return countFrom(log(), "event=on_write", from) >= 8; }, std::chrono::seconds(30)));
+
+    input.click(form.tabOf(ui.pbSaveGcode));
+    input.click(form.centre(ui.pbSaveGcode));
+    ASSERT_TRUE(chooseInDialog(display, "Save Gcode", gcodeFile.string()));
+    ASSERT_TRUE(waitUntil([&] { return fs::is_regular_file(gcodeFile); }, std::chrono::seconds(10)));
+    const std::vector<std::string> program = programLines(readFile(gcodeFile));
+    ASSERT_GT(program.size(), 100u);
+
+    from = log().size();
+    input.click(form.centre(ui.pbCut));
+    // The program pauses (M0) until the user presses the machine's cycle
+    // start; the test presses it every two seconds, which a running machine
+    // ignores (and which also wakes the simulator's known stall).
+    const auto allWritten = [&] {
+        return countFrom(log(), "event=on_write", from) >= static_cast<int>(program.size());
+    };
+    const auto writeLimit = Clock::now() + std::chrono::seconds(300);
+    while (!allWritten() && Clock::now() < writeLimit) {
+        if (log().find("data=Hold:0", from) != std::string::npos)
+            display.grab(*w).save(QString::fromStdString(shots + "/machine_simulator_paused.png"));
+        sim->press("~");
+        waitUntil(allWritten, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(allWritten()) << countFrom(log(), "event=on_write", from) << " of " << program.size()
+                              << " lines written\n"
+                              << log().substr(from).substr(0, 12000);
+    display.grab(*w).save(QString::fromStdString(shots + "/machine_simulator_cut_written.png"));
+
+    // Once every program line is answered, the stored position goes out.
+    input.click(form.tabOf(ui.pbSetPosition));
+    const auto until = Clock::now() + std::chrono::seconds(300);
+    bool stored = false;
+    while (!stored && Clock::now() < until) {
+        sim->press("~");
+        input.click(form.centre(ui.pbSetPosition));
+        stored = waitUntil([&] { return log().find("data=G28.1", from) != std::string::npos; }, std::chrono::seconds(2));
+    }
+    EXPECT_TRUE(stored) << "a program line stayed unanswered";
+    display.grab(*w).save(QString::fromStdString(shots + "/machine_simulator_after_cut.png"));
+    const std::string after = log().substr(from);
+    EXPECT_EQ(after.find("event=on_error"), std::string::npos) << after.substr(0, 4000);
+    EXPECT_EQ(after.find("Connection lost"), std::string::npos);
+    // Every line in order.
+    std::vector<std::string> written;
+    const std::string mark = "event=on_write" + std::string(22, ' ') + " data=";
+    for (std::size_t at = after.find(mark); at != std::string::npos; at = after.find(mark, at + 1)) {
+        const std::size_t start = at + mark.size();
+        written.push_back(after.substr(start, after.find('\n', start) - start));
+    }
+    ASSERT_GE(written.size(), program.size());
+    EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + static_cast<long>(program.size())), program);
+
+    display.requestClose(*w);
+    const std::optional<Window> question = display.waitFor("Project not saved", std::chrono::seconds(3));
+    if (question) {
+        display.focus(*question);
+        TestInput(display.get(), *question).key(XK_Return);
+    }
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
+    EXPECT_LT(took.count(), 1500);
 }
 
 } // namespace

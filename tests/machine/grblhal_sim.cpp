@@ -46,14 +46,13 @@ std::string buildSimulator(std::string& why)
     return last;
 }
 
-// The simulator runs in real time. Its stepping and its firmware run on two
+// The simulator runs in real time unless told otherwise. Its stepping and its firmware run on two
 // threads; the faster it runs, the shorter the time the firmware thread may
 // be kept from the processor before the stepping runs out of planned motion,
 // which on a loaded machine cuts moves short (at fifty times real time, a
-// few milliseconds). The moves here are short, so little time is lost.
-constexpr const char* kTimeFactor = "1";
-
-SimulatorOnPty::SimulatorOnPty(const std::string& program, std::string& why)
+// few milliseconds). The moves of the link's tests are short, so little
+// time is lost.
+SimulatorOnPty::SimulatorOnPty(const std::string& program, std::string& why, const std::string& timeFactor)
 {
     // A settings store of its own, also beside another simulator of the
     // same test program.
@@ -79,7 +78,7 @@ SimulatorOnPty::SimulatorOnPty(const std::string& program, std::string& why)
         ::dup2(master, 1);
         ::close(master);
         ::close(slave_);
-        ::execlp("stdbuf", "stdbuf", "-o0", program.c_str(), "-n", "-t", kTimeFactor, "-s", "/dev/null", "-b",
+        ::execlp("stdbuf", "stdbuf", "-o0", program.c_str(), "-n", "-t", timeFactor.c_str(), "-s", "/dev/null", "-b",
                  "/dev/null", "-e", eeprom_.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -112,12 +111,18 @@ SimulatorOnPty::~SimulatorOnPty()
     std::filesystem::remove(eeprom_);
 }
 
-std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why)
+void SimulatorOnPty::press(std::string_view bytes)
+{
+    if (slave_ >= 0 && ::write(slave_, bytes.data(), bytes.size()) < 0)
+        ended_ = "cannot write to the simulator";
+}
+
+std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why, const std::string& timeFactor)
 {
     const std::string program = buildSimulator(why);
     if (program.empty())
         return nullptr;
-    auto sim = std::make_unique<SimulatorOnPty>(program, why);
+    auto sim = std::make_unique<SimulatorOnPty>(program, why, timeFactor);
     if (sim->port().empty())
         return nullptr;
     return sim;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plumex::test {
 
@@ -19,7 +20,8 @@ std::string buildSimulator(std::string& why);
 // pseudo-terminal; the link opens the slave side as its serial port.
 class SimulatorOnPty {
 public:
-    SimulatorOnPty(const std::string& program, std::string& why);
+    // `timeFactor`: how many times faster than real time it runs.
+    SimulatorOnPty(const std::string& program, std::string& why, const std::string& timeFactor = "1");
     ~SimulatorOnPty();
     SimulatorOnPty(const SimulatorOnPty&) = delete;
     SimulatorOnPty& operator=(const SimulatorOnPty&) = delete;
@@ -27,6 +29,9 @@ public:
     // Empty while the simulator runs; else how it ended.
     std::string ended();
     const std::string& port() const { return port_; }
+    // Bytes to the firmware beside the link's, as the machine's own buttons
+    // give them ("~" is the cycle start that ends a program pause).
+    void press(std::string_view bytes);
 
 private:
     std::filesystem::path eeprom_;
@@ -37,6 +42,6 @@ private:
 };
 
 // The simulator behind a pseudo-terminal, or none with the reason.
-std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why);
+std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why, const std::string& timeFactor = "1");
 
 } // namespace plumex::test
