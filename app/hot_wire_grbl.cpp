@@ -180,7 +180,9 @@ void Grbl::showState(const std::string& state, const std::string& tuple)
     if (QLineEdit* status = lineEdit("grblStatus"))
         status->setText(QString::fromStdString(state));
     updateBtnState();
-    const std::vector<std::string> pieces = readoutTexts(tuple);
+    QLineEdit* letters = lineEdit("gCodeLetters");
+    const std::vector<std::string> pieces =
+        readoutsByLetters(readoutTexts(tuple), letters ? letters->text().toStdString() : std::string());
     for (std::size_t i = 0; i < kReadouts.size() && i < pieces.size(); ++i)
         if (QLineEdit* field = lineEdit(kReadouts[i]))
             field->setText(QString::fromStdString(pieces[i]));

@@ -87,4 +87,21 @@ std::vector<std::string> readoutTexts(std::string_view tupleText)
     return pieces;
 }
 
+std::vector<std::string> readoutsByLetters(std::vector<std::string> pieces, std::string_view letters)
+{
+    constexpr std::string_view reportOrder = "XYZA";
+    if (pieces.size() < 4 || letters.size() < 4)
+        return pieces;
+    std::vector<std::string> placed = pieces;
+    unsigned used = 0;
+    for (std::size_t p = 0; p < 4; ++p) {
+        const std::size_t axis = reportOrder.find(letters[p]);
+        if (axis == std::string_view::npos || (used & (1u << axis)))
+            return pieces;
+        used |= 1u << axis;
+        placed[p] = pieces[axis];
+    }
+    return placed;
+}
+
 } // namespace plumex

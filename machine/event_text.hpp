@@ -28,4 +28,11 @@ std::string callbackLine(std::string_view event, const EventValues& values);
 // pieces are not trimmed ("0.0", " 0.0", ...).
 std::vector<std::string> readoutTexts(std::string_view tupleText);
 
+// The six read-outs in the order of the page's fields (left horizontal,
+// left vertical, right horizontal, right vertical, feed, heating). The
+// controller reports its axes in the order X, Y, Z, A; when the four axis
+// letters name each of these once, every column's field shows the axis its
+// letter names, else the report's order stands.
+std::vector<std::string> readoutsByLetters(std::vector<std::string> pieces, std::string_view letters);
+
 } // namespace plumex

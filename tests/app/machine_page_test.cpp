@@ -242,6 +242,16 @@ TEST(MachineAdapter, ConnectShowsStatusReadoutsAndMessages)
     EXPECT_FALSE(w.pbCut->isEnabled());
     EXPECT_TRUE(w.pbCutCancel->isEnabled());
 
+    // Each column's fields show the axes its letters name: with "XYAZ" the
+    // right column's horizontal axis is A, the report's fourth.
+    w.gCodeLetters->setText("XYAZ");
+    emulator.setStatus("<Idle|MPos:1.000,2.000,3.000,4.000|FS:0,0>");
+    ASSERT_TRUE(page.waitStatus("Idle"));
+    EXPECT_EQ(w.grblXG->text(), "1.0");
+    EXPECT_EQ(w.grblYG->text(), " 2.0");
+    EXPECT_EQ(w.grblXD->text(), " 4.0");
+    EXPECT_EQ(w.grblYD->text(), " 3.0");
+
     // The banner and a bracketed message reach the pane as they came.
     emulator.send("[MSG:Caution: Unlocked]\r\n");
     EXPECT_TRUE(QTest::qWaitFor(

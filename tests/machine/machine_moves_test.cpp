@@ -68,6 +68,27 @@ TEST(EventText, ReadoutsAreThePiecesOfTheTupleUntrimmed)
               (std::vector<std::string>{"-12.5", " 3.0", " 0.0", " 0.0", " 0.0", " 0.0"}));
 }
 
+TEST(EventText, ReadoutsFollowTheAxisLetters)
+{
+    const std::vector<std::string> report = readoutTexts("(1.0, 2.0, 3.0, 4.0, 5.0, 6.0)");
+    const struct {
+        const char* letters;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // Left H, left V, right H, right V: X Y A Z puts A (the report's
+        // fourth) under the right column's horizontal.
+        {"XYAZ", {"1.0", " 2.0", " 4.0", " 3.0", " 5.0", " 6.0"}},
+        {"XYZA", {"1.0", " 2.0", " 3.0", " 4.0", " 5.0", " 6.0"}},
+        {"YXAZB", {" 2.0", "1.0", " 4.0", " 3.0", " 5.0", " 6.0"}},
+        // Letters that do not name X, Y, Z and A once each: the report's order.
+        {"XYZZ", {"1.0", " 2.0", " 3.0", " 4.0", " 5.0", " 6.0"}},
+        {"UVWB", {"1.0", " 2.0", " 3.0", " 4.0", " 5.0", " 6.0"}},
+        {"XY", {"1.0", " 2.0", " 3.0", " 4.0", " 5.0", " 6.0"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readoutsByLetters(report, c.letters), c.shown) << c.letters;
+}
+
 GuillotineSettings example()
 {
     GuillotineSettings s;
