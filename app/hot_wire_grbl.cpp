@@ -17,9 +17,9 @@ namespace plumex {
 namespace {
 
 // The buttons that need a connection (beside the cut and guillotine ones).
-constexpr std::array kConnectionButtons{"pbDisconnect",   "pbReset",       "pbUnlock",   "pbHome",
-                                        "pbSetPosition",  "pbGoToPosition", "pbStartHeating", "pbStopHeating",
-                                        "pbMoveUp",       "pbMoveBack",    "pbMoveForward", "pbMoveDown"};
+constexpr std::array kConnectionButtons{"pbDisconnect",  "pbReset",        "pbUnlock",       "pbHome",
+                                        "pbSetPosition", "pbGoToPosition", "pbStartHeating", "pbStopHeating",
+                                        "pbMoveUp",      "pbMoveBack",     "pbMoveForward",  "pbMoveDown"};
 
 constexpr std::array kReadouts{"grblXG", "grblYG", "grblXD", "grblYD", "grblF", "grblS"};
 
@@ -241,18 +241,30 @@ void Grbl::updateBtnState()
 
 // --- guillotine, heating, jogs ------------------------------------------------------
 
+bool Grbl::checked(const char* name) const
+{
+    QAbstractButton* b = button(name);
+    return b && b->isChecked();
+}
+
+double Grbl::value(const char* name) const
+{
+    auto* box = app->findChild<QDoubleSpinBox*>(name);
+    return box ? box->value() : 0.0;
+}
+
+std::optional<AxisLetters> Grbl::axisLetters() const
+{
+    QLineEdit* field = lineEdit("gCodeLetters");
+    const auto letters = AxisLetters::from(field ? field->text().toStdString() : std::string());
+    if (!letters)
+        consoleLine(kNoLetters);
+    return letters;
+}
+
 std::optional<GuillotineSettings> Grbl::guillotineSettings() const
 {
-    const auto value = [this](const char* name) {
-        auto* box = app->findChild<QDoubleSpinBox*>(name);
-        return box ? box->value() : 0.0;
-    };
-    const auto checked = [this](const char* name) {
-        QAbstractButton* b = button(name);
-        return b && b->isChecked();
-    };
-    QLineEdit* letterField = lineEdit("gCodeLetters");
-    const auto letters = AxisLetters::from(letterField ? letterField->text().toStdString() : std::string());
+    const auto letters = axisLetters();
     if (!letters)
         return std::nullopt;
     GuillotineSettings s;
@@ -262,8 +274,8 @@ std::optional<GuillotineSettings> Grbl::guillotineSettings() const
                                                    : GuillotineTrajectory::inclined;
     s.vDist = value("gVDist");
     s.hDist = value("gHDist");
-    s.heat = checked("rbGuillotineBoth") ? GuillotineHeat::both
-        : checked("rbGuillotineForward") ? GuillotineHeat::forwardOnly
+    s.heat = checked("rbGuillotineBoth")  ? GuillotineHeat::both
+        : checked("rbGuillotineForward")  ? GuillotineHeat::forwardOnly
         : checked("rbGuillotineBackward") ? GuillotineHeat::backwardOnly
                                           : GuillotineHeat::none;
     s.heating = value("gHeating");
@@ -295,33 +307,21 @@ void Grbl::streamLogged(const std::string& text)
     stream(text);
 }
 
-void Grbl::goForward()
+void Grbl::guillotine(bool forward)
 {
+    // Fewer than four axis letters: nothing is sent and the buttons stay.
     const auto s = guillotineSettings();
-    if (!s) {
-        consoleLine(kNoLetters);
+    if (!s)
         return;
-    }
-    setGuillotineButtons(true);
-    streamLogged(guillotineText(*s, true));
+    setGuillotineButtons(forward);
+    streamLogged(guillotineText(*s, forward));
 }
 
-void Grbl::goBackward()
-{
-    const auto s = guillotineSettings();
-    if (!s) {
-        consoleLine(kNoLetters);
-        return;
-    }
-    setGuillotineButtons(false);
-    streamLogged(guillotineText(*s, false));
-}
+void Grbl::goForward() { guillotine(true); }
 
-void Grbl::startHeating()
-{
-    auto* box = app->findChild<QDoubleSpinBox*>("gHeating");
-    stream(startHeatingText(box ? box->value() : 0.0));
-}
+void Grbl::goBackward() { guillotine(false); }
+
+void Grbl::startHeating() { stream(startHeatingText(value("gHeating"))); }
 
 void Grbl::stopHeating() { stream(stopHeatingText()); }
 
@@ -335,21 +335,13 @@ void Grbl::moveBack() { move("Back"); }
 
 void Grbl::move(std::string_view dir)
 {
-    QLineEdit* letterField = lineEdit("gCodeLetters");
-    const auto letters = AxisLetters::from(letterField ? letterField->text().toStdString() : std::string());
-    if (!letters) {
-        consoleLine(kNoLetters);
+    const auto letters = axisLetters();
+    if (!letters)
         return;
-    }
-    const auto checked = [this](const char* name) {
-        QAbstractButton* b = button(name);
-        return b && b->isChecked();
-    };
     const JogColumns columns = checked("rbMoveLeftAxis") ? JogColumns::left
         : checked("rbMoveRightAxis")                     ? JogColumns::right
                                                          : JogColumns::both;
-    auto* box = app->findChild<QDoubleSpinBox*>("gMoveDist");
-    streamLogged(jogText(*letters, columns, box ? box->value() : 0.0, dir));
+    streamLogged(jogText(*letters, columns, value("gMoveDist"), dir));
 }
 
 } // namespace plumex

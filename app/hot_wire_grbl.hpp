@@ -115,6 +115,12 @@ private:
     std::pair<std::string, std::string> portAndRate();
     void setStatus(const char* text);
     void setGuillotineButtons(bool forward);
+    void guillotine(bool forward);
+    bool checked(const char* name) const;
+    double value(const char* name) const;
+    // The four axis letters of gCodeLetters; with fewer, a console line says
+    // that nothing is sent.
+    std::optional<AxisLetters> axisLetters() const;
     void streamLogged(const std::string& text);
 
     QWidget* app;

@@ -77,14 +77,8 @@ std::vector<std::string> readoutTexts(std::string_view tupleText)
     for (char c : tupleText)
         if (c != '(' && c != ')')
             bare += c;
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t comma = bare.find(','); comma != std::string::npos; comma = bare.find(',', start)) {
-        pieces.push_back(bare.substr(start, comma - start));
-        start = comma + 1;
-    }
-    pieces.push_back(bare.substr(start));
-    return pieces;
+    const std::vector<std::string_view> pieces = splitAt(bare, ',');
+    return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
 std::vector<std::string> readoutsByLetters(std::vector<std::string> pieces, std::string_view letters)

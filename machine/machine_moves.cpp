@@ -31,10 +31,7 @@ std::optional<AxisLetters> AxisLetters::from(std::string_view text)
     return AxisLetters{std::string(text.substr(0, 4))};
 }
 
-std::string heatWord(double percent)
-{
-    return "S" + std::to_string(static_cast<long long>(std::trunc(percent)));
-}
+std::string heatWord(double percent) { return "S" + std::to_string(static_cast<long long>(std::trunc(percent))); }
 
 std::string calculateMove(const GuillotineSettings& s, int factor)
 {

@@ -28,8 +28,8 @@ enum class JogColumns { left, right, both };
 struct GuillotineSettings {
     AxisLetters letters;
     GuillotineTrajectory trajectory = GuillotineTrajectory::vertical;
-    double vDist = 0;        // mm
-    double hDist = 0;        // mm
+    double vDist = 0; // mm
+    double hDist = 0; // mm
     GuillotineHeat heat = GuillotineHeat::both;
     double heating = 0;      // percent
     double cuttingSpeed = 0; // mm/s

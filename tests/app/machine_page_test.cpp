@@ -106,7 +106,7 @@ struct Page {
 };
 
 const std::vector<const char*> kConnectionButtons = {
-    "pbDisconnect",   "pbReset",        "pbUnlock", "pbHome",     "pbSetPosition", "pbGoToPosition",
+    "pbDisconnect",   "pbReset",       "pbUnlock", "pbHome",     "pbSetPosition", "pbGoToPosition",
     "pbStartHeating", "pbStopHeating", "pbMoveUp", "pbMoveBack", "pbMoveForward", "pbMoveDown"};
 
 // E enabled, D disabled, - left as it was.
@@ -254,8 +254,7 @@ TEST(MachineAdapter, ConnectShowsStatusReadoutsAndMessages)
 
     // The banner and a bracketed message reach the pane as they came.
     emulator.send("[MSG:Caution: Unlocked]\r\n");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return w.teMsgBox->toPlainText().contains("[MSG:Caution: Unlocked]"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.teMsgBox->toPlainText().contains("[MSG:Caution: Unlocked]"); }, 20000));
     EXPECT_TRUE(w.teMsgBox->toPlainText().contains(GrblEmulator::kBanner));
     EXPECT_TRUE(out.has("MY CALLBACK: event=on_msg" + std::string(24, ' ') + " data=[MSG:Caution: Unlocked]"));
     EXPECT_TRUE(out.has("MY CALLBACK: event=on_stateupdate" + std::string(16, ' ')
@@ -380,8 +379,9 @@ TEST(MachineAdapter, GuillotineHeatingJogsAndCancelReachTheController)
     std::size_t seen = emulator.lines().size();
     clickShown(w, "pbMoveGuillotineForward");
     ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() >= seen + 11; }));
-    EXPECT_EQ(linesFrom(emulator, seen), (std::vector<std::string>{"G21", "G91", "G94", "M3", "S50", "G04P5.0",
-                                                                   "F120.0", "G01", "Y10.0Z10.0", "G04P2.0", "M5"}));
+    EXPECT_EQ(linesFrom(emulator, seen),
+              (std::vector<std::string>{"G21", "G91", "G94", "M3", "S50", "G04P5.0", "F120.0", "G01", "Y10.0Z10.0",
+                                        "G04P2.0", "M5"}));
     EXPECT_FALSE(w.pbMoveGuillotineForward->isEnabled());
     EXPECT_TRUE(w.pbMoveGuillotineBack->isEnabled());
     EXPECT_TRUE(w.pbMoveCancel->isEnabled());
@@ -418,8 +418,8 @@ TEST(MachineAdapter, GuillotineHeatingJogsAndCancelReachTheController)
     w.rbMoveBothAxis->setChecked(true);
     clickShown(w, "pbMoveBack");
     ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() >= seen + 8; }));
-    EXPECT_EQ(linesFrom(emulator, seen), (std::vector<std::string>{"G21", "G91", "G94", "G00 Z2.5", "G21", "G91",
-                                                                   "G94", "G00 X-2.5A-2.5"}));
+    EXPECT_EQ(linesFrom(emulator, seen),
+              (std::vector<std::string>{"G21", "G91", "G94", "G00 Z2.5", "G21", "G91", "G94", "G00 X-2.5A-2.5"}));
 
     // An inclined cut with the letters in the other order.
     w.gCodeLetters->setText("XYZA");

@@ -656,6 +656,42 @@ bool contains(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The tests' build of the program started and shown, ready for the X
+// server's test input; `skip` says why a test cannot go on without it.
+struct MachineProgram {
+    const Display& display;
+    pid_t pid = 0;
+    std::optional<Window> window;
+    std::string skip;
+    int exitCode = -1;
+
+    MachineProgram(const Installation& inst, const Display& d) : display(d)
+    {
+        window = startShown(inst, d, pid);
+        if (window && !TestInput(d.get(), *window).available()) {
+            d.requestClose(*window);
+            std::chrono::milliseconds took{};
+            waitExit(pid, std::chrono::seconds(5), &took);
+            skip = "the X server has no test extension";
+        }
+    }
+
+    // Closes the window as a window manager does and answers Yes when the
+    // closing question comes within `ask`; `took` is the time from then to
+    // the program's end. True when the question came.
+    bool closeAnsweringYes(std::chrono::seconds ask, std::chrono::milliseconds& took)
+    {
+        display.requestClose(*window);
+        const std::optional<Window> question = display.waitFor("Project not saved", ask);
+        if (question) {
+            display.focus(*question);
+            TestInput(display.get(), *question).key(XK_Return);
+        }
+        exitCode = waitExit(pid, std::chrono::seconds(5), &took).value_or(-1);
+        return question.has_value();
+    }
+};
+
 // The user's road on the machine page of the tests' build: connect to the
 // controller emulator, unlock, see the status in the read-outs, jog, heat,
 // run a guillotine cut, load the sample NACA pair and cut it; every line
@@ -674,16 +710,12 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
     const fs::path gcodeFile = inst.root / "GCode" / "naca.nc";
     const auto log = [&] { return readFile(inst.run / "stdout.log"); };
 
-    pid_t pid = 0;
-    const std::optional<Window> w = startShown(inst, display, pid);
-    ASSERT_TRUE(w.has_value()) << "no window titled " << kTitle;
+    MachineProgram run(inst, display);
+    if (!run.skip.empty())
+        GTEST_SKIP() << run.skip;
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    const std::optional<Window> w = run.window;
     const TestInput input(display.get(), *w);
-    if (!input.available()) {
-        display.requestClose(*w);
-        std::chrono::milliseconds took{};
-        waitExit(pid, std::chrono::seconds(5), &took);
-        GTEST_SKIP() << "the X server has no test extension";
-    }
     FormGeometry form(display.grab(*w).size(), false);
     Ui_MainWindow& ui = form.ui();
     const auto lines = [&] { return emulator.lines(); };
@@ -703,8 +735,9 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
     input.click(form.centre(ui.pbUnlock));
     ASSERT_TRUE(waitUntil([&] { return contains(lines(), "$X"); }, std::chrono::seconds(10))) << log();
     emulator.setStatus("<Idle|MPos:12.500,3.000,-1.250,0.000|FS:0,0>");
-    ASSERT_TRUE(waitUntil([&] { return log().find("data=Idle, (12.5, 3.0, -1.25, 0.0, 0.0, 0.0)") != std::string::npos; },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return log().find("data=Idle, (12.5, 3.0, -1.25, 0.0, 0.0, 0.0)") != std::string::npos; },
+                  std::chrono::seconds(20)));
     shot("machine_page_connected.png");
     const QImage connected = display.grab(*w);
     for (QWidget* field : {static_cast<QWidget*>(ui.grblStatus), static_cast<QWidget*>(ui.grblXG),
@@ -723,7 +756,8 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
         << lines().size() - seen;
     const std::vector<std::string> all = lines();
     const std::vector<std::string> page(all.begin() + static_cast<long>(seen), all.end());
-    EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 3), (std::vector<std::string>{"G21", "G91", "G94"}));
+    EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 3),
+              (std::vector<std::string>{"G21", "G91", "G94"}));
     EXPECT_EQ(page[3].rfind("G00 ", 0), 0u) << page[3];
     EXPECT_EQ(page[5], "M3");
     EXPECT_EQ(page[6], "S0");
@@ -747,8 +781,9 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
     ASSERT_GT(program.size(), 100u);
 
     emulator.setStatus("<Idle|MPos:20.000,5.000,20.000,5.000|FS:0,0>");
-    ASSERT_TRUE(waitUntil([&] { return log().find("data=Idle, (20.0, 5.0, 20.0, 5.0, 0.0, 0.0)") != std::string::npos; },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return log().find("data=Idle, (20.0, 5.0, 20.0, 5.0, 0.0, 0.0)") != std::string::npos; },
+                  std::chrono::seconds(20)));
     input.click(form.tabOf(ui.pbCut));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const QImage beforeCut = display.grab(*w);
@@ -757,8 +792,9 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
     ASSERT_TRUE(waitUntil([&] { return lines().size() >= seen + program.size(); }, std::chrono::seconds(60)))
         << lines().size() - seen << " of " << program.size() << " lines";
     emulator.setStatus("<Run|MPos:20.000,5.000,20.000,5.000|FS:120,0>");
-    ASSERT_TRUE(waitUntil([&] { return log().find("data=Run, (20.0, 5.0, 20.0, 5.0, 120.0, 0.0)") != std::string::npos; },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return log().find("data=Run, (20.0, 5.0, 20.0, 5.0, 120.0, 0.0)") != std::string::npos; },
+                  std::chrono::seconds(20)));
     shot("machine_cut_tab_cutting.png");
     EXPECT_NE(beforeCut.copy(form.rect(ui.pbCutCancel)), display.grab(*w).copy(form.rect(ui.pbCutCancel)))
         << "the cancel button is enabled while running";
@@ -778,13 +814,9 @@ TEST(AppProgram, MachinePageRoadAgainstTheEmulator)
     EXPECT_EQ(log().find("unprocessed bytes"), std::string::npos);
 
     // Quit while connected: the closing question, then every thread ends.
-    display.requestClose(*w);
-    const std::optional<Window> question = display.waitFor("Project not saved", std::chrono::seconds(10));
-    ASSERT_TRUE(question.has_value()) << "no closing question";
-    display.focus(*question);
-    TestInput(display.get(), *question).key(XK_Return);
     std::chrono::milliseconds took{};
-    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
+    EXPECT_TRUE(run.closeAnsweringYes(std::chrono::seconds(10), took)) << "no closing question";
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(took.count(), 1500) << "ended " << took.count() << " ms after the answer";
     const std::string errLog = readFile(inst.run / "stderr.log");
     EXPECT_EQ(errLog.find("failed"), std::string::npos) << errLog;
@@ -821,16 +853,12 @@ TEST(AppProgram, MachinePageCutAgainstTheSimulator)
     fs::create_directories(shots);
     const auto log = [&] { return readFile(inst.run / "stdout.log"); };
 
-    pid_t pid = 0;
-    const std::optional<Window> w = startShown(inst, display, pid);
-    ASSERT_TRUE(w.has_value()) << "no window titled " << kTitle;
+    MachineProgram run(inst, display);
+    if (!run.skip.empty())
+        GTEST_SKIP() << run.skip;
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    const std::optional<Window> w = run.window;
     const TestInput input(display.get(), *w);
-    if (!input.available()) {
-        display.requestClose(*w);
-        std::chrono::milliseconds took{};
-        waitExit(pid, std::chrono::seconds(5), &took);
-        GTEST_SKIP() << "the X server has no test extension";
-    }
     FormGeometry form(display.grab(*w).size(), false);
     Ui_MainWindow& ui = form.ui();
 
@@ -880,7 +908,8 @@ TEST(AppProgram, MachinePageCutAgainstTheSimulator)
     while (!stored && Clock::now() < until) {
         sim->press("~");
         input.click(form.centre(ui.pbSetPosition));
-        stored = waitUntil([&] { return log().find("data=G28.1", from) != std::string::npos; }, std::chrono::seconds(2));
+        stored =
+            waitUntil([&] { return log().find("data=G28.1", from) != std::string::npos; }, std::chrono::seconds(2));
     }
     EXPECT_TRUE(stored) << "a program line stayed unanswered";
     display.grab(*w).save(QString::fromStdString(shots + "/machine_simulator_after_cut.png"));
@@ -897,14 +926,10 @@ TEST(AppProgram, MachinePageCutAgainstTheSimulator)
     ASSERT_GE(written.size(), program.size());
     EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + static_cast<long>(program.size())), program);
 
-    display.requestClose(*w);
-    const std::optional<Window> question = display.waitFor("Project not saved", std::chrono::seconds(3));
-    if (question) {
-        display.focus(*question);
-        TestInput(display.get(), *question).key(XK_Return);
-    }
+    // The project was not changed: no question.
     std::chrono::milliseconds took{};
-    EXPECT_EQ(waitExit(pid, std::chrono::seconds(5), &took).value_or(-1), 0);
+    EXPECT_FALSE(run.closeAnsweringYes(std::chrono::seconds(0), took));
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(took.count(), 1500);
 }
 

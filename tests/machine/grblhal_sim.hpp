@@ -3,12 +3,11 @@
 // a real GRBL-family firmware.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace plumex::test {
 

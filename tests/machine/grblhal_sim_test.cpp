@@ -1,8 +1,9 @@
 // The link against a real GRBL-family firmware: the grblHAL simulator of
 // ../shared/peers/, built by its own script and run behind a pseudo-terminal.
+#include "tests/machine/grblhal_sim.hpp"
+
 #include "event_recorder.hpp"
 #include "machine/gerbil.hpp"
-#include "tests/machine/grblhal_sim.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The texts of the machine page: event values and console lines, the
 // read-outs of a status, and the G-code of guillotine cuts, heating and jogs.
-#include "machine/event_text.hpp"
 #include "machine/machine_moves.hpp"
+
+#include "machine/event_text.hpp"
 #include "shaping/numbers.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,8 @@ namespace {
 
 std::vector<std::string> split(const std::string& text)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
-        lines.push_back(text.substr(start, lf - start));
-        start = lf + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
+    const std::vector<std::string_view> lines = splitAt(text, '\n');
+    return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 TEST(EventText, ValuesOfEveryKind)
@@ -39,7 +34,8 @@ TEST(EventText, ValuesOfEveryKind)
         {0.00001, "1e-05"},
         {std::vector<double>{0, 0, 0, 0, 0, 0}, "(0.0, 0.0, 0.0, 0.0, 0.0, 0.0)"},
         {std::vector<double>{}, "()"},
-        {record, "<LogRecord: gerbil.interface, 40, machine/gerbil_interface.cpp, 42, \"Error 3 Unable to read UART\">"},
+        {record,
+         "<LogRecord: gerbil.interface, 40, machine/gerbil_interface.cpp, 42, \"Error 3 Unable to read UART\">"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eventValueText(c.value), c.text);
@@ -53,7 +49,8 @@ TEST(EventText, ConsoleLineFillsTheNameToThirtyCharacters)
               "MY CALLBACK: event=on_stateupdate" + std::string(16, ' ')
                   + " data=Idle, (-12.5, 3.0, 0.0, 0.0, 0.0, 0.0)");
     // No value: the line ends with "data=".
-    EXPECT_EQ(callbackLine("on_job_completed", {}), "MY CALLBACK: event=on_job_completed" + std::string(14, ' ') + " data=");
+    EXPECT_EQ(callbackLine("on_job_completed", {}),
+              "MY CALLBACK: event=on_job_completed" + std::string(14, ' ') + " data=");
     // A name longer than the field is written whole.
     const std::string refused = "Not possible to stream when not connected";
     ASSERT_EQ(refused.size(), 41u);
@@ -107,8 +104,9 @@ GuillotineSettings example()
 TEST(GuillotineText, HeatedBothWaysAndRapidBack)
 {
     GuillotineSettings s = example();
-    EXPECT_EQ(split(guillotineText(s, true)), (std::vector<std::string>{"G21", "G91", "G94", "M3", "S50", "G04P5.0",
-                                                                       "F120.0", "G01", "Y10.0Z10.0", "G04P2.0", "M5"}));
+    EXPECT_EQ(split(guillotineText(s, true)),
+              (std::vector<std::string>{"G21", "G91", "G94", "M3", "S50", "G04P5.0", "F120.0", "G01", "Y10.0Z10.0",
+                                        "G04P2.0", "M5"}));
     EXPECT_EQ(split(guillotineText(s, false)),
               (std::vector<std::string>{"G21", "G91", "G94", "M3", "S50", "G04P5.0", "F120.0", "G01", "Y-10.0Z-10.0",
                                         "G04P2.0", "M5"}));
@@ -154,10 +152,17 @@ TEST(GuillotineText, FeedIsTheShortestTextOfTheProduct)
         const std::string feed = split(guillotineText(s, true))[6];
         std::string expected;
         switch (tenths) {
-        case 41: expected = "F245.99999999999997"; break;
-        case 82: expected = "F491.99999999999994"; break;
-        case 83: expected = "F498.00000000000006"; break;
-        default: expected = "F" + std::to_string(tenths * 6) + ".0";
+        case 41:
+            expected = "F245.99999999999997";
+            break;
+        case 82:
+            expected = "F491.99999999999994";
+            break;
+        case 83:
+            expected = "F498.00000000000006";
+            break;
+        default:
+            expected = "F" + std::to_string(tenths * 6) + ".0";
         }
         EXPECT_EQ(feed, expected) << tenths / 10.0 << " mm/s";
     }
@@ -187,12 +192,9 @@ TEST(JogText, ColumnsDirectionsAndLetters)
         const char* dir;
         const char* move;
     } cases[] = {
-        {JogColumns::both, 10, "Up", "G00 Y10.0Z10.0"},
-        {JogColumns::both, 10, "Down", "G00 Y-10.0Z-10.0"},
-        {JogColumns::both, 10, "Forward", "G00 X10.0A10.0"},
-        {JogColumns::left, 10, "Back", "G00 X-10.0"},
-        {JogColumns::right, 2.5, "Up", "G00 Z2.5"},
-        {JogColumns::right, 0.1, "Back", "G00 A-0.1"},
+        {JogColumns::both, 10, "Up", "G00 Y10.0Z10.0"},      {JogColumns::both, 10, "Down", "G00 Y-10.0Z-10.0"},
+        {JogColumns::both, 10, "Forward", "G00 X10.0A10.0"}, {JogColumns::left, 10, "Back", "G00 X-10.0"},
+        {JogColumns::right, 2.5, "Up", "G00 Z2.5"},          {JogColumns::right, 0.1, "Back", "G00 A-0.1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jogText(xyaz, c.columns, c.distance, c.dir), std::string("G21\nG91\nG94\n") + c.move) << c.dir;
