@@ -26,7 +26,14 @@ int main(int argc, char** argv)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
         QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
         form::installFormLook();
+#ifdef PLUMEX_SHOW_MACHINE_PAGE
+        // The tests' build of the program: the machine page shown.
+        StartOptions options;
+        options.hideOld = false;
+        MainWindow window(options);
+#else
         MainWindow window;
+#endif
         window.show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "app/build_switches.hpp"
 #include "app/command_thread.hpp"
+#include "app/hot_wire_grbl.hpp"
 #include "app/port_watcher.hpp"
 #include "app/start_up_notices.hpp"
 #include "app/widget_fields.hpp"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTranslator>
 
@@ -58,7 +61,7 @@ MainWindow::MainWindow(const StartOptions& options)
     translator = new QTranslator(QCoreApplication::instance());
     isChangingLanguage = false;
 
-    if (_hideOld) {
+    if (options_.hideOld) {
         tabs->setTabVisible(4, false);
         tabs->setTabVisible(6, false);
         groupBox_11->setVisible(false);
@@ -87,9 +90,8 @@ MainWindow::MainWindow(const StartOptions& options)
 
     // Whatever way the application ends, no worker thread outlives it.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::stopThreads);
-    std::shared_ptr<PortLister> lister =
-        options_.ports ? options_.ports : std::shared_ptr<PortLister>(systemPortLister());
-    port_controller = std::make_unique<PortWatcher>(lister, [this](std::vector<std::string> ports) {
+    ports_ = options_.ports ? options_.ports : std::shared_ptr<PortLister>(systemPortLister());
+    port_controller = std::make_unique<PortWatcher>(ports_, [this](std::vector<std::string> ports) {
         QMetaObject::invokeMethod(
             this, [this, ports = std::move(ports)] { showPortPresence(ports); }, Qt::QueuedConnection);
     });
@@ -105,6 +107,10 @@ MainWindow::~MainWindow() { stopThreads(); }
 
 void MainWindow::stopThreads()
 {
+    // A connection's wait ends at once and the link's threads are joined;
+    // a connection the command thread was making is closed by that thread.
+    if (tGrbl)
+        tGrbl->shutdown();
     if (port_controller)
         port_controller->stop();
     if (_thread_cmd)
@@ -139,12 +145,19 @@ void MainWindow::initSerial()
     fields_->setCurrentText("tBaudrate", "115200");
     fields_->setCurrentText("tComPort", "COM5");
     _thread_cmd = std::make_unique<CommandThread>(queueTkSendMsg, [this](const std::string& c) { execCmd(c); });
+    tGrbl = std::make_unique<Grbl>(this, queueTkGetMsg);
 }
 
 void MainWindow::execCmd(const std::string& command)
 {
-    // Nothing puts commands yet; the machine link takes them once it exists.
-    logErrorLine("Command " + command + ": no machine link");
+    // On the command thread: the adapter posts its widget work to the GUI.
+    if (command == "Connect") {
+        tGrbl->connectToGrbl();
+        tGrbl->updateBtnState();
+    } else if (command == "Disconnect") {
+        tGrbl->disconnectToGrbl();
+        tGrbl->updateBtnState();
+    }
 }
 
 void MainWindow::initPlots()
@@ -242,10 +255,35 @@ void MainWindow::saveFilePath(const std::string& fileType, const std::string& cu
 
 void MainWindow::processIncoming()
 {
+    // Controller text is plain text: a "<" or "&" it sends is shown as it
+    // is, never taken for markup. Like append, a pane scrolled to its end
+    // stays there.
+    QScrollBar* bar = teMsgBox->verticalScrollBar();
     while (queueTkGetMsg.size() > 0) {
-        if (auto message = queueTkGetMsg.tryTake())
-            teMsgBox->append(QString::fromStdString(*message));
+        auto message = queueTkGetMsg.tryTake();
+        if (!message)
+            continue;
+        const bool atEnd = bar->value() >= bar->maximum();
+        QTextCursor end(teMsgBox->document());
+        end.movePosition(QTextCursor::End);
+        if (!teMsgBox->document()->isEmpty())
+            end.insertBlock();
+        end.insertText(QString::fromStdString(*message));
+        if (atEnd)
+            bar->setValue(bar->maximum());
     }
+}
+
+void MainWindow::redrawViews()
+{
+    // From the timer: a failing drawing goes to the error log, not into Qt.
+    runHandler(
+        "periodicCall",
+        [this] {
+            drawBlocSideView();
+            drawCutView();
+        },
+        false);
 }
 
 void MainWindow::periodicCall()
@@ -254,21 +292,13 @@ void MainWindow::periodicCall()
     if (redraw) {
         const double cutViewEnd = plotCutView->getViewBox()->viewRange().x.upper;
         const double blockViewEnd = plotBlocSideViewRoot->getViewBox()->viewRange().x.upper;
-        // A page brought to the front gives its plots their size; both
-        // views are drawn again to fit it.
-        const auto redrawViews = [this] {
-            runHandler(
-                "periodicCall",
-                [this] {
-                    drawBlocSideView();
-                    drawCutView();
-                },
-                false);
-        };
-        if (cutViewEnd > 1.5 * fields_->value("tableYY")) {
+        // A view that never comes within its bound does not hold the start
+        // for ever: after kMaxFittingTicks the fitting ends as it would.
+        const bool tiredOut = ++fittingTicks > kMaxFittingTicks;
+        if (!tiredOut && cutViewEnd > 1.5 * fields_->value("tableYY")) {
             tabs->setCurrentIndex(kTabCut);
             redrawViews();
-        } else if (blockViewEnd > 1.5 * fields_->value("cMaxY")) {
+        } else if (!tiredOut && blockViewEnd > 1.5 * fields_->value("cMaxY")) {
             tabs->setCurrentIndex(kTabBlock);
             redrawViews();
         } else {

@@ -8,6 +8,7 @@
 // filesView() (the core, the file state and the shape handler).
 #pragma once
 
+#include "app/build_switches.hpp"
 #include "app/file_dialogs.hpp"
 #include "app/install_paths.hpp"
 #include "app/message_queue.hpp"
@@ -35,6 +36,7 @@ namespace plumex {
 
 class CommandThread;
 class Dialog3DView;
+class Grbl;
 class PortLister;
 class PortWatcher;
 class WidgetFields;
@@ -50,6 +52,9 @@ struct StartOptions {
     std::shared_ptr<FileDialogs> fileDialogs;
     // Where the start-up check finds the release text; none: the build's.
     std::optional<ReleaseSource> release;
+    // Hides the machine-control page, the port group and the cut buttons
+    // (the build's switch; tests show them).
+    bool hideOld = _hideOld;
 };
 
 class MainWindow : public QMainWindow, public Ui_MainWindow {
@@ -174,9 +179,11 @@ public:
     // Runs the closing question modally; tests answer it with key and mouse
     // events on the real box.
     std::function<void(QMessageBox&)> runModalBox;
+    // The machine link's side: the present ports, the port list refilled
+    // from them, the cut streamed, and the adapter's commands.
+    std::vector<std::string> comGet();
     void refreshComList();
     void cut();
-    // The machine-link adapter's commands, until the adapter exists.
     void connectToGrbl();
     void disconnectToGrbl();
     void goForward();
@@ -231,6 +238,11 @@ public:
     // Commands for the command thread and controller messages for the pane.
     MessageQueue queueTkSendMsg;
     MessageQueue queueTkGetMsg;
+    // The machine-link adapter, for the whole run.
+    std::unique_ptr<Grbl> tGrbl;
+    // Ticks the start-up fitting of the views may take at most.
+    static constexpr int kMaxFittingTicks = 25;
+    int fittingTicks = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -252,6 +264,7 @@ private:
             stepObserver(name, static_cast<int>(handlerChain_.size()));
     }
     void execCmd(const std::string& command);
+    void redrawViews();
     void showPortPresence(const std::vector<std::string>& ports);
     void readProfileBack(bool root);
     void reverseProfile(bool root);
@@ -268,6 +281,7 @@ private:
     ReleaseSource release_;
     std::unique_ptr<CommandThread> _thread_cmd;
     std::unique_ptr<PortWatcher> port_controller;
+    std::shared_ptr<PortLister> ports_;
     // The signal-run handlers in progress, outermost first.
     std::vector<std::string_view> handlerChain_;
 };

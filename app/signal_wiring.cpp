@@ -160,6 +160,8 @@ const std::vector<Wiring>& signalWiring()
         {{"pbMoveDown"}, S::clicked, "moveDown", &M::moveDown},
         {{"pbCut"}, S::clicked, "cut", &M::cut},
         {{"pbCutCancel"}, S::clicked, "resetGrbl", &M::resetGrbl},
+        // The guillotine's cancel stops a move as the cut's cancel does.
+        {{"pbMoveCancel"}, S::clicked, "resetGrbl", &M::resetGrbl},
         {{"pbSaveGcode"}, S::clicked, "saveGcode", &M::saveGcode},
         {{"cbCutType"}, S::currentIndexChanged, "setupCutViewAndRedraw", &M::setupCutViewAndRedraw},
         {{"rbTopView", "rbFrontView", "rbRootView", "rbTipView", "rbRootTipView"}, S::toggled,

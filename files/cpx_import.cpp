@@ -20,21 +20,9 @@ bool isPointNumber(std::string_view key)
     return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<std::string_view> cut(std::string_view text, char at)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = text.find(at); i != std::string_view::npos; i = text.find(at, start)) {
-        parts.push_back(text.substr(start, i - start));
-        start = i + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 bool readPoint(std::string_view value, ComplexesSide& side)
 {
-    const std::vector<std::string_view> parts = cut(value, ':');
+    const std::vector<std::string_view> parts = splitAt(value, ':');
     if (parts.size() < 3)
         return false;
     const auto x = parseDouble(trimmed(parts[0]));
@@ -99,7 +87,7 @@ std::optional<ComplexesFile> parseComplexes(std::string_view bytes)
             section = Section::Tip;
             continue;
         }
-        const std::vector<std::string_view> parts = cut(line.text, '=');
+        const std::vector<std::string_view> parts = splitAt(line.text, '=');
         if (parts.size() < 2)
             continue;
         const std::string_view key = parts[0];

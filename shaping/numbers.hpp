@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plumex {
 
@@ -34,6 +35,10 @@ std::optional<double> parseDouble(std::string_view text);
 // Strict whole-number parsing: an optional sign and decimal digits only;
 // a value outside the range of int is refused.
 std::optional<int> parseInt(std::string_view text);
+
+// The pieces between the separators, in order ("a,,b" gives "a", "", "b";
+// an empty text gives one empty piece).
+std::vector<std::string_view> splitAt(std::string_view text, char separator);
 
 // The text without leading and trailing blanks (space, tab, CR, LF, FF, VT).
 std::string_view trimmed(std::string_view text);

@@ -278,15 +278,15 @@ TEST(Recalculation, TheWiringMakesTheConnectionsOfTheTable)
         byHandler[row.handler] += static_cast<int>(row.senders.size());
         forwarded += row.forwarded ? static_cast<int>(row.senders.size()) : 0;
     }
-    // The form's widgets: 121 connections; the plots' own signals come with
-    // the profile editor.
-    EXPECT_EQ(connections, 121);
+    // The form's widgets: 122 connections (the guillotine's cancel among
+    // them); the plots' own signals come with the profile editor.
+    EXPECT_EQ(connections, 122);
     EXPECT_EQ(byHandler["fnBloc"], 61);
     EXPECT_EQ(forwarded, 35);
     EXPECT_EQ(byHandler["fnTransform"], 16);
     EXPECT_EQ(byHandler["setupCutViewAndRedraw"], 6);
     EXPECT_EQ(byHandler["renameProfiles"], 2);
-    EXPECT_EQ(byHandler["resetGrbl"], 2);
+    EXPECT_EQ(byHandler["resetGrbl"], 3);
 
     // Every sender exists on the real window, and none is wired twice.
     TestRoot root;

@@ -1,13 +1,13 @@
 // The link against a real GRBL-family firmware: the grblHAL simulator of
 // ../shared/peers/, built by its own script and run behind a pseudo-terminal.
+#include "tests/machine/grblhal_sim.hpp"
+
 #include "event_recorder.hpp"
 #include "machine/gerbil.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,124 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 
 namespace plumex {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The simulator's program, built (or found built) by the peers' script;
-// empty with the reason when that fails.
-std::string buildSimulator(std::string& why)
-{
-    const std::string script = std::string(PLUMEX_PEERS_DIR) + "/build-grblhal-sim.sh";
-    if (!std::filesystem::exists(script)) {
-        why = "no simulator build script at " + script;
-        return {};
-    }
-    // One build at a time: the simulator tests run in parallel, and the
-    // script starts a missing build afresh in the same folder.
-    const std::string folder = PLUMEX_SIM_BUILD_DIR;
-    const std::string command = "flock '" + folder + ".lock' '" + script + "' '" + folder + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        why = "cannot run " + script;
-        return {};
-    }
-    std::string output, last;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe))
-        output += buf;
-    const int status = ::pclose(pipe);
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    last = output.substr(output.rfind('\n') == std::string::npos ? 0 : output.rfind('\n') + 1);
-    if (status != 0 || ::access(last.c_str(), X_OK) != 0) {
-        why = "the grblHAL simulator could not be built: " + output;
-        return {};
-    }
-    return last;
-}
-
-// The simulator runs in real time. Its stepping and its firmware run on two
-// threads; the faster it runs, the shorter the time the firmware thread may
-// be kept from the processor before the stepping runs out of planned motion,
-// which on a loaded machine cuts moves short (at fifty times real time, a
-// few milliseconds). The moves here are short, so little time is lost.
-constexpr const char* kTimeFactor = "1";
-
-// The simulator with its standard input and output on the master side of a
-// pseudo-terminal; the link opens the slave side as its serial port.
-class SimulatorOnPty {
-public:
-    SimulatorOnPty(const std::string& program, std::string& why)
-    {
-        eeprom_ =
-            std::filesystem::temp_directory_path() / ("plumex-grbl-eeprom-" + std::to_string(::getpid()) + ".dat");
-        std::filesystem::remove(eeprom_);
-        int master = -1;
-        char name[256];
-        if (::openpty(&master, &slave_, name, nullptr, nullptr) != 0) {
-            why = "no pseudo-terminal";
-            return;
-        }
-        termios tio{};
-        ::tcgetattr(slave_, &tio);
-        ::cfmakeraw(&tio);
-        ::tcsetattr(slave_, TCSANOW, &tio);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // Ends with the test, even one killed at its time-out.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::dup2(master, 0);
-            ::dup2(master, 1);
-            ::close(master);
-            ::close(slave_);
-            ::execlp("stdbuf", "stdbuf", "-o0", program.c_str(), "-n", "-t", kTimeFactor, "-s", "/dev/null", "-b",
-                     "/dev/null", "-e", eeprom_.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(master);
-        if (pid_ < 0) {
-            why = "cannot start the simulator";
-            return;
-        }
-        port_ = name;
-    }
-
-    // Empty while the simulator runs; else how it ended.
-    std::string ended()
-    {
-        int status = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            ended_ = "the simulator ended (status " + std::to_string(status) + ")";
-        }
-        return ended_;
-    }
-
-    ~SimulatorOnPty()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (slave_ >= 0)
-            ::close(slave_);
-        std::filesystem::remove(eeprom_);
-    }
-
-    const std::string& port() const { return port_; }
-
-private:
-    std::filesystem::path eeprom_;
-    int slave_ = -1;
-    pid_t pid_ = -1;
-    std::string port_;
-    std::string ended_;
-};
+using test::SimulatorOnPty;
+using test::startSimulator;
 
 bool hasStateWith(const std::vector<test::RecordedEvent>& events, const std::string& textStart)
 {
@@ -272,18 +162,6 @@ bool moveTo(test::EventRecorder& recorder, Gerbil& engine, const std::string& mo
     }
     printEvents(recorder);
     return false;
-}
-
-// The simulator behind a pseudo-terminal, or none with the reason.
-std::unique_ptr<SimulatorOnPty> startSimulator(std::string& why)
-{
-    const std::string program = buildSimulator(why);
-    if (program.empty())
-        return nullptr;
-    auto sim = std::make_unique<SimulatorOnPty>(program, why);
-    if (sim->port().empty())
-        return nullptr;
-    return sim;
 }
 
 // Connected, polling, out of any start-up alarm and idle at the origin.
