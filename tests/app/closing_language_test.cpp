@@ -170,8 +170,9 @@ TEST(LanguageSwitch, FrenchAndBackRestoresEveryText)
     auto back = formTexts(*w);
     back.erase("tComPort.tip"); // unchanged anyway; listed for symmetry
     for (const auto& [name, text] : english)
-        if (back.count(name))
+        if (back.count(name)) {
             EXPECT_EQ(back.at(name), text) << name.toStdString();
+        }
     EXPECT_TRUE(boxes.boxes.empty());
     w->dataChanged = false;
 }

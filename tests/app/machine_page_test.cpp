@@ -556,8 +556,9 @@ TEST(MachineLink, StartUpFittingEndsAfterBoundedTicks)
         w.plotCutView->getViewBox()->setXRange(0, 10 * bound, 0);
         w.periodicCall();
         ++ticks;
-        if (w.redraw)
+        if (w.redraw) {
             EXPECT_EQ(w.tabs->currentIndex(), 5);
+        }
     }
     EXPECT_EQ(ticks, MainWindow::kMaxFittingTicks + 1);
     EXPECT_EQ(w.tabs->currentIndex(), 0);

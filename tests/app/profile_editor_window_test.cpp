@@ -126,8 +126,9 @@ TEST(ProfileEditorWindow, DraggingARootPointRecalculatesWithDefaultMarks)
     EXPECT_LT(d.oRootX[k], before.oRootX[k]);
     EXPECT_GT(d.oRootY[k], before.oRootY[k]);
     for (std::size_t i = 0; i < d.oRootX.size(); ++i)
-        if (i != k)
+        if (i != k) {
             EXPECT_EQ(d.oRootX[i], before.oRootX[i]) << i;
+        }
     // Only the defaults are left: first, smallest-x and last point.
     const auto le = std::min_element(d.oRootX.begin(), d.oRootX.end()) - d.oRootX.begin();
     Codes expected(d.oRootX.size(), 0);

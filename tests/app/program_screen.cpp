@@ -940,8 +940,9 @@ TEST(AppProgram, ProfileDragEndToEnd)
     EXPECT_LT(b.oRootX[k], a.oRootX[k]);
     EXPECT_GT(b.oRootY[k], a.oRootY[k]);
     for (std::size_t i = 0; i < a.oRootX.size(); ++i) {
-        if (i != k)
+        if (i != k) {
             EXPECT_EQ(b.oRootX[i], a.oRootX[i]) << i;
+        }
     }
     EXPECT_EQ(std::count(b.oRootS.begin(), b.oRootS.end(), 4), 3);
     EXPECT_EQ(b.oTipX, a.oTipX);
