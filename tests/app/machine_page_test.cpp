@@ -565,10 +565,13 @@ TEST(MachineLink, StartUpFittingEndsAfterBoundedTicks)
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "drawCutView"), MainWindow::kMaxFittingTicks)
         << "every fitting tick redraws";
 
-    // The bound itself is within (strict comparison).
+    // The bound itself is within (strict comparison). The cut view keeps its
+    // aspect locked, which would widen the range set here: unlocked for the
+    // check (a tick that ends the fitting draws nothing).
     w.redraw = true;
     w.fittingTicks = 0;
     w.tabs->setCurrentIndex(3);
+    w.plotCutView->getViewBox()->setAspectLocked(false);
     w.plotCutView->getViewBox()->setXRange(0, bound, 0);
     ASSERT_EQ(w.plotCutView->getViewBox()->viewRange().x.upper, bound);
     w.plotBlocSideViewRoot->getViewBox()->setXRange(0, 1, 0);
