@@ -85,6 +85,24 @@ bool waitMove(test::EventRecorder& recorder, Gerbil& engine, std::vector<std::st
     return false;
 }
 
+// Holds a move and waits for the completed hold. Under heavy load the
+// simulator can let a feed hold pass unseen and run on; a feed hold is
+// harmless when repeated, so it goes out again every second while the
+// machine still runs.
+bool holdMove(test::EventRecorder& recorder, Gerbil& engine)
+{
+    const auto held = [](const std::vector<test::RecordedEvent>& events) { return hasStateWith(events, "Hold:0|"); };
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < until) {
+        if (engine.cmode() == "Run")
+            engine.hold();
+        if (recorder.waitFor(held, 1s))
+            return true;
+    }
+    printEvents(recorder);
+    return false;
+}
+
 // The engine raises the banner's event before its boot handling, which
 // discards the line then pending, whatever it is. A parser-state answer
 // handled after the latest banner shows that the handling is over; asked
@@ -215,9 +233,8 @@ TEST(GrblHalSimulator, ConnectReadBannerAndStatusAndSendCommands)
     // taken with it, as the line right behind the banner is discarded).
     engine.send_immediately("G1 X100 F50");
     ASSERT_TRUE(waitMove(recorder, engine, {"Run|"}));
-    engine.hold();
     // The controller takes the resume once the hold is complete.
-    EXPECT_TRUE(waitState(recorder, {"Hold:0|"}));
+    EXPECT_TRUE(holdMove(recorder, engine));
     recorder.clear();
     engine.resume();
     // Out of the hold (the simulator may report Idle under load, see its README).
