@@ -1,0 +1,139 @@
+// The views of the built program on a virtual X server: the cut views and
+// the block side views with the mouse and the keyboard, and the 3D preview.
+// Runs under xvfb-run.
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+// Last: the harness brings Xlib, whose macros clash with Qt's names.
+#include "tests/app/program_harness.hpp"
+
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace plumex::test::program {
+
+namespace {
+
+// Pixels of one hue in an image: red, blue or magenta, with the shading that
+// antialiasing gives a one-pixel line.
+int pixelsOf(const QImage& image, bool red, bool green, bool blue)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += (c.red() > 180) == red && (c.green() > 180) == green && (c.blue() > 180) == blue
+                && (red || c.red() < 90) && (green || c.green() < 90) && (blue || c.blue() < 90);
+        }
+    return n;
+}
+
+} // namespace
+
+// The views of the cut on screen: the top view after the start, the root and
+// tip view chosen with the mouse and its markers stepped from the keyboard,
+// and the two block side views.
+TEST(AppProgram, CutViewsOnScreen)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    putStartupProject(inst, {}, 161);
+    ProgramRun run(inst, display);
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    if (!run.takesTestInput())
+        GTEST_SKIP() << "the X server has no test extension";
+    const TestInput input = run.input();
+    // The start-up fitting of the views turns the pages for a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    FormGeometry form(run.grab().size());
+    Ui_MainWindow& ui = form.ui();
+    const auto shot = [&](const QRect& area, const char* name) {
+        const QImage image = run.grab();
+        image.save(QString::fromStdString(screenshotPath(std::string(name) + ".png")));
+        return image.copy(area);
+    };
+
+    // The project cut hides the spar group, which gives the plot its room.
+    ui.gbCutSpar->hide();
+    input.click(form.tabOf(ui.plotCutView));
+    QApplication::processEvents();
+    const QRect cut = form.rect(ui.plotCutView);
+    const QImage top = shot(cut, "screen_cut_top");
+    EXPECT_GT(pixelsOf(top, true, false, false), 20) << "the red dimension texts of the top view";
+    EXPECT_EQ(pixelsOf(top, true, false, true), 0) << "no tool path in the top view";
+
+    input.click(form.centre(ui.rbRootTipView));
+    const QImage both = shot(cut, "screen_cut_root_and_tip");
+    EXPECT_GT(pixelsOf(both, true, false, true), 50) << "the right column's magenta tool path";
+    EXPECT_GT(pixelsOf(both, false, false, true), 50) << "the tip in blue";
+
+    input.click(form.centre(ui.pbSimuWing));
+    input.key(XK_a, true);
+    input.type("100");
+    const QImage stepped = shot(cut, "screen_cut_root_and_tip_at_100");
+    EXPECT_NE(both, stepped) << "the markers moved";
+
+    input.click(form.tabOf(ui.plotBlocSideViewRoot));
+    const QImage rootFace = shot(form.rect(ui.plotBlocSideViewRoot), "screen_block_side_views");
+    const QImage tipFace = run.grab().copy(form.rect(ui.plotBlocSideViewTip));
+    EXPECT_GT(pixelsOf(rootFace, true, false, false), 200) << "the root face in red";
+    EXPECT_EQ(pixelsOf(rootFace, false, false, true), 0);
+    EXPECT_GT(pixelsOf(tipFace, false, false, true), 200) << "the tip face in blue";
+    std::cout << "Screenshots of the cut views: " << PLUMEX_SCREENSHOT_DIR << "/screen_*.png\n";
+
+    // Looking at the views changes nothing of the project: no closing question.
+    EXPECT_EQ(run.close().code.value_or(-1), 0);
+    EXPECT_EQ(inst.errLog().find("failed"), std::string::npos);
+}
+
+// The 3D preview on the built program: the "3D View" button of the cut tab
+// opens it with the cut drawn, and closing the main window while it is open
+// ends the program.
+TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    putStartupProject(inst);
+    ProgramRun run(inst, display);
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    if (!run.takesTestInput())
+        GTEST_SKIP() << "the X server has no test extension";
+    const TestInput input = run.input();
+    FormGeometry form(run.grab().size());
+    Ui_MainWindow& ui = form.ui();
+    // The project cut hides the spar group, as on screen.
+    ui.gbCutSpar->hide();
+    input.click(form.tabOf(ui.pbDialog3DView));
+    input.click(form.centre(ui.pbDialog3DView));
+    const std::optional<Window> preview = display.waitFor("3d view", std::chrono::seconds(10));
+    // Without it the program is killed as the test leaves.
+    ASSERT_TRUE(preview.has_value()) << "no window titled 3d view";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // first paint
+    const QImage shot = display.grab(*preview);
+    const std::string file = screenshotPath("preview3d_program.png");
+    shot.save(QString::fromStdString(file));
+    std::cout << "Screenshot of the 3D preview on the program: " << file << '\n';
+    // The wing surface's green-yellow and the wires' gold are on screen.
+    int wing = 0, wire = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            wing += c.green() > 230 && c.red() > 150 && c.red() < 215 && c.blue() < 120 ? 1 : 0;
+            wire += c.red() > 240 && c.green() > 190 && c.green() < 230 && c.blue() < 60 ? 1 : 0;
+        }
+    EXPECT_GT(wing, 200) << "no wing surface in " << file;
+    EXPECT_GT(wire, 20) << "no wire in " << file;
+
+    EXPECT_EQ(run.close().code.value_or(-1), 0) << "the open preview kept the program running";
+}
+
+} // namespace plumex::test::program
