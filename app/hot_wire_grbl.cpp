@@ -127,6 +127,9 @@ void Grbl::disconnectToGrbl()
 void Grbl::resetGrbl()
 {
     consoleLine("we will do a reset of grbl");
+    // The reset empties the controller: an "ok" still on its way must not
+    // send it a line of the cancelled program. The next stream runs again.
+    grbl->job_halt();
     grbl->abort();
 }
 

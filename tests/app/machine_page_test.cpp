@@ -484,6 +484,51 @@ TEST(MachineAdapter, CutHandsTheChosenProgramOver)
     EXPECT_EQ(page.grbl().engine().jobState().buffer.back(), "");
 }
 
+// The user cancels a cut while the controller's "ok" to a line is on its
+// way: the soft reset has emptied the controller, and no line of the
+// cancelled program may follow it (the controller would run it, or answer
+// it with an error that holds back every later stream).
+TEST(MachineAdapter, NoLineOfTheCancelledProgramFollowsTheReset)
+{
+    GrblEmulator emulator;
+    Page page;
+    MainWindow& w = *page.w;
+    ASSERT_TRUE(page.connectTo(emulator));
+    emulator.setSilent(true);
+    emulator.setQuietReset(true);
+    std::string program;
+    for (int i = 0; i < 20; ++i)
+        program += "G1 X" + std::to_string(i) + " Y1 Z1 A1 F100\n";
+    w.cbCutType->setCurrentIndex(0);
+    w.core().data.gcode = program;
+    clickShown(w, "pbCut");
+    emulator.setStatus("<Run|MPos:0.000,0.000,0.000,0.000|FS:100,0>");
+    ASSERT_TRUE(page.waitStatus("Run"));
+    ASSERT_TRUE(emulator.sync());
+    const std::size_t written = emulator.lines().size();
+
+    clickShown(w, "pbCutCancel");
+    ASSERT_TRUE(emulator.sync());
+    // The answer to the first line, then a message: once the message is in
+    // the pane, the engine has handled the answer.
+    emulator.send("ok\r\n[MSG:after the answer]\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.teMsgBox->toPlainText().contains("[MSG:after the answer]"); }, 20000));
+    ASSERT_TRUE(emulator.sync());
+    EXPECT_EQ(emulator.lines().size(), written) << "a line went out after the reset: " << emulator.lines().back();
+
+    // The controller's banner ends the reset; the next cut starts at its own
+    // first line.
+    emulator.setSilent(false);
+    emulator.send(std::string("\r\n") + GrblEmulator::kBanner + "\r\n");
+    emulator.setStatus("<Idle|MPos:0.000,0.000,0.000,0.000|FS:0,0>");
+    ASSERT_TRUE(page.waitStatus("Idle"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.grbl().engine().jobState().job_finished; }, 20000));
+    const std::size_t before = emulator.lines().size();
+    clickShown(w, "pbCut");
+    ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() >= before + 20; }));
+    EXPECT_EQ(linesFrom(emulator, before).front(), "G1 X0 Y1 Z1 A1 F100");
+}
+
 TEST(MachineLink, PortListKeptGoneOrEmptyAndThePresenceField)
 {
     Page page;

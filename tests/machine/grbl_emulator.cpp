@@ -59,6 +59,12 @@ std::string GrblEmulator::answerFor(const std::string& line) const
     return (it != replies_.end() ? it->second : std::string("ok")) + "\r\n";
 }
 
+void GrblEmulator::setQuietReset(bool quiet)
+{
+    std::lock_guard lock(mutex_);
+    quietReset_ = quiet;
+}
+
 GrblEmulator::Fill GrblEmulator::fill() const
 {
     std::lock_guard lock(mutex_);
@@ -206,7 +212,8 @@ void GrblEmulator::handle(char c)
             held_ = 0;
             partialBytes_ = 0;
             planned_.clear();
-            answer = std::string("\r\n") + kBanner + "\r\n";
+            if (!quietReset_)
+                answer = std::string("\r\n") + kBanner + "\r\n";
         } else if (c == '?') {
             answer = status_ + "\r\n";
         } else if (c == '!' || c == '~') {

@@ -47,6 +47,8 @@ public:
     bool sync(std::chrono::milliseconds timeout = std::chrono::milliseconds(120000));
     // Leaves lines unanswered; the test sends each "ok" itself.
     void setSilent(bool silent);
+    // Takes a soft reset without answering its banner; the test sends it.
+    void setQuietReset(bool quiet);
     // Answers lines at the planner's pace instead of at once; call before
     // the link connects.
     void setPace(std::chrono::microseconds perLine, int baud = 115200);
@@ -102,6 +104,7 @@ private:
         std::chrono::steady_clock::time_point arrives;
     };
     bool silent_ = false;
+    bool quietReset_ = false;
     std::chrono::microseconds pace_{0};
     std::chrono::nanoseconds byteTime_{0};
     std::chrono::steady_clock::time_point wireFree_{};
