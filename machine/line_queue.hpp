@@ -1,11 +1,15 @@
-// The thread-safe, unbounded FIFO of received lines between the serial
-// interface's reading thread and the engine's reading thread.
+// A thread-safe, unbounded first-in, first-out queue of texts that any number
+// of threads may fill and empty: the received lines between the serial
+// interface's reading thread and the engine's reading thread, and the
+// application's queues of messages and commands. A waiting taker can be
+// stopped.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,18 @@ public:
         return line;
     }
 
+    // Waits for the next line without time-out; nothing once `stop` is
+    // requested.
+    std::optional<std::string> take(std::stop_token stop)
+    {
+        std::unique_lock lock(mutex_);
+        if (!ready_.wait(lock, stop, [this] { return !lines_.empty(); }))
+            return std::nullopt;
+        std::string line = std::move(lines_.front());
+        lines_.pop_front();
+        return line;
+    }
+
     std::optional<std::string> tryTake()
     {
         std::lock_guard lock(mutex_);
@@ -69,7 +85,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable ready_;
+    std::condition_variable_any ready_;
     std::deque<std::string> lines_;
 };
 
