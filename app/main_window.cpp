@@ -6,6 +6,7 @@
 #include "app/port_watcher.hpp"
 #include "app/start_up_notices.hpp"
 #include "app/widget_fields.hpp"
+#include "app/window_plots.hpp"
 #include "files/app_settings.hpp"
 #include "files/msg_box.hpp"
 #include "gcode/calculation_chain.hpp"
@@ -162,17 +163,7 @@ void MainWindow::execCmd(const std::string& command)
 
 void MainWindow::initPlots()
 {
-    plots_.plotORoot = plotORoot;
-    plots_.plotOTip = plotOTip;
-    plots_.plotTRoot = plotTRoot;
-    plots_.plotTTip = plotTTip;
-    plots_.plotBlocSideViewRoot = plotBlocSideViewRoot;
-    plots_.plotBlocSideViewTip = plotBlocSideViewTip;
-    plots_.plotCutView = plotCutView;
-    plots_.rootProfileName = rootProfileName;
-    plots_.tipProfileName = tipProfileName;
-    plots_.gbViewType = gbViewType;
-    plots_.gbCutSpar = gbCutSpar;
+    takeWindowPlots(plots_, *this);
     initPlotItems(plots_);
     cutViewToclear = true;
     cutSimPtWire = 0;

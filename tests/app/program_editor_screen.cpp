@@ -1,6 +1,7 @@
 // The profile editor of the built program on a virtual X server: a root
 // point dragged with the X server's test pointer, the placed profile and the
 // program checked after. Runs under xvfb-run.
+#include "app/window_plots.hpp"
 #include "files/project_file.hpp"
 #include "gcode/calculation_chain.hpp"
 #include "plots/my_plot_widget.hpp"
@@ -33,15 +34,7 @@ QPoint rootPointOnScreen(FormGeometry& form, const plumex::WingData& data, std::
     Ui_MainWindow& ui = form.ui();
     form.tabOf(ui.plotORoot);
     plumex::PlotsWindow plots;
-    plots.plotORoot = ui.plotORoot;
-    plots.plotOTip = ui.plotOTip;
-    plots.plotTRoot = ui.plotTRoot;
-    plots.plotTTip = ui.plotTTip;
-    plots.plotBlocSideViewRoot = ui.plotBlocSideViewRoot;
-    plots.plotBlocSideViewTip = ui.plotBlocSideViewTip;
-    plots.plotCutView = ui.plotCutView;
-    plots.rootProfileName = ui.rootProfileName;
-    plots.tipProfileName = ui.tipProfileName;
+    plumex::takeWindowPlots(plots, ui);
     plumex::initPlotItems(plots);
     QApplication::processEvents();
     ui.plotORoot->layoutNow();
