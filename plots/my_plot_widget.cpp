@@ -61,15 +61,6 @@ MyPlotWidget::MyPlotWidget(QWidget* parent)
     : plumex::PlotWidget(parent, new plumex::MyViewBox), vLine(makeCrosshairLine(*this, 90.0)),
       hLine(makeCrosshairLine(*this, 0.0)), coordLabel_(makeCoordinateLabel(this))
 {
-    // The view box starts with no mode, no selection and no drag.
-    plumex::MyViewBox* box = getViewBox();
-    box->isStartSltg = false;
-    box->isSelecting = false;
-    box->isDragging = false;
-    box->selectedPts.clear();
-    box->savedSelect.clear();
-    box->dragDist = 0.0;
-    box->dragAngle = 0.0;
 }
 
 plumex::MyViewBox* MyPlotWidget::getViewBox() const
