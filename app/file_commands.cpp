@@ -172,6 +172,11 @@ void MainWindow::saveMachine()
     saveFilePath("machine", file);
 }
 
+const std::string& MainWindow::chosenProgram() const
+{
+    return cbCutType->currentIndex() == 0 ? core_->data.gcode : core_->data.sparGcode;
+}
+
 void MainWindow::saveGcode()
 {
     step("saveGcode");
@@ -180,7 +185,7 @@ void MainWindow::saveGcode()
                 QString(), files_.lastGCodeFileName, defaults_.gcode);
     if (file.empty())
         return;
-    const std::string& program = cbCutType->currentIndex() == 0 ? core_->data.gcode : core_->data.sparGcode;
+    const std::string& program = chosenProgram();
     const bool written = fileStep("Unable to save " + file, [&] {
         const auto bytes = utf8ToCp1252(program);
         if (!bytes)

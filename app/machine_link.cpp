@@ -26,7 +26,7 @@ void MainWindow::cut()
 {
     step("cut");
     // Handed over as it is: the adapter refuses it while disconnected.
-    tGrbl->stream(cbCutType->currentIndex() == 0 ? core_->data.gcode : core_->data.sparGcode);
+    tGrbl->stream(chosenProgram());
 }
 
 void MainWindow::connectToGrbl()

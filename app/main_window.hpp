@@ -166,6 +166,8 @@ public:
     void saveMachine();
     void uploadComplexes();
     void saveGcode();
+    // The program of the chosen cut (`cbCutType`): the wing's or the spar's.
+    const std::string& chosenProgram() const;
     // The profile-file dialog of the root and tip loads (`typeName` is its
     // title); the export of one profile at chord 1 through the toolkit.
     ProfileImport uploadProfile(const std::string& typeName);
