@@ -1,5 +1,6 @@
 #include "machine/machine_moves.hpp"
 
+#include "machine/event_text.hpp"
 #include "shaping/numbers.hpp"
 
 #include <cmath>
@@ -9,16 +10,8 @@ namespace plumex {
 
 namespace {
 
-std::string lines(std::initializer_list<std::string> items)
-{
-    std::string out;
-    for (const std::string& line : items) {
-        if (!out.empty())
-            out += '\n';
-        out += line;
-    }
-    return out;
-}
+// One text, a line feed between lines and none after the last.
+std::string lines(std::initializer_list<std::string> items) { return joinTexts(items, "\n"); }
 
 std::string number(double v) { return formatShortest(v); }
 
