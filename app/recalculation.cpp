@@ -23,19 +23,6 @@ const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-// First and last point are always synchronisation points; an empty code list
-// first gets the default codes.
-int completeCodes(const Coords& x, const Coords& y, Codes& s)
-{
-    if (s.empty())
-        s = addSynchroPoints(x, y);
-    if (!s.empty()) {
-        s.front() = kSyncPoint;
-        s.back() = kSyncPoint;
-    }
-    return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint));
-}
-
 // While `follow` is ticked, a speed and heat pair shows the foam's values
 // and cannot be edited; otherwise it keeps its own values.
 void followFoam(QCheckBox& follow, QDoubleSpinBox& speed, QDoubleSpinBox& heat, double foamSpeed, double foamHeat)
@@ -87,11 +74,8 @@ bool MainWindow::runHandler(std::string_view name, const std::function<void()>& 
 void MainWindow::calculateAndDrawAll()
 {
     step("calculateAndDrawAll");
-    WingData& d = core_->data;
-    if (files_.skipChanges || d.oRootX.size() < 2 || d.oTipX.size() < 2)
+    if (files_.skipChanges || !completeSynchroCodes(core_->data))
         return;
-    d.oRootSynchroCount = completeCodes(d.oRootX, d.oRootY, d.oRootS);
-    d.oTipSynchroCount = completeCodes(d.oTipX, d.oTipY, d.oTipS);
     writeSynchroMessage();
     drawOProfiles();
     fnTransform();

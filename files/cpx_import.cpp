@@ -161,7 +161,9 @@ void loadComplexes(FilesWindow& w, const std::string& path)
     data.nameRoot = std::move(wing->root.name);
     data.nameTip = std::move(wing->tip.name);
 
-    // Each field runs its change handler on the new profiles.
+    // Each field runs its change handler on the new profiles, with the codes
+    // the recalculation gives them.
+    completeSynchroCodes(data);
     FormFields& form = w.core.form;
     if (span)
         form.setValue("blocLX", *span);
