@@ -4,12 +4,12 @@
 // screen once answered, imports that log no failure and a click on a
 // selected point. Runs under xvfb-run.
 #include "app/window_plots.hpp"
+#include "files/agreement.hpp"
 #include "files/project_file.hpp"
 #include "gcode/calculation_chain.hpp"
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
 #include "plots/profile_drawing.hpp"
-#include "files/agreement.hpp"
 #include "tests/files/settings_window.hpp"
 #include "tests/support/naca.hpp"
 
