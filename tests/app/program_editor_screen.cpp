@@ -206,10 +206,6 @@ TEST(AppProgram, ProfileDragEndToEnd)
     std::cout << "Screenshots of the profile drag: " << PLUMEX_SCREENSHOT_DIR << "/program_*.png\n";
 }
 
-} // namespace plumex::test::program
-
-namespace plumex::test::program {
-
 // A first start: the agreement notice (Tk's box) answered with Return goes
 // from the X server; a tip drawn in millimetres is imported without a
 // failure in the error log; a click on a selected root point sets its
