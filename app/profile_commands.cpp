@@ -73,9 +73,7 @@ void MainWindow::uploadOneProfile(bool root)
     name = std::move(loaded.name);
     s.clear();
     // A drawing in millimetres gives its chord; a coordinate file at chord 1
-    // leaves the field as it is. The field's own handler runs at once, so
-    // the new profile first gets the codes the recalculation gives it.
-    completeSynchroCodes(d);
+    // leaves the field as it is. The field's own handler runs at once.
     if (loaded.lChord > 2)
         chord->setValue(loaded.lChord);
     if (!runHandler("calculateAndDrawAll", [this] { calculateAndDrawAll(); })) {

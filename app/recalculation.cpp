@@ -105,6 +105,10 @@ void MainWindow::fnTransform()
     refinePointsNbr->setEnabled(cbRefinePoints->isChecked());
     refinePointsRepartition->setEnabled(cbRefinePoints->isChecked());
     reducePointsCriteria->setEnabled(cbReducePoints->isChecked());
+    // A field written by an import runs this on profiles whose codes were
+    // just emptied or replaced: they get the codes the full recalculation
+    // gives them (otherwise this changes nothing).
+    completeSynchroCodes(core_->data);
     applyTransform(*core_);
     drawTProfiles();
     fnBloc();
@@ -124,6 +128,7 @@ void MainWindow::fnBloc()
     mSpeedHalf->setValue(mSpeedNorm->value() / 2.0);
     followFoam(*vUseFoamParam, *vCut, *vHeat, mSpeedNorm->value(), mHeatSpNorm->value());
     followFoam(*gUseFoamParam, *gCuttingSpeed, *gHeating, mSpeedNorm->value(), mHeatSpNorm->value());
+    completeSynchroCodes(core_->data); // as in fnTransform
     applyTransform(*core_);
     setProfilesInBloc(*core_);
     calculateWireProfil(*core_);

@@ -161,9 +161,7 @@ void loadComplexes(FilesWindow& w, const std::string& path)
     data.nameRoot = std::move(wing->root.name);
     data.nameTip = std::move(wing->tip.name);
 
-    // Each field runs its change handler on the new profiles, with the codes
-    // the recalculation gives them.
-    completeSynchroCodes(data);
+    // Each field runs its change handler on the new profiles.
     FormFields& form = w.core.form;
     if (span)
         form.setValue("blocLX", *span);
