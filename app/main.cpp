@@ -22,8 +22,10 @@ int main(int argc, char** argv)
     }
     useTkMsgBox();
     try {
-        QApplication app(argc, argv);
+        // Read when the application object is made: set before it, or it
+        // does nothing (and Qt warns).
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+        QApplication app(argc, argv);
         QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
         form::installFormLook();
 #ifdef PLUMEX_SHOW_MACHINE_PAGE

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -104,7 +105,15 @@ MainWindow::MainWindow(const StartOptions& options)
     dataChanged = false;
 }
 
-MainWindow::~MainWindow() { stopThreads(); }
+MainWindow::~MainWindow()
+{
+    // The widgets still signal while the window is taken apart (a field
+    // with the focus finishes its editing as the window hides), when the
+    // members the handlers use are gone: no handler may run from here on.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    stopThreads();
+}
 
 void MainWindow::stopThreads()
 {
@@ -199,12 +208,12 @@ void MainWindow::changeLanguage()
     const QString firstPort = tComPort->itemText(0);
     const QString status = grblStatus->text();
     if (language == "fr") {
-        const std::string bin = joinPath(files_.applicationPath, "_bin");
-        const std::string folder = std::filesystem::exists(bin) ? bin : files_.applicationPath;
-        if (translator->load(QStringLiteral("Corvane_main_fr.qm"), QString::fromStdString(folder))) {
+        if (loadFrenchTexts()) {
             QCoreApplication::installTranslator(translator);
         } else {
-            showMessage("Warning", "File Corvane_main_fr.qm not found !", 1);
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                            QStringLiteral("File Corvane_main_fr.qm not found !"), QMessageBox::Ok, this);
+            box.exec();
         }
     } else {
         QCoreApplication::removeTranslator(translator);
@@ -216,6 +225,24 @@ void MainWindow::changeLanguage()
     cbLanguage->setCurrentIndex(langIndex);
     writeAppSettings();
     isChangingLanguage = false;
+}
+
+bool MainWindow::loadFrenchTexts()
+{
+    const std::string bin = joinPath(files_.applicationPath, "_bin");
+    const std::string folder = std::filesystem::exists(bin) ? bin : files_.applicationPath;
+    // This one file only: given a name and a folder, QTranslator would also
+    // take the name with ".qm" added or cut short at each "_" and ".".
+    QFile file(QString::fromStdString(joinPath(folder, "Corvane_main_fr.qm")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray texts = file.readAll();
+    if (!translator->load(reinterpret_cast<const uchar*>(texts.constData()), texts.size()))
+        return false;
+    // The translator reads the texts where they are: they live as long as it
+    // does (it is the application's, and outlives the window).
+    translator->setProperty("catalogue", texts);
+    return true;
 }
 
 void MainWindow::writeAppSettings()

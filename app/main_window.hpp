@@ -260,6 +260,9 @@ private:
     void uploadOneProfile(bool root);
     // Rewrites application.ini; a failure is logged and shown once.
     void writeAppSettings();
+    // Loads the French texts into the translator from their one path;
+    // false when that file is missing, unreadable or no catalogue.
+    bool loadFrenchTexts();
     void step(std::string_view name) const
     {
         if (stepObserver)

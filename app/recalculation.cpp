@@ -23,19 +23,6 @@ const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-// First and last point are always synchronisation points; an empty code list
-// first gets the default codes.
-int completeCodes(const Coords& x, const Coords& y, Codes& s)
-{
-    if (s.empty())
-        s = addSynchroPoints(x, y);
-    if (!s.empty()) {
-        s.front() = kSyncPoint;
-        s.back() = kSyncPoint;
-    }
-    return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint));
-}
-
 // While `follow` is ticked, a speed and heat pair shows the foam's values
 // and cannot be edited; otherwise it keeps its own values.
 void followFoam(QCheckBox& follow, QDoubleSpinBox& speed, QDoubleSpinBox& heat, double foamSpeed, double foamHeat)
@@ -87,11 +74,8 @@ bool MainWindow::runHandler(std::string_view name, const std::function<void()>& 
 void MainWindow::calculateAndDrawAll()
 {
     step("calculateAndDrawAll");
-    WingData& d = core_->data;
-    if (files_.skipChanges || d.oRootX.size() < 2 || d.oTipX.size() < 2)
+    if (files_.skipChanges || !completeSynchroCodes(core_->data))
         return;
-    d.oRootSynchroCount = completeCodes(d.oRootX, d.oRootY, d.oRootS);
-    d.oTipSynchroCount = completeCodes(d.oTipX, d.oTipY, d.oTipS);
     writeSynchroMessage();
     drawOProfiles();
     fnTransform();
@@ -121,6 +105,10 @@ void MainWindow::fnTransform()
     refinePointsNbr->setEnabled(cbRefinePoints->isChecked());
     refinePointsRepartition->setEnabled(cbRefinePoints->isChecked());
     reducePointsCriteria->setEnabled(cbReducePoints->isChecked());
+    // A field written by an import runs this on profiles whose codes were
+    // just emptied or replaced: they get the codes the full recalculation
+    // gives them (otherwise this changes nothing).
+    completeSynchroCodes(core_->data);
     applyTransform(*core_);
     drawTProfiles();
     fnBloc();
@@ -140,6 +128,7 @@ void MainWindow::fnBloc()
     mSpeedHalf->setValue(mSpeedNorm->value() / 2.0);
     followFoam(*vUseFoamParam, *vCut, *vHeat, mSpeedNorm->value(), mHeatSpNorm->value());
     followFoam(*gUseFoamParam, *gCuttingSpeed, *gHeating, mSpeedNorm->value(), mHeatSpNorm->value());
+    completeSynchroCodes(core_->data); // as in fnTransform
     applyTransform(*core_);
     setProfilesInBloc(*core_);
     calculateWireProfil(*core_);

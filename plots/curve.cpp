@@ -136,7 +136,7 @@ QVector<ClickedPoint> Curve::pointsAt(QPointF p) const
 
 void Curve::mouseClickEvent(MouseClickEvent& ev)
 {
-    if (ev.button != Qt::LeftButton)
+    if (ev.button != Qt::LeftButton || !options_.takesClicks)
         return;
     const QVector<ClickedPoint> hits = pointsAt(ev.scenePos);
     if (hits.isEmpty())

@@ -31,6 +31,8 @@ struct CurveOptions {
     QBrush symbolBrush = QBrush(QColor(100, 100, 150));
     std::optional<double> fillLevel;
     QBrush fillBrush;
+    // False: the symbols only show; a click on them goes to what lies below.
+    bool takesClicks = true;
 };
 
 struct ClickedPoint {
@@ -60,7 +62,8 @@ public:
 
     // Points whose symbol covers the widget pixel, the topmost (last) first.
     QVector<ClickedPoint> pointsAt(QPointF widgetPixels) const;
-    // Takes a left click on one of its symbols and reports it.
+    // Takes a left click on one of its symbols and reports it (unless its
+    // options say it takes no clicks).
     void mouseClickEvent(MouseClickEvent& ev);
 
 signals:

@@ -67,7 +67,9 @@ CurveOptions blocOutline()
 }
 
 // An editable profile plot: the profile, its synchronisation markers and the
-// selection's rings, in that order (the editor finds them by position).
+// selection's rings, in that order (the editor finds them by position). The
+// rings lie over the points they mark and only show: a click on a selected
+// point reaches its mark or the profile below.
 void makeProfileCurves(PlotWidget& plot, const QString& name, const QColor& colour, Curve*& profile, Curve*& synchro,
                        Curve*& selected)
 {
@@ -76,7 +78,9 @@ void makeProfileCurves(PlotWidget& plot, const QString& name, const QColor& colo
     CurveOptions markerOptions = markers(9, kBlack, kWhite);
     markerOptions.name = QStringLiteral("Synchro");
     synchro = addCurve(plot, markerOptions);
-    selected = addCurve(plot, markers(9, colour, kSelectedFill));
+    CurveOptions ringOptions = markers(9, colour, kSelectedFill);
+    ringOptions.takesClicks = false;
+    selected = addCurve(plot, ringOptions);
 }
 
 // A block side view: block outline, placed profile, wire path and the wire's

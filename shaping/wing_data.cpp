@@ -21,4 +21,28 @@ Codes addSynchroPoints(const Coords& x, const Coords& /*y*/)
     return codes;
 }
 
+namespace {
+
+int completeCodes(const Coords& x, const Coords& y, Codes& s)
+{
+    if (s.empty())
+        s = addSynchroPoints(x, y);
+    if (!s.empty()) {
+        s.front() = kSyncPoint;
+        s.back() = kSyncPoint;
+    }
+    return static_cast<int>(std::count(s.begin(), s.end(), kSyncPoint));
+}
+
+} // namespace
+
+bool completeSynchroCodes(WingData& data)
+{
+    if (data.oRootX.size() < 2 || data.oTipX.size() < 2)
+        return false;
+    data.oRootSynchroCount = completeCodes(data.oRootX, data.oRootY, data.oRootS);
+    data.oTipSynchroCount = completeCodes(data.oTipX, data.oTipY, data.oTipS);
+    return true;
+}
+
 } // namespace plumex

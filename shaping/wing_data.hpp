@@ -101,4 +101,11 @@ void initData(WingData& data);
 // smallest X; empty for no points. Y is not used.
 Codes addSynchroPoints(const Coords& x, const Coords& y);
 
+// The codes a calculation works on, for both profiles as loaded or edited
+// when each has at least two points (false, and nothing changed, otherwise):
+// an emptied code list gets the default codes, the first and the last point
+// are always synchronisation points, and oRootSynchroCount and
+// oTipSynchroCount count them.
+bool completeSynchroCodes(WingData& data);
+
 } // namespace plumex

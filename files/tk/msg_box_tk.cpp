@@ -77,8 +77,14 @@ Tcl_Interp* ensureHiddenWindow()
 std::string showMessageBox(std::string_view title, std::string_view text, const char* icon, const char* buttons)
 {
     Tcl_Interp* interp = ensureHiddenWindow();
-    return evalWords(
+    std::string answer = evalWords(
         interp, {"tk_messageBox", "-parent", ".", "-title", title, "-message", text, "-icon", icon, "-type", buttons});
+    // Tk has destroyed the box, but the requests that take it off the
+    // screen wait in its display connection until Tk next handles its
+    // events: the box would stay drawn over the window until the next box.
+    // Handle them now; update also syncs the display with the X server.
+    evalWords(interp, {"update"});
+    return answer;
 }
 
 MsgBoxAnswer tkMsgBox(std::string_view title, std::string_view text, int style)

@@ -22,7 +22,8 @@ Tcl_Interp* interpreter();
 
 // tk_messageBox with the given icon and buttons on the hidden window; the
 // texts reach Tk as arguments of their own, never as script. Gives the
-// name of the button chosen. Throws MsgBoxError when Tk fails.
+// name of the button chosen once the box is off the X server. Throws
+// MsgBoxError when Tk fails.
 std::string showMessageBox(std::string_view title, std::string_view text, const char* icon, const char* buttons);
 
 // MsgBox on Tk: the hidden window first (even for a style that shows

@@ -3,6 +3,9 @@
 #include "files/project_file.hpp"
 #include "form/form_look.hpp"
 
+#include <QAbstractButton>
+#include <QTest>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +53,26 @@ RecordedBoxes::RecordedBoxes()
 }
 
 RecordedBoxes::~RecordedBoxes() { setMsgBoxHandler({}); }
+
+AnsweredQtBoxes::AnsweredQtBoxes()
+{
+    testApp();
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+    timer_.start();
+}
+
+void AnsweredQtBoxes::answer()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || box->buttons().isEmpty())
+        return;
+    Box seen{box->windowTitle(), box->text(), box->icon(), box->parentWidget(), {}};
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    boxes.push_back(seen);
+    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+}
 
 void installFrench(const TestRoot& root)
 {

@@ -10,6 +10,9 @@
 #include "tests/support/naca.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +59,26 @@ struct RecordedBoxes {
     RecordedBoxes();
     ~RecordedBoxes();
     std::vector<Box> boxes;
+};
+
+// The window's own Qt message boxes (MsgBox's are not Qt's) answered as a
+// user answers them, for the guard's lifetime: each box that comes up modal,
+// in an event loop of its own, is noted and its first button clicked.
+class AnsweredQtBoxes {
+public:
+    AnsweredQtBoxes();
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget* parent = nullptr;
+        QStringList buttons;
+    };
+    std::vector<Box> boxes;
+
+private:
+    void answer();
+    QTimer timer_;
 };
 
 // The compiled French texts copied into the root's _bin folder.

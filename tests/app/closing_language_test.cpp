@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -177,22 +178,44 @@ TEST(LanguageSwitch, FrenchAndBackRestoresEveryText)
     w->dataChanged = false;
 }
 
-TEST(LanguageSwitch, FrenchFilesOnlyInTheRootWhileBinExistsWarns)
+// Only the one path is tried: the file beside _bin, or under a name that
+// Qt's own search would also take, brings the warning (Qt's box on the main
+// window) and the form stays English.
+TEST(LanguageSwitch, FrenchTextsOnlyFromTheirOnePath)
 {
-    TestRoot root;
-    installFrench(root);
-    std::filesystem::rename(root / "_bin" / "Corvane_main_fr.qm", root / "Corvane_main_fr.qm");
-    RecordedBoxes boxes;
-    auto w = startWindow(root);
-    const QString tab0 = w->tabs->tabText(0);
-    w->cbLanguage->setCurrentIndex(1);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "Warning");
-    EXPECT_EQ(boxes.boxes[0].text, "File Corvane_main_fr.qm not found !");
-    EXPECT_EQ(w->tabs->tabText(0), tab0) << "the form stays English";
-    EXPECT_EQ(w->cbLanguage->currentIndex(), 1);
-    EXPECT_NE(root.read("application.ini").find("cblanguage = 1\r\n"), std::string::npos);
-    w->cbLanguage->setCurrentIndex(0);
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        fs::path place; // where the texts are put instead, under the root
+    };
+    const Case cases[] = {
+        {"in the root while _bin exists", "Corvane_main_fr.qm"},
+        {"with .qm added", "_bin/Corvane_main_fr.qm.qm"},
+        {"without the language", "_bin/Corvane_main.qm"},
+        {"the shortest name", "_bin/Corvane.qm"},
+        {"without a suffix", "_bin/Corvane_main_fr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRoot root;
+        installFrench(root);
+        fs::rename(root / "_bin" / "Corvane_main_fr.qm", root / c.place);
+        RecordedBoxes tkBoxes;
+        auto w = startWindow(root);
+        const QString tab0 = w->tabs->tabText(0);
+        AnsweredQtBoxes qtBoxes;
+        w->cbLanguage->setCurrentIndex(1);
+        ASSERT_EQ(qtBoxes.boxes.size(), 1u);
+        EXPECT_EQ(qtBoxes.boxes[0].title, "Warning");
+        EXPECT_EQ(qtBoxes.boxes[0].text, "File Corvane_main_fr.qm not found !");
+        EXPECT_EQ(qtBoxes.boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(qtBoxes.boxes[0].parent, w.get());
+        EXPECT_TRUE(tkBoxes.boxes.empty());
+        EXPECT_EQ(w->tabs->tabText(0), tab0) << "the form stays English";
+        EXPECT_EQ(w->cbLanguage->currentIndex(), 1);
+        EXPECT_NE(root.read("application.ini").find("cblanguage = 1\r\n"), std::string::npos);
+        w->cbLanguage->setCurrentIndex(0);
+    }
 }
 
 TEST(LanguageSwitch, AStoredIndexOutsideTheListMeansFrench)

@@ -12,11 +12,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +69,34 @@ std::string lensProfile(double chord)
     std::string text = "lens\n";
     for (double x : {1.0, 0.5, 0.0, 0.5, 1.0})
         text += std::to_string(x * chord) + " " + std::to_string((x == 0.5 ? 0.1 : 0.0) * chord) + "\n";
+    return text;
+}
+
+// A lens `chord` units long as a drawing: one polyline, upper side first.
+std::string lensDrawing(double chord)
+{
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n";
+    const double points[][2] = {{1.0, 0.0}, {0.5, 0.1}, {0.0, 0.0}, {0.5, -0.1}, {0.99, 0.0}};
+    for (const auto& p : points)
+        text += "  0\nVERTEX\n  8\n0\n 10\n" + std::to_string(p[0] * chord) + "\n 20\n" + std::to_string(p[1] * chord)
+            + "\n";
+    return text + "  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+// A wing-design file of two five-point sections whose points carry `flags`
+// (4: a synchronisation point).
+std::string wingDesign(const char* flags)
+{
+    std::string text = "[General]\r\nEcartement=500\r\n";
+    const char* sides[] = {"[Emplanture]\r\nNomFichier=root.dat\r\n1=200:10:%c\r\n2=100:15:%c\r\n3=0:10:%c\r\n"
+                           "4=100:5:%c\r\n5=200:10:%c\r\n",
+                           "[Saumon]\r\nNomFichier=tip.dat\r\n1=180:12:%c\r\n2=105:15:%c\r\n3=30:12:%c\r\n"
+                           "4=105:9:%c\r\n5=180:12:%c\r\n"};
+    for (const char* side : sides) {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, side, flags[0], flags[1], flags[2], flags[3], flags[4]);
+        text += buffer;
+    }
     return text;
 }
 
@@ -334,6 +364,54 @@ TEST(ProfileCommands, TheFileChordSetsTheChordField)
         EXPECT_EQ((c.root ? f.w->cRoot : f.w->cTip)->value(), c.chord);
         EXPECT_EQ((c.root ? f.data().oRootX : f.data().oTipX).size(), 5u);
         EXPECT_FALSE(f.w->cbScaleProfiles->isChecked());
+    }
+}
+
+// Imports that set a chord field run that field's handler on the new
+// profile: it succeeds, so nothing is logged and "Calculation failed" is
+// never shown, not even for a moment.
+TEST(ProfileCommands, ImportsThatSetAChordLogNoFailure)
+{
+    enum class Command { Root, Tip, WingDesign };
+    struct Case {
+        const char* what;
+        bool withProject;
+        Command command;
+        const char* file;
+        std::string bytes;
+        double chord;
+    };
+    const Case cases[] = {
+        {"root in millimetres", true, Command::Root, "lens.xy", lensProfile(300), 300},
+        {"root in millimetres, no tip yet", false, Command::Root, "lens.xy", lensProfile(300), 300},
+        {"tip in millimetres", true, Command::Tip, "lens.xy", lensProfile(120), 120},
+        {"tip drawing", true, Command::Tip, "lens.dxf", lensDrawing(180), 180},
+        {"wing design without marks", true, Command::WingDesign, "wing.cpx", wingDesign("00000"), 200},
+        {"wing design with marks", true, Command::WingDesign, "wing.cpx", wingDesign("40404"), 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileWindow f(c.withProject);
+        const std::string file = (f.root / "Profiles" / c.file).string();
+        writeFile(file, c.bytes);
+        bool failureShown = false;
+        QObject::connect(f.w->cutMsg, &QTextEdit::textChanged, f.w.get(), [&] {
+            failureShown = failureShown || f.w->cutMsg->toPlainText().contains("Calculation failed");
+        });
+        CapturedErrors errors;
+        QPushButton* button = c.command == Command::Root ? f.w->pbSelectRootProfile
+            : c.command == Command::Tip                  ? f.w->pbSelectTipProfile
+                                                         : f.w->pbUploadComplexes;
+        f.click(button, file);
+        EXPECT_EQ(errors.text(), "");
+        EXPECT_FALSE(failureShown);
+        EXPECT_EQ((c.command == Command::Tip ? f.w->cTip : f.w->cRoot)->value(), c.chord);
+        EXPECT_EQ((c.command == Command::Tip ? f.data().oTipX : f.data().oRootX).size(), 5u);
+        // A program exactly when the marks agree (the lens has three, the
+        // start-up project's profiles two).
+        EXPECT_EQ(f.data().gcode.empty(), f.data().oRootSynchroCount != f.data().oTipSynchroCount);
+        EXPECT_FALSE(f.w->cutMsg->toPlainText().contains("failed"));
+        EXPECT_TRUE(f.boxes.boxes.empty());
     }
 }
 

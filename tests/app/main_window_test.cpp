@@ -118,17 +118,46 @@ TEST(MainWindowStart, FrenchStartKeepsTheTitle)
     w->changeLanguage(); // the translator lives with the application: English for the next tests
 }
 
+// The warning is Qt's own box on the main window, answered with a click on
+// its one button while the start waits for it.
 TEST(MainWindowStart, FrenchWithoutItsTextsWarnsAndStaysEnglish)
 {
     TestRoot root;
     root.put("application.ini", "[Application]\ncblanguage = 1\n");
-    RecordedBoxes boxes;
+    RecordedBoxes tkBoxes;
+    AnsweredQtBoxes qtBoxes;
     auto w = startWindow(root);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "Warning");
-    EXPECT_EQ(boxes.boxes[0].text, "File Corvane_main_fr.qm not found !");
-    EXPECT_EQ(boxes.boxes[0].style, 1);
+    ASSERT_EQ(qtBoxes.boxes.size(), 1u);
+    const AnsweredQtBoxes::Box& box = qtBoxes.boxes[0];
+    EXPECT_EQ(box.title, "Warning");
+    EXPECT_EQ(box.text, "File Corvane_main_fr.qm not found !");
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.parent, w.get());
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_TRUE(tkBoxes.boxes.empty()) << "not the Tk box";
     EXPECT_EQ(w->windowTitle(), "Corvane Plumex v1.0.1.0");
+    EXPECT_EQ(w->tabs->tabText(0), "Project && Profiles");
+}
+
+// A window taken apart while it is still shown, the focus in a profile name
+// field being edited: the field finishes its editing as the window goes,
+// and by then no handler of the window may run (its members are gone).
+TEST(MainWindowEnd, DestroyedWhileShownWithFocusInANameField)
+{
+    TestRoot root;
+    putStartupProject(root, naca4("2412", 61), naca4("0012", 61));
+    auto w = startWindow(root);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->rootProfileName->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->rootProfileName->hasFocus());
+    QTest::keyClicks(w->rootProfileName, " edited");
+    int finished = 0;
+    QObject::connect(w->rootProfileName, &QLineEdit::editingFinished, [&finished] { ++finished; });
+    w.reset();
+    EXPECT_GE(finished, 1) << "the field finished its editing while the window went";
 }
 
 TEST(MainWindowStart, StartupProjectIsLoadedAndCalculatedOnce)

@@ -174,6 +174,30 @@ TEST(ProfileEditorWindow, ClicksOnPointsSetAndClearMarksButNotTheEnds)
     EXPECT_EQ(count4(e.d().oRootS), rootMarks);
 }
 
+// The selection's rings lie over the points they mark; a click there still
+// reaches the profile: it sets and clears a mark, and it sets the start point.
+TEST(ProfileEditorWindow, ClicksOnSelectedPointsReachTheProfile)
+{
+    EditorWindow e(naca4("2412", 61), naca4("0012", 61));
+    e.selectRootPoint(15);
+    Mouse(*e.w->plotORoot).click(Qt::LeftButton, e.rootPoint(15));
+    EXPECT_EQ(e.d().oRootS[15], kSyncPoint) << "a click on a selected point sets its mark";
+    EXPECT_TRUE(e.synchroRed());
+    e.screenshot("editor_selected_point_marked");
+    Mouse(*e.w->plotORoot).click(Qt::LeftButton, e.rootPoint(15));
+    EXPECT_EQ(e.d().oRootS[15], 0) << "and a second one clears it";
+    EXPECT_FALSE(e.synchroRed());
+
+    const Coords x = e.d().oRootX;
+    ASSERT_TRUE(e.menu(e.w->plotORoot, "Unselect all"));
+    e.selectRootPoint(20);
+    ASSERT_TRUE(e.menu(e.w->plotORoot, "Change start point"));
+    Mouse(*e.w->plotORoot).click(Qt::LeftButton, e.rootPoint(20));
+    EXPECT_FALSE(e.w->isSelectingStartPt) << "the choice is made, not left armed";
+    EXPECT_EQ(e.d().oRootX[0], x[20]);
+    EXPECT_EQ(e.d().oRootX[40], x[60]);
+}
+
 TEST(ProfileEditorWindow, StartPointChosenOnOnePlotMovesTheClickedProfileAndUndoes)
 {
     EditorWindow e(naca4("2412", 61), naca4("0012", 61));

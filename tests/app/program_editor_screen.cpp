@@ -1,15 +1,20 @@
 // The profile editor of the built program on a virtual X server: a root
 // point dragged with the X server's test pointer, the placed profile and the
-// program checked after. Runs under xvfb-run.
+// program checked after; and a first start whose message boxes leave the
+// screen once answered, imports that log no failure and a click on a
+// selected point. Runs under xvfb-run.
 #include "app/window_plots.hpp"
+#include "files/agreement.hpp"
 #include "files/project_file.hpp"
 #include "gcode/calculation_chain.hpp"
 #include "plots/my_plot_widget.hpp"
 #include "plots/plot_item.hpp"
 #include "plots/profile_drawing.hpp"
 #include "tests/files/settings_window.hpp"
+#include "tests/support/naca.hpp"
 
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include "tests/app/program_harness.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -81,6 +87,41 @@ plumex::test::SettingsWindow projectFrom(const fs::path& file)
     plumex::test::SettingsWindow s;
     plumex::getProjectFromFile(s.w, file);
     return s;
+}
+
+// Whether the X server shows the window (a window that is gone is not).
+bool viewable(const Display& display, Window w)
+{
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display.get(), w, &a) != 0 && a.map_state == IsViewable;
+}
+
+// A message box answered with Return once it was on screen: its window and
+// how it looked.
+struct AnsweredBox {
+    Window window;
+    QImage shot;
+};
+
+// Answers the box titled `title`; nothing when none came. Saves nothing, so
+// that it can run on a thread of its own (Qt's file plugins would take that
+// thread for Qt's main one).
+std::optional<AnsweredBox> answerBox(const Display& display, const std::string& title)
+{
+    const std::optional<Window> box = display.waitFor(title, std::chrono::seconds(30));
+    if (!box)
+        return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // first paint
+    AnsweredBox answered{*box, display.grab(*box)};
+    display.focus(*box);
+    TestInput(display.get(), *box).key(XK_Return);
+    return answered;
+}
+
+// The whole screen, saved as `name`.
+void screenShot(const Display& display, const std::string& name)
+{
+    display.grab(DefaultRootWindow(display.get())).save(QString::fromStdString(screenshotPath(name)));
 }
 
 } // namespace
@@ -163,6 +204,93 @@ TEST(AppProgram, ProfileDragEndToEnd)
     EXPECT_NE(withoutDateAndProject(programBefore), withoutDateAndProject(programAfter));
     EXPECT_EQ(withoutDateAndProject(programAfter), withoutDateAndProject(b.gcode));
     std::cout << "Screenshots of the profile drag: " << PLUMEX_SCREENSHOT_DIR << "/program_*.png\n";
+}
+
+// A first start: the agreement notice (Tk's box) answered with Return goes
+// from the X server; a tip drawn in millimetres is imported without a
+// failure in the error log; a click on a selected root point sets its
+// synchronisation mark; a "File error" box also goes once answered; and the
+// start writes no Qt warning about its attributes.
+TEST(AppProgram, FirstStartBoxesImportAndSelectedPointClick)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    fs::remove(inst.root / std::string(plumex::kAgreementFile));
+    const std::size_t k = 15;
+    {
+        const plumex::test::Airfoil tip = plumex::test::naca4("0012", 41);
+        std::ofstream mm(inst.root / "Profiles" / "tip_mm.dat");
+        mm << "NACA 0012 mm\n";
+        for (std::size_t i = 0; i < tip.x.size(); ++i)
+            mm << tip.x[i] * 120.0 << ' ' << tip.y[i] * 120.0 << '\n';
+    }
+    std::ofstream(inst.root / "Profiles" / "empty.dat") << "nothing here\n";
+
+    // The notice comes before the main window: answered from a connection
+    // of its own while the program starts.
+    std::optional<AnsweredBox> notice;
+    std::thread answering([&notice] {
+        const Display own;
+        notice = answerBox(own, std::string(plumex::kAgreementTitle));
+    });
+    ProgramRun run(inst, display);
+    answering.join();
+    ASSERT_TRUE(notice.has_value()) << "no agreement notice";
+    notice->shot.save(QString::fromStdString(screenshotPath("program_agreement.png")));
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    if (!run.takesTestInput())
+        GTEST_SKIP() << "the X server has no test extension";
+    screenShot(display, "program_after_agreement.png");
+    EXPECT_FALSE(viewable(display, notice->window)) << "the answered notice is still on screen";
+    EXPECT_TRUE(fs::exists(inst.root / std::string(plumex::kAgreementFile)));
+
+    const TestInput input = run.input();
+    FormGeometry form(run.grab().size());
+    Ui_MainWindow& ui = form.ui();
+    ASSERT_TRUE(importSamplePair(run, form, inst));
+    ASSERT_TRUE(
+        pressAndChoose(run, form, ui.pbSelectTipProfile, "Select tip profile", inst.root / "Profiles" / "tip_mm.dat"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const fs::path before = inst.root / "Projects" / "before.txt";
+    ASSERT_TRUE(pressAndChoose(run, form, ui.pbSaveProject, "Save project", before));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const plumex::test::SettingsWindow first = projectFrom(before);
+    EXPECT_EQ(first.form.value("cTip"), 120.0) << "the chord of the file in millimetres";
+    ASSERT_GT(first.core.data.oRootX.size(), k + 5);
+    ASSERT_EQ(first.core.data.oRootS[k], 0);
+
+    // Point k selected, then clicked: its mark is set.
+    input.click(form.tabOf(ui.plotORoot));
+    const QPoint p = rootPointOnScreen(form, first.core.data, k);
+    rootMenu(input, form, 1); // "Select / unselect"
+    rightDrag(input, p - QPoint(4, 4), p + QPoint(4, 4));
+    input.click(p);
+    run.shot("program_selected_point_clicked.png");
+    const fs::path after = inst.root / "Projects" / "after.txt";
+    ASSERT_TRUE(pressAndChoose(run, form, ui.pbSaveProject, "Save project", after));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const plumex::test::SettingsWindow second = projectFrom(after);
+    ASSERT_EQ(second.core.data.oRootS.size(), first.core.data.oRootS.size());
+    EXPECT_EQ(second.core.data.oRootS[k], 4) << "the click on the selected point set no mark";
+
+    // A file that holds no profile: its box goes too once answered.
+    input.click(form.tabOf(ui.pbSelectRootProfile));
+    input.click(form.centre(ui.pbSelectRootProfile));
+    ASSERT_TRUE(chooseInDialog(display, "Select root profile", (inst.root / "Profiles" / "empty.dat").string()));
+    const std::optional<AnsweredBox> error = answerBox(display, "File error");
+    ASSERT_TRUE(error.has_value()) << "no File error box";
+    error->shot.save(QString::fromStdString(screenshotPath("program_file_error.png")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screenShot(display, "program_after_file_error.png");
+    EXPECT_FALSE(viewable(display, error->window)) << "the answered box is still on screen";
+
+    EXPECT_EQ(run.closeAnsweringYes(std::chrono::seconds(10)).code.value_or(-1), 0);
+    const std::string errLog = inst.errLog();
+    EXPECT_EQ(errLog.find("failed"), std::string::npos) << errLog;
+    EXPECT_EQ(errLog.find("AA_EnableHighDpiScaling"), std::string::npos) << errLog;
+    std::cout << "Screenshots of the first start: " << PLUMEX_SCREENSHOT_DIR << "/program_*.png\n";
 }
 
 } // namespace plumex::test::program

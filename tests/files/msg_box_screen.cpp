@@ -1,11 +1,19 @@
 // MsgBox on a real Tk display (run under a virtual X server): every style's
-// icon, buttons and answer, with the buttons pressed through Tk itself.
+// icon, buttons and answer, with the buttons pressed through Tk itself; and
+// after each box, what the X server itself shows (a connection of its own,
+// not Tk's bookkeeping).
 #include "files/msg_box.hpp"
 #include "files/tk/msg_box_tk.hpp"
 
 #include <gtest/gtest.h>
 
 #include <tcl.h>
+
+// Xlib last: its macros clash with GoogleTest's names.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
 
 #include <cstdlib>
 #include <string>
@@ -30,10 +38,29 @@ proc ::test::press {button {tries 0}} {
     foreach child [winfo children $w] {
         if {[winfo class $child] eq "TButton"} { lappend buttons [winfo name $child] }
     }
-    set ::test::seen [list [wm title $w] [$w.msg cget -text] [$w.bitmap cget -image] $buttons]
+    set ::test::seen [list [wm title $w] [$w.msg cget -text] [$w.bitmap cget -image] $buttons [wm frame $w]]
     $w.$button invoke
 }
 )tcl";
+
+// Whether the X server shows the window: asked on a connection of the
+// test's own, so only what Tk has really sent counts. A window that no
+// longer exists is not shown.
+int ignoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
+bool viewableOnServer(unsigned long window)
+{
+    ::Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        ADD_FAILURE() << "no X display";
+        return false;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    XWindowAttributes a{};
+    const bool viewable = XGetWindowAttributes(d, static_cast<Window>(window), &a) != 0 && a.map_state == IsViewable;
+    XCloseDisplay(d);
+    return viewable;
+}
 
 std::string evalScript(const std::string& script)
 {
@@ -51,7 +78,8 @@ protected:
         evalScript("set ::test::seen {}");
     }
     void press(const std::string& button) { evalScript("after 0 [list ::test::press " + button + "]"); }
-    // What the last box showed: 0 title, 1 message, 2 icon, 3 buttons.
+    // What the last box showed: 0 title, 1 message, 2 icon, 3 buttons,
+    // 4 its top-level X window.
     std::string seen(int field) { return evalScript("lindex $::test::seen " + std::to_string(field)); }
     void expectNoWindowLeft()
     {
@@ -59,6 +87,11 @@ protected:
         EXPECT_EQ(evalScript("wm state ."), "withdrawn");
         EXPECT_EQ(evalScript("winfo ismapped ."), "0");
         EXPECT_EQ(evalScript("winfo children ."), "");
+        // The X server agrees: neither the box nor the hidden window shows.
+        if (const std::string box = seen(4); !box.empty()) {
+            EXPECT_FALSE(viewableOnServer(std::stoul(box, nullptr, 16))) << "the answered box is still on screen";
+        }
+        EXPECT_FALSE(viewableOnServer(std::stoul(evalScript("wm frame ."), nullptr, 16)));
     }
 };
 

@@ -89,6 +89,13 @@ TEST_F(CurveTest, ClickGoesToTheTopmostCurveWithASymbolThere)
     mouse.click(Qt::LeftButton, pixelOf(plot, 50, 40));
     EXPECT_EQ(spyAbove.count(), 1);
     EXPECT_EQ(spyBelow.count(), 1);
+
+    // So do symbols that only show, drawn over everything.
+    Curve* rings = plot.plotItem().plot({50}, {40}, {.symbol = Symbol::Circle, .takesClicks = false});
+    QSignalSpy spyRings(rings, &Curve::sigPointsClicked);
+    mouse.click(Qt::LeftButton, pixelOf(plot, 50, 40));
+    EXPECT_EQ(spyRings.count(), 0);
+    EXPECT_EQ(spyBelow.count(), 2);
 }
 
 TEST_F(CurveTest, DragIsNoClick)

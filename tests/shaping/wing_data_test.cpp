@@ -12,6 +12,27 @@ TEST(WingData, AddSynchroPointsMarksTheFirstSmallestX)
     EXPECT_EQ(addSynchroPoints({0}, {5}), Codes{4});
 }
 
+TEST(WingData, CompleteSynchroCodesFillsEmptiedCodesAndMarksTheEnds)
+{
+    WingData d;
+    d.oRootX = {1, 0.5, 0, 0.5, 1};
+    d.oRootY = {0, 1, 0, -1, 0};
+    d.oTipX = {1, 0, 1};
+    d.oTipY = {0, 0, 0};
+    d.oTipS = {0, 4, 0};
+    ASSERT_TRUE(completeSynchroCodes(d));
+    EXPECT_EQ(d.oRootS, (Codes{4, 0, 4, 0, 4}));
+    EXPECT_EQ(d.oTipS, (Codes{4, 4, 4}));
+    EXPECT_EQ(d.oRootSynchroCount, 3);
+    EXPECT_EQ(d.oTipSynchroCount, 3);
+
+    // A profile of one point: nothing is done.
+    d.oTipX = {1}, d.oTipY = {0}, d.oTipS.clear(), d.oRootS.clear();
+    EXPECT_FALSE(completeSynchroCodes(d));
+    EXPECT_TRUE(d.oRootS.empty());
+    EXPECT_EQ(d.oRootSynchroCount, 3);
+}
+
 TEST(WingData, InitDataEmptiesEveryListButKeepsTheStartUpSettings)
 {
     WingData d;
