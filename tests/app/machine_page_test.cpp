@@ -573,10 +573,9 @@ TEST(MachineAdapter, TheMessagePaneSaysWhyACutStopped)
          "mygrbl: Line 4 has 130 characters, more than the controller can take (127). Stream stopped.", "Idle"},
         {"a controller error", program, [](GrblEmulator& e) { e.setReply("G1 X2 Y1 Z1 A1 F100", "error:22"); },
          [](GrblEmulator&) {},
-         "error:22 at line 3: G1 X2 Y1 Z1 A1 F100. Firmware reported error. Halting. Press Reset to continue.",
-         "Idle"},
-        {"the cable pulled", program, [](GrblEmulator& e) { e.setSilent(true); },
-         [](GrblEmulator& e) { e.unplug(); }, "Error 3 Unable to read UART", "Connection lost"},
+         "error:22 at line 3: G1 X2 Y1 Z1 A1 F100. Firmware reported error. Halting. Press Reset to continue.", "Idle"},
+        {"the cable pulled", program, [](GrblEmulator& e) { e.setSilent(true); }, [](GrblEmulator& e) { e.unplug(); },
+         "Error 3 Unable to read UART", "Connection lost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

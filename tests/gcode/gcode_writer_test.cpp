@@ -256,9 +256,8 @@ TEST_F(GcodeWriter, LongHeaderTextsKeepTheirEndWithinTheControllersLineLength)
          "(Profiles : ..." + std::string(97, 'r') + "END, NACA 0012)",
          "(Machine : ..." + std::string(108, 'm') + "tail)", "(Foam : ..." + std::string(111, 'm') + "tail)"},
         {"two long names share the room", "w.txt", std::string(90, 'r') + "R", std::string(90, 't') + "T", "c",
-         "(Project : w.txt)",
-         "(Profiles : ..." + std::string(52, 'r') + "R, ..." + std::string(52, 't') + "T)", "(Machine : c)",
-         "(Foam : c)"},
+         "(Project : w.txt)", "(Profiles : ..." + std::string(52, 'r') + "R, ..." + std::string(52, 't') + "T)",
+         "(Machine : c)", "(Foam : c)"},
     };
     const std::string shortProgram = write(smallPath());
     for (const Case& c : cases) {
@@ -268,7 +267,8 @@ TEST_F(GcodeWriter, LongHeaderTextsKeepTheirEndWithinTheControllersLineLength)
         EXPECT_EQ(lineStarting(text, "(Project"), c.projectLine);
         EXPECT_EQ(lineStarting(text, "(Profiles"), c.profilesLine);
         EXPECT_EQ(lineStarting(text, "(Machine"), c.machineLine);
-        EXPECT_EQ(lineStarting(text, "(Hot wire"), "(Hot wire:" + c.machineLine.substr(std::string("(Machine :").size()));
+        EXPECT_EQ(lineStarting(text, "(Hot wire"),
+                  "(Hot wire:" + c.machineLine.substr(std::string("(Machine :").size()));
         EXPECT_EQ(lineStarting(text, "(Foam"), c.foamLine);
         for (const std::string& line : lines(text))
             EXPECT_LE(line.size(), 127u) << line;
