@@ -2,6 +2,7 @@
 
 #include "machine/console.hpp"
 #include "machine/event_text.hpp"
+#include "machine/stream_notices.hpp"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -160,6 +161,10 @@ void Grbl::shutdown()
 void Grbl::my_callback(const std::string& eventstring, const EventValues& data)
 {
     consoleLine(callbackLine(eventstring, data));
+    // Why a stream stopped or was refused reaches the pane too, not only the
+    // console log.
+    if (std::optional<std::string> notice = streamStopNotice(eventstring, data))
+        queue.put(std::move(*notice));
     const int connection = connection_.load();
     if (eventstring == "on_stateupdate") {
         const std::vector<std::string> texts = eventValueTexts(data);

@@ -2,7 +2,9 @@
 // the controller link. It owns the controller engine and is its only event
 // handler; it turns the machine page's buttons into commands and the
 // engine's events into the status text, the six read-outs, the button states
-// and the controller messages of the message pane.
+// and the controller messages of the message pane, with the reason whenever
+// a stream stops early or is refused (a controller error and the halt it
+// holds until Reset, a line too long, a lost port).
 //
 // Threads: the operations run on the thread that calls them (the GUI thread
 // for the buttons, the command thread for its "Connect" and "Disconnect").

@@ -56,6 +56,11 @@ std::string writeGcode(const GcodeSettings& s, const Coords& GX, const Coords& D
 // through the approach and return points; the spar program (`sparFlag` true)
 // rises 5 mm above the working origin instead, before and after the cut.
 //
+// The header's texts (project file, profile, machine, wire and foam names)
+// keep printable ASCII only, and are cut to their end, behind "...", where
+// the line would pass the 127 characters the controller takes; the moves and
+// the user's lines are written as they are.
+//
 // Fewer than two points give the empty text. Throws CalcError, with no text,
 // for lists of different lengths, paths of two to five points, axis letters
 // that are not four distinct letters of X Y Z A B C U V W, and any position

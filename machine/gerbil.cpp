@@ -318,7 +318,18 @@ void Gerbil::_iface_write(const std::string& data)
 void Gerbil::softreset()
 {
     consoleLine("write x18");
-    writeStraight("\x18");
+    {
+        // The controller drops what it holds: no line of the program goes
+        // after the reset, and no stream runs until its banner.
+        std::lock_guard lock(streamLock);
+        job_.dropUntaken();
+        job_.awaitingBanner = true;
+    }
+    if (writeStraight("\x18") == 0) {
+        // Nothing went out: no banner will answer.
+        std::lock_guard lock(streamLock);
+        job_.awaitingBanner = false;
+    }
 }
 
 void Gerbil::abort()

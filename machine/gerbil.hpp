@@ -72,7 +72,9 @@ public:
     // frees the oldest count and writes what now fits.
 
     // Loads the lines and runs the job; refused with the event "Not possible
-    // to stream when not connected" while not connected.
+    // to stream when not connected" while not connected, and with an error
+    // record between a soft reset and the controller's banner (a soft reset
+    // also drops the lines of the job not written yet).
     void stream(const std::string& text);
     // Loads the lines (split at "\n") without running the job.
     void write(const std::string& text);
@@ -139,6 +141,8 @@ private:
     void _stream(LaterEvents& later);
     void setLineNumber(int value, LaterEvents& later);
     void runLocked(std::optional<int> line_number, LaterEvents& later);
+    // True, with an error record, while a soft reset waits for its banner.
+    bool refusedBeforeBanner();
     // A command line outside the program: counted in the pending list so
     // that its answer is not taken for a program line's.
     void writeCommand(const std::string& data);

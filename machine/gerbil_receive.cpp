@@ -4,7 +4,6 @@
 #include "machine/gerbil.hpp"
 #include "machine/received_line.hpp"
 
-#include <algorithm>
 #include <exception>
 
 namespace plumex {
@@ -116,10 +115,11 @@ void Gerbil::_onboot_init()
         job_._rx_buffer_fill.clear();
         job_._rx_buffer_backlog.clear();
         job_._rx_buffer_backlog_line_number.clear();
-        job_.endStream();
         // A reset cancels the program: its untaken lines are dropped, so
         // that the next stream never resumes a cut where it stopped.
-        job_._current_line_nr = std::max(job_._current_line_nr, job_.buffer_size);
+        job_.dropUntaken();
+        job_.endStream();
+        job_.awaitingBanner = false;
     }
     _clear_queue();
     std::lock_guard lock(statusMutex_);

@@ -8,6 +8,7 @@
 // job control are raised once it is released.
 #include "machine/gerbil.hpp"
 #include "machine/line_cutter.hpp"
+#include "machine/stream_notices.hpp"
 #include "shaping/line_breaks.hpp"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ bool Gerbil::refuseOverlongLine()
     // come, and drop the rest of the program behind it.
     logger_.error(name_ + ": Line " + std::to_string(job_._current_line_nr) + " has " + std::to_string(length)
                   + " characters, more than the controller can take (" + std::to_string(job_._rx_buffer_size - 1)
-                  + "). Stream stopped.");
+                  + "). " + std::string(kStreamStopped));
     job_._current_line_sent = true;
     job_._current_line_nr = std::max(job_._current_line_nr, job_.buffer_size);
     job_._streaming_src_end_reached = true;
@@ -144,7 +145,7 @@ bool Gerbil::refuseOverlongLine()
 void Gerbil::_send_current_line()
 {
     if (job_._error) {
-        logger_.error("Firmware reported error. Halting.");
+        logger_.error(std::string(kFirmwareHalting));
         job_._streaming_src_end_reached = true;
         job_.streaming_complete = true;
         return;
@@ -255,6 +256,8 @@ void Gerbil::stream(const std::string& text)
     LaterEvents later;
     {
         std::lock_guard lock(streamLock);
+        if (refusedBeforeBanner())
+            return;
         _load_lines_into_buffer(text);
         runLocked(std::nullopt, later);
     }
@@ -266,9 +269,22 @@ void Gerbil::job_run(std::optional<int> line_number)
     LaterEvents later;
     {
         std::lock_guard lock(streamLock);
+        if (refusedBeforeBanner())
+            return;
         runLocked(line_number, later);
     }
     emitAll(later);
+}
+
+bool Gerbil::refusedBeforeBanner()
+{
+    if (!job_.awaitingBanner)
+        return false;
+    // Refused rather than kept: a banner that never comes must not send
+    // these lines at some later start of the controller.
+    logger_.error(name_ + ": " + std::string(kStreamRefused)
+                  + " the controller has not started again since its reset. Try again.");
+    return true;
 }
 
 void Gerbil::runLocked(std::optional<int> line_number, LaterEvents& later)

@@ -2,6 +2,7 @@
 // buffer, all guarded by the engine's stream lock.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct JobState {
     bool _streaming_enabled = true;
     bool _error = false;
     bool _incremental_streaming = false;
+    // A soft reset went out and the controller's banner has not come back:
+    // what it is sent now would reach it after the reset, so no stream runs.
+    bool awaitingBanner = false;
 
     std::vector<std::string> buffer_stash;
     int buffer_size_stash = 0;
@@ -41,6 +45,16 @@ struct JobState {
         _error = false;
         _current_line.clear();
         _current_line_sent = true;
+    }
+
+    // Drops the lines not taken yet, and the taken one still waiting for
+    // room: none of them is written any more.
+    void dropUntaken()
+    {
+        _current_line_nr = std::max(_current_line_nr, buffer_size);
+        _current_line.clear();
+        _current_line_sent = true;
+        _streaming_src_end_reached = true;
     }
 
     // The number under which a command written outside the program (an

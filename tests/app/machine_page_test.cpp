@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -484,6 +485,36 @@ TEST(MachineAdapter, CutHandsTheChosenProgramOver)
     EXPECT_EQ(page.grbl().engine().jobState().buffer.back(), "");
 }
 
+// `count` cut lines of about 20 characters: a few fill the controller's
+// receive buffer.
+std::string cutLines(int count)
+{
+    std::string program;
+    for (int i = 0; i < count; ++i)
+        program += "G1 X" + std::to_string(i) + " Y1 Z1 A1 F100\n";
+    return program;
+}
+
+// A cut of 20 lines running, its rest waiting for room, then Cancel pressed;
+// the controller answers nothing and holds its banner back. The lines
+// written before the reset.
+std::size_t cancelRunningCut(Page& page, GrblEmulator& emulator)
+{
+    MainWindow& w = *page.w;
+    emulator.setSilent(true);
+    emulator.setQuietReset(true);
+    w.cbCutType->setCurrentIndex(0);
+    w.core().data.gcode = cutLines(20);
+    clickShown(w, "pbCut");
+    emulator.setStatus("<Run|MPos:0.000,0.000,0.000,0.000|FS:100,0>");
+    EXPECT_TRUE(page.waitStatus("Run"));
+    EXPECT_TRUE(emulator.sync());
+    const std::size_t written = emulator.lines().size();
+    EXPECT_LT(written, 20u) << "part of the cut waits for room";
+    clickShown(w, "pbCutCancel");
+    return written;
+}
+
 // The user cancels a cut while the controller's "ok" to a line is on its
 // way: the soft reset has emptied the controller, and no line of the
 // cancelled program may follow it (the controller would run it, or answer
@@ -494,20 +525,7 @@ TEST(MachineAdapter, NoLineOfTheCancelledProgramFollowsTheReset)
     Page page;
     MainWindow& w = *page.w;
     ASSERT_TRUE(page.connectTo(emulator));
-    emulator.setSilent(true);
-    emulator.setQuietReset(true);
-    std::string program;
-    for (int i = 0; i < 20; ++i)
-        program += "G1 X" + std::to_string(i) + " Y1 Z1 A1 F100\n";
-    w.cbCutType->setCurrentIndex(0);
-    w.core().data.gcode = program;
-    clickShown(w, "pbCut");
-    emulator.setStatus("<Run|MPos:0.000,0.000,0.000,0.000|FS:100,0>");
-    ASSERT_TRUE(page.waitStatus("Run"));
-    ASSERT_TRUE(emulator.sync());
-    const std::size_t written = emulator.lines().size();
-
-    clickShown(w, "pbCutCancel");
+    const std::size_t written = cancelRunningCut(page, emulator);
     ASSERT_TRUE(emulator.sync());
     // The answer to the first line, then a message: once the message is in
     // the pane, the engine has handled the answer.
@@ -527,6 +545,129 @@ TEST(MachineAdapter, NoLineOfTheCancelledProgramFollowsTheReset)
     clickShown(w, "pbCut");
     ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() >= before + 20; }));
     EXPECT_EQ(linesFrom(emulator, before).front(), "G1 X0 Y1 Z1 A1 F100");
+}
+
+bool paneHas(MainWindow& w, const QString& text, int ms = 20000)
+{
+    return QTest::qWaitFor([&] { return w.teMsgBox->toPlainText().contains(text); }, ms);
+}
+
+// A cut that stops before its end says why in the message pane, in the
+// console's words: a line the controller cannot take, an error it reports,
+// the cable pulled.
+TEST(MachineAdapter, TheMessagePaneSaysWhyACutStopped)
+{
+    const std::string program = cutLines(30);
+    const std::string tooLong = "(" + std::string(128, 'c') + ")";
+    using Step = std::function<void(GrblEmulator&)>;
+    struct Case {
+        const char* name;
+        std::string program;
+        Step before, after;
+        QString pane;
+        QString status;
+    };
+    const Case cases[] = {
+        {"a line too long", "G1 X0\nG1 X1\nG1 X2\n" + tooLong + "\n" + program, [](GrblEmulator&) {},
+         [](GrblEmulator&) {},
+         "mygrbl: Line 4 has 130 characters, more than the controller can take (127). Stream stopped.", "Idle"},
+        {"a controller error", program, [](GrblEmulator& e) { e.setReply("G1 X2 Y1 Z1 A1 F100", "error:22"); },
+         [](GrblEmulator&) {},
+         "error:22 at line 3: G1 X2 Y1 Z1 A1 F100. Firmware reported error. Halting. Press Reset to continue.", "Idle"},
+        {"the cable pulled", program, [](GrblEmulator& e) { e.setSilent(true); }, [](GrblEmulator& e) { e.unplug(); },
+         "Error 3 Unable to read UART", "Connection lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrblEmulator emulator;
+        Page page;
+        MainWindow& w = *page.w;
+        ASSERT_TRUE(page.connectTo(emulator));
+        c.before(emulator);
+        w.cbCutType->setCurrentIndex(0);
+        w.core().data.gcode = c.program;
+        clickShown(w, "pbCut");
+        c.after(emulator);
+        EXPECT_TRUE(paneHas(w, c.pane)) << w.teMsgBox->toPlainText().toStdString();
+        EXPECT_TRUE(page.waitStatus(c.status));
+        EXPECT_FALSE(emulator.overflowed());
+        for (const std::string& line : emulator.lines())
+            EXPECT_NE(line, "G1 X29 Y1 Z1 A1 F100") << "nothing behind the stop";
+    }
+}
+
+// An error the controller reports (here Home on a machine without homing)
+// holds back every later stream until Reset, and the pane says so each time.
+TEST(MachineAdapter, AControllerErrorHaltsEveryStreamUntilReset)
+{
+    GrblEmulator emulator;
+    emulator.setReply("$H", "error:5");
+    Page page;
+    MainWindow& w = *page.w;
+    ASSERT_TRUE(page.connectTo(emulator));
+    w.gCodeLetters->setText("XYAZ");
+    clickShown(w, "pbHome");
+    ASSERT_TRUE(paneHas(w, "error:5. Firmware reported error. Halting. Press Reset to continue."))
+        << w.teMsgBox->toPlainText().toStdString();
+
+    const std::size_t seen = emulator.lines().size();
+    for (const char* jog : {"pbMoveUp", "pbStartHeating"}) {
+        const int before = w.teMsgBox->toPlainText().count("Halting. Press Reset to continue.");
+        clickShown(w, jog);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return w.teMsgBox->toPlainText().count("Halting. Press Reset to continue.") == before + 1; }, 20000))
+            << jog;
+        ASSERT_TRUE(emulator.sync());
+        EXPECT_EQ(emulator.lines().size(), seen) << jog << " went out: " << emulator.lines().back();
+    }
+    EXPECT_TRUE(w.teMsgBox->toPlainText().endsWith("\nFirmware reported error. Halting. Press Reset to continue."));
+
+    clickShown(w, "pbReset");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.grbl().engine().jobState()._error; }, 20000));
+    clickShown(w, "pbMoveUp");
+    ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() >= seen + 4; }));
+    EXPECT_EQ(linesFrom(emulator, seen), (std::vector<std::string>{"G21", "G91", "G94", "G00 Y10.0Z10.0"}))
+        << "only the new jog, once reset";
+}
+
+// Between Cancel and the controller's banner a jog, heating or cut is
+// refused with a word in the pane, and no line of the cancelled cut goes
+// out; after the banner the next jog goes out alone.
+TEST(MachineAdapter, AStreamBeforeTheResetsBannerIsRefusedAloud)
+{
+    GrblEmulator emulator;
+    Page page;
+    MainWindow& w = *page.w;
+    ASSERT_TRUE(page.connectTo(emulator));
+    w.gCodeLetters->setText("XYAZ");
+    const std::size_t written = cancelRunningCut(page, emulator);
+    // The controller is idle again; its banner has not come yet.
+    emulator.setStatus("<Idle|MPos:0.000,0.000,0.000,0.000|FS:0,0>");
+    ASSERT_TRUE(page.waitStatus("Idle"));
+    for (const char* button : {"pbMoveUp", "pbStartHeating"})
+        clickShown(w, button);
+    clickShown(w, "pbCut");
+    // Answers to lines sent before the reset, still on their way, make room.
+    emulator.send("ok\r\nok\r\n[MSG:answered]\r\n");
+    ASSERT_TRUE(paneHas(w, "[MSG:answered]"));
+    ASSERT_TRUE(emulator.sync());
+    EXPECT_EQ(emulator.lines().size(), written) << "a line went out after the reset: " << emulator.lines().back();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.teMsgBox->toPlainText().count("mygrbl: Stream refused: the controller has not started again "
+                                                   "since its reset. Try again.")
+                == 3;
+        },
+        20000))
+        << w.teMsgBox->toPlainText().toStdString();
+
+    emulator.setSilent(false);
+    // The banner, then a message that the banner's boot handling comes before.
+    emulator.send(std::string("\r\n") + GrblEmulator::kBanner + "\r\n\r\n[MSG:booted]\r\n");
+    ASSERT_TRUE(paneHas(w, "[MSG:booted]"));
+    clickShown(w, "pbMoveUp");
+    ASSERT_TRUE(emulator.waitFor([&] { return emulator.lines().size() >= written + 4; }));
+    EXPECT_EQ(linesFrom(emulator, written), (std::vector<std::string>{"G21", "G91", "G94", "G00 Y10.0Z10.0"}));
 }
 
 TEST(MachineLink, PortListKeptGoneOrEmptyAndThePresenceField)

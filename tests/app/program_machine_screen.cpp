@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +81,155 @@ int countFrom(const std::string& log, const std::string& text, std::size_t from)
     return n;
 }
 
+// The tests' build of the program with the sample pair, connected on its
+// machine page to the grblHAL simulator (twenty times real time).
+class SimulatorPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!display.get())
+            GTEST_SKIP() << "no X display: run under xvfb-run";
+        std::string why;
+        sim = plumex::test::startSimulator(why, "20");
+        if (!sim)
+            GTEST_SKIP() << why;
+        writeMachineProject(inst, sim->port(), true);
+        run = std::make_unique<ProgramRun>(inst, display);
+        ASSERT_TRUE(run->window.has_value()) << "no window titled " << kTitle;
+        if (!run->takesTestInput())
+            GTEST_SKIP() << "the X server has no test extension";
+        form = std::make_unique<FormGeometry>(run->grab().size(), false);
+        click(ui().pbConnect);
+        ASSERT_TRUE(
+            waitUntil([&] { return log().find("data=Idle, (") != std::string::npos; }, std::chrono::seconds(60)))
+            << (sim->ended().empty() ? log() : sim->ended());
+    }
+
+    Ui_MainWindow& ui() { return form->ui(); }
+    std::string log() const { return inst.outLog(); }
+    int banners() const { return countFrom(log(), "data=Grbl 1.1f", 0); }
+    // The widget's tab made current, then the widget clicked.
+    void click(QWidget* widget) const
+    {
+        run->input().click(form->tabOf(widget));
+        run->input().click(form->centre(widget));
+    }
+    // Reset (or Cancel) pressed, and the controller's banner back.
+    bool resetBy(QWidget* button) const
+    {
+        const int before = banners();
+        click(button);
+        return waitUntil([&] { return banners() > before; }, std::chrono::seconds(20));
+    }
+    // The machine page with its message pane saved as `name`, once the
+    // pane's tick has run.
+    void shotOfThePane(const std::string& name) const
+    {
+        run->input().click(form->tabOf(form->ui().teMsgBox));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::cout << "Screenshot: " << run->shot(name) << "\n";
+    }
+
+    Display display;
+    std::unique_ptr<plumex::test::SimulatorOnPty> sim;
+    Installation inst{PLUMEX_MACHINE_PROGRAM};
+    std::unique_ptr<ProgramRun> run;
+    std::unique_ptr<FormGeometry> form;
+};
+
 } // namespace
+
+// Home on a machine without homing: the controller answers error:5. The
+// pane says so, every later jog is held back (and the pane says so again)
+// until Reset; then the jog goes out and is answered.
+TEST_F(SimulatorPage, AControllerErrorShowsInThePaneAndHaltsUntilReset)
+{
+    const auto pane = [&] {
+        run->input().click(form->tabOf(ui().teMsgBox));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return run->grab().copy(form->rect(ui().teMsgBox));
+    };
+    const QImage connected = pane();
+    std::size_t from = log().size();
+    click(ui().pbHome);
+    ASSERT_TRUE(
+        waitUntil([&] { return log().find("event=on_error", from) != std::string::npos; }, std::chrono::seconds(20)))
+        << log().substr(from);
+    EXPECT_NE(log().find("data=error:5, unknown, -1", from), std::string::npos) << log().substr(from);
+
+    from = log().size();
+    click(ui().pbMoveUp);
+    click(ui().pbStartHeating);
+    EXPECT_TRUE(waitUntil([&] { return countFrom(log(), "Firmware reported error. Halting.", from) >= 2; },
+                          std::chrono::seconds(20)))
+        << log().substr(from);
+    EXPECT_NE(pane(), connected) << "the pane says nothing of the error";
+    shotOfThePane("machine_simulator_error_halted.png");
+    EXPECT_EQ(countFrom(log(), "event=on_write", from), 0) << "a held-back line went out";
+
+    ASSERT_TRUE(resetBy(ui().pbReset));
+    from = log().size();
+    click(ui().pbMoveUp);
+    EXPECT_TRUE(waitUntil([&] { return countFrom(log(), "event=on_write", from) >= 4; }, std::chrono::seconds(20)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(log().find("event=on_error", from), std::string::npos) << log().substr(from);
+    EXPECT_EQ(log().find("Halting", from), std::string::npos);
+    const Exit exit = run->closeAnsweringYes(std::chrono::seconds(0));
+    EXPECT_EQ(exit.code.value_or(-1), 0);
+}
+
+// A project in a deep folder: its path would make the header's project line
+// longer than the controller takes. The program keeps every line within 127
+// characters (the path keeps its end) and the cut goes past the header. A
+// user's own start line that is too long stops the cut at once, and the pane
+// says why.
+TEST_F(SimulatorPage, EveryProgramLineFitsTheControllerAndALongUserLineIsShown)
+{
+    const fs::path projects = inst.root / "Projects";
+    const std::size_t deep = std::max<std::size_t>(10, 140 - projects.string().size());
+    const fs::path project = projects / std::string(deep, 'd') / "wing.txt";
+    fs::create_directories(project.parent_path());
+    ASSERT_GE(project.string().size(), 130u);
+    ASSERT_TRUE(pressAndChoose(*run, *form, ui().pbSaveProject, "Save project", project));
+    ASSERT_TRUE(waitUntil([&] { return fs::is_regular_file(project); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pressAndChoose(*run, *form, ui().pbUploadProject, "Select project file", project));
+    const fs::path gcodeFile = inst.root / "GCode" / "deep.nc";
+    ASSERT_TRUE(pressAndChoose(*run, *form, ui().pbSaveGcode, "Save Gcode", gcodeFile));
+    ASSERT_TRUE(waitUntil([&] { return fs::is_regular_file(gcodeFile); }, std::chrono::seconds(10)));
+    const std::vector<std::string> program = programLines(readFile(gcodeFile));
+    for (const std::string& line : program)
+        EXPECT_LE(line.size(), 127u) << line;
+    EXPECT_TRUE(contains(program, "(Project : ..." + project.string().substr(project.string().size() - 112) + ")"))
+        << "the project line keeps the path's end";
+
+    // The cut goes out up to its pause (M0 waits for the machine's button),
+    // then Reset cancels it.
+    const auto pause = std::find(program.begin(), program.end(), "M0");
+    ASSERT_NE(pause, program.end());
+    std::size_t from = log().size();
+    click(ui().pbCut);
+    EXPECT_TRUE(
+        waitUntil([&] { return countFrom(log(), "event=on_write", from) > static_cast<int>(pause - program.begin()); },
+                  std::chrono::seconds(60)))
+        << log().substr(from).substr(0, 8000);
+    EXPECT_EQ(log().find("Stream stopped", from), std::string::npos);
+    ASSERT_TRUE(resetBy(ui().pbReset));
+
+    // A user start line of 130 characters, typed into the machine settings.
+    click(ui().gCodeStart1);
+    run->input().type("(" + std::string(128, 'c') + ")");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    from = log().size();
+    click(ui().pbCut);
+    EXPECT_TRUE(
+        waitUntil([&] { return log().find("Stream stopped.", from) != std::string::npos; }, std::chrono::seconds(20)))
+        << log().substr(from);
+    EXPECT_NE(log().find("mygrbl: Line ", from), std::string::npos);
+    EXPECT_EQ(countFrom(log(), "event=on_write", from), 0);
+    shotOfThePane("machine_simulator_line_too_long.png");
+    const Exit exit = run->closeAnsweringYes(std::chrono::seconds(10));
+    EXPECT_EQ(exit.code.value_or(-1), 0);
+}
 
 // The user's road on the machine page of the tests' build: connect to the
 // controller emulator, unlock, see the status in the read-outs, jog, heat,

@@ -101,6 +101,19 @@ protected:
         return readFile(PLUMEX_TEST_DATA_DIR "/gcode/wing_program.nc");
     }
 
+    // The project file, the profile names, and one text for the machine,
+    // wire and foam descriptions.
+    void setHeaderTexts(const std::string& project, const std::string& root, const std::string& tip,
+                        const std::string& machine)
+    {
+        w.data.lastProjectFileName = project;
+        w.data.nameRoot = root;
+        w.data.nameTip = tip;
+        fields.setText("tName", machine);
+        fields.setText("mHotWire", machine);
+        fields.setText("mName", machine);
+    }
+
     test::FakeFields fields;
     CoreWindow w{fields};
 };
@@ -204,12 +217,7 @@ TEST_F(GcodeWriter, HeaderTextsCannotBreakTheCommentOrTheStream)
         {"raw \x84 byte", "raw  byte"},
     };
     for (const Case& c : cases) {
-        w.data.lastProjectFileName = c.name;
-        w.data.nameRoot = c.name;
-        w.data.nameTip = c.name;
-        fields.setText("tName", c.name);
-        fields.setText("mHotWire", c.name);
-        fields.setText("mName", c.name);
+        setHeaderTexts(c.name, c.name, c.name, c.name);
         const std::string text = write(smallPath());
         const std::string clean = c.written;
         EXPECT_EQ(lineStarting(text, "(Project"), "(Project : " + clean + ")") << c.name;
@@ -218,6 +226,62 @@ TEST_F(GcodeWriter, HeaderTextsCannotBreakTheCommentOrTheStream)
         EXPECT_EQ(lineStarting(text, "(Hot wire"), "(Hot wire: " + clean + ")");
         EXPECT_EQ(lineStarting(text, "(Foam"), "(Foam : " + clean + ")");
         EXPECT_EQ(text.find('\r'), std::string::npos);
+    }
+}
+
+// The controller takes lines of 127 characters at most: a longer one stops
+// the cut. A long project path (116 characters make the project line 128)
+// or name keeps its end, the file name; nothing else changes.
+TEST_F(GcodeWriter, LongHeaderTextsKeepTheirEndWithinTheControllersLineLength)
+{
+    const std::string folder = "/home/pilot/" + std::string(200, 'f') + "/";
+    const std::string file = "wing_root.txt";
+    const std::string path116 = folder.substr(0, 116 - file.size()) + file;
+    struct Case {
+        const char* name;
+        std::string project, root, tip, machine;
+        std::string projectLine, profilesLine, machineLine, foamLine;
+    };
+    const std::string p115 = path116.substr(1);
+    const Case cases[] = {
+        {"115 characters fit", p115, "NACA 2412", "NACA 0012", "CNC", "(Project : " + p115 + ")",
+         "(Profiles : NACA 2412, NACA 0012)", "(Machine : CNC)", "(Foam : CNC)"},
+        {"116 characters are cut", path116, "NACA 2412", "NACA 0012", "CNC",
+         "(Project : ..." + path116.substr(path116.size() - 112) + ")", "(Profiles : NACA 2412, NACA 0012)",
+         "(Machine : CNC)", "(Foam : CNC)"},
+        {"parentheses removed before measuring", "(" + p115 + ")", "a", "b", "c", "(Project : " + p115 + ")",
+         "(Profiles : a, b)", "(Machine : c)", "(Foam : c)"},
+        {"a long root name leaves the tip whole", "w.txt", std::string(150, 'r') + "END", "NACA 0012",
+         std::string(300, 'm') + "tail", "(Project : w.txt)",
+         "(Profiles : ..." + std::string(97, 'r') + "END, NACA 0012)",
+         "(Machine : ..." + std::string(108, 'm') + "tail)", "(Foam : ..." + std::string(111, 'm') + "tail)"},
+        {"two long names share the room", "w.txt", std::string(90, 'r') + "R", std::string(90, 't') + "T", "c",
+         "(Project : w.txt)", "(Profiles : ..." + std::string(52, 'r') + "R, ..." + std::string(52, 't') + "T)",
+         "(Machine : c)", "(Foam : c)"},
+    };
+    const std::string shortProgram = write(smallPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHeaderTexts(c.project, c.root, c.tip, c.machine);
+        const std::string text = write(smallPath());
+        EXPECT_EQ(lineStarting(text, "(Project"), c.projectLine);
+        EXPECT_EQ(lineStarting(text, "(Profiles"), c.profilesLine);
+        EXPECT_EQ(lineStarting(text, "(Machine"), c.machineLine);
+        EXPECT_EQ(lineStarting(text, "(Hot wire"),
+                  "(Hot wire:" + c.machineLine.substr(std::string("(Machine :").size()));
+        EXPECT_EQ(lineStarting(text, "(Foam"), c.foamLine);
+        for (const std::string& line : lines(text))
+            EXPECT_LE(line.size(), 127u) << line;
+        // Every other line as with short texts.
+        const auto keep = [](const std::string& program) {
+            std::vector<std::string> out;
+            for (const std::string& line : lines(program))
+                if (!line.starts_with("(Project") && !line.starts_with("(Profiles") && !line.starts_with("(Machine")
+                    && !line.starts_with("(Hot wire") && !line.starts_with("(Foam"))
+                    out.push_back(line);
+            return out;
+        };
+        EXPECT_EQ(keep(text), keep(shortProgram));
     }
 }
 
