@@ -153,8 +153,13 @@ double SplineBasis(double u, int i, int k, const double* t)
     return a + b;
 }
 
-void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
-                   std::int32_t pathId)
+namespace {
+
+// Knots that never decrease: the spans of the knot vector are ordered, so
+// the span that holds u is found by a search and only the p + 1 functions
+// whose support holds u can be non-zero.
+void sampleOrderedKnots(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                        std::int32_t pathId)
 {
     const int p = degree;
     const auto m = static_cast<std::ptrdiff_t>(knots.size());
@@ -212,6 +217,64 @@ void SampleBSpline(PathList& list, int degree, std::span<const double> knots, st
         list.append(x, y, pathId);
     }
     list.append(controls[static_cast<std::size_t>(n) - 1].x, controls[static_cast<std::size_t>(n) - 1].y, pathId);
+}
+
+// Any knot vector: the recursion bottom-up over every index, each value
+// computed term by term as SplineBasis does, so that knots that decrease
+// somewhere (several spans may then hold u) give the recursion's result.
+void sampleAnyKnots(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                    std::int32_t pathId)
+{
+    const int p = degree;
+    const auto m = static_cast<std::ptrdiff_t>(knots.size());
+    const auto n = static_cast<std::ptrdiff_t>(controls.size());
+    const double* t = knots.data();
+    // w[i]: the function of index i at the order reached so far.
+    std::vector<double> w(static_cast<std::size_t>(m), 0.0);
+    const double total = 100.0 * static_cast<double>(n);
+    for (double s = 0.0; s < total; s += 1.0) {
+        double u = s * t[m - 1] / (total - 1.0);
+        if (s == total - 1.0)
+            u -= kSplineEndStep;
+        for (std::ptrdiff_t i = 0; i + 1 < m; ++i)
+            w[static_cast<std::size_t>(i)] = t[i] <= u && u < t[i + 1] ? 1.0 : 0.0;
+        for (int k = 2; k <= p + 1; ++k) {
+            for (std::ptrdiff_t i = 0; i + k < m; ++i) {
+                double a = 0.0;
+                double b = 0.0;
+                if (t[i + k - 1] - t[i] > 0.0)
+                    a = (u - t[i]) / (t[i + k - 1] - t[i]) * w[static_cast<std::size_t>(i)];
+                if (t[i + k] - t[i + 1] > 0.0)
+                    b = (t[i + k] - u) / (t[i + k] - t[i + 1]) * w[static_cast<std::size_t>(i) + 1];
+                w[static_cast<std::size_t>(i)] = a + b;
+            }
+        }
+        double x = 0.0;
+        double y = 0.0;
+        for (std::ptrdiff_t j = 0; j < n; ++j) {
+            x += w[static_cast<std::size_t>(j)] * controls[static_cast<std::size_t>(j)].x;
+            y += w[static_cast<std::size_t>(j)] * controls[static_cast<std::size_t>(j)].y;
+        }
+        if (w[static_cast<std::size_t>(n) - 1] == 0.0 && x == 0.0 && y == 0.0) {
+            x = controls[0].x;
+            y = controls[0].y;
+        }
+        list.append(x, y, pathId);
+    }
+    list.append(controls[static_cast<std::size_t>(n) - 1].x, controls[static_cast<std::size_t>(n) - 1].y, pathId);
+}
+
+} // namespace
+
+bool KnotsNeverDecrease(std::span<const double> knots) { return std::is_sorted(knots.begin(), knots.end()); }
+
+void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                   std::int32_t pathId)
+{
+    if (KnotsNeverDecrease(knots))
+        sampleOrderedKnots(list, degree, knots, controls, pathId);
+    else
+        sampleAnyKnots(list, degree, knots, controls, pathId);
 }
 
 } // namespace ferrovec

@@ -257,5 +257,38 @@ TEST(CurveSampling, BSplinesMatchThePlainRecursionExactly)
     }
 }
 
+TEST(CurveSampling, BSplinesWithKnotsGoingDownMatchThePlainRecursion)
+{
+    std::mt19937 random(12);
+    std::uniform_real_distribution<double> coordinate(-50, 50);
+    std::uniform_int_distribution<int> degrees(0, 5);
+    std::uniform_int_distribution<int> counts(1, 9);
+    std::uniform_int_distribution<int> steps(-2, 4);
+    int unordered = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int p = degrees(random);
+        const int n = counts(random);
+        std::vector<Point2> controls;
+        for (int i = 0; i < n; ++i)
+            controls.push_back({coordinate(random), coordinate(random)});
+        // Steps of a quarter, some of them back, some of them none (ties).
+        std::vector<double> knots;
+        double k = trial % 3 == 0 ? -1.0 : 0.0;
+        for (int i = 0; i < p + 1 + n; ++i) {
+            knots.push_back(k);
+            k += steps(random) * 0.25;
+        }
+        unordered += KnotsNeverDecrease(knots) ? 0 : 1;
+        const auto fast = bspline(p, knots, controls);
+        const auto slow = referenceBSpline(p, knots, controls);
+        ASSERT_EQ(fast.size(), slow.size());
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_EQ(fast[i].x, slow[i].x) << "trial " << trial << " sample " << i;
+            ASSERT_EQ(fast[i].y, slow[i].y) << "trial " << trial << " sample " << i;
+        }
+    }
+    EXPECT_GT(unordered, 200);
+}
+
 } // namespace
 } // namespace ferrovec
