@@ -107,7 +107,7 @@ const std::vector<ReadCase> kReadCases = {
      "label.plt",
      "IN;PU0,0;PD400,0;LBPLUG IN\x03;PA400,400;",
      3,
-     {{0, 0, 'D', " A"}, {10, 0, 'D', " A"}, {10, 10, 'D', " A"}},
+     {{10, 10, 'D', " A"}, {10, 0, 'D', " A"}, {0, 0, 'D', " A"}},
      10,
      10},
     {"plotter: a label ends at the terminator DT chose",
