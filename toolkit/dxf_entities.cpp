@@ -427,7 +427,7 @@ constexpr std::int32_t kMaxKnots = kMaxControlPoints + kMaxSplineDegree + 1;
 
 // Knots that decrease somewhere are evaluated over the whole knot vector
 // for every sample: beyond this many basis values the spline adds nothing.
-constexpr double kMaxUnorderedBasisValues = 2e8;
+constexpr double kMaxUnorderedBasisValues = 2e7;
 
 // Knot values are finite numbers as read; the limit keeps a spline whose
 // knots decrease within a bounded time.

@@ -270,9 +270,9 @@ TEST_F(DxfReader, SplinesWhoseKnotsGoDown)
     for (const PathNode& n : r.nodes)
         ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y));
     EXPECT_EQ(r.nodes[400].x, 4);
-    // 700 control points stay within the evaluation's reach (800 do not,
+    // 220 control points stay within the evaluation's reach (230 do not,
     // below).
-    EXPECT_EQ(read(drawing(unorderedSpline(700))).nodes.size(), 70001u);
+    EXPECT_EQ(read(drawing(unorderedSpline(220))).nodes.size(), 22001u);
 }
 
 TEST_F(DxfReader, MalformedSplinesGiveNothingAndReadNoFurther)
@@ -310,7 +310,7 @@ TEST_F(DxfReader, MalformedSplinesGiveNothingAndReadNoFurther)
              std::string s = spline(3, knots, four);
              return s.replace(s.find(" 71\n3\n"), 6, " 71\n99\n");
          }()},
-        {"knots going down, too many to evaluate over the whole knot vector", unorderedSpline(800)},
+        {"knots going down, too many to evaluate over the whole knot vector", unorderedSpline(230)},
     };
     for (const auto& c : cases) {
         const Read r = read(drawing(c.entity + line(0, 0, 1, 1)));
