@@ -24,6 +24,8 @@ void showLibraryMissing() { MsgBox("DLL error", std::string(ferrovecLibraryName(
 
 // The export by name from the library at `path`. The library stays loaded
 // for the rest of the run; a later load by the same path finds it again.
+// Callers call it through the function types of ferrovec_abi.h, which carry
+// the library's calling convention (standard call in a 32-bit build).
 void* boundExport(const std::string& path, const char* name)
 {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

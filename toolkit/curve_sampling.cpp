@@ -153,65 +153,120 @@ double SplineBasis(double u, int i, int k, const double* t)
     return a + b;
 }
 
-void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
-                   std::int32_t pathId)
+namespace {
+
+// One step of the recursion: the function of index i and order k from the
+// two of order k - 1 (indices i and i + 1), each term only where its
+// knot difference is positive, term by term as SplineBasis does.
+double basisStep(double u, std::ptrdiff_t i, int k, const double* t, double lower, double upper)
+{
+    double a = 0.0;
+    double b = 0.0;
+    if (t[i + k - 1] - t[i] > 0.0)
+        a = (u - t[i]) / (t[i + k - 1] - t[i]) * lower;
+    if (t[i + k] - t[i + 1] > 0.0)
+        b = (t[i + k] - u) / (t[i + k] - t[i + 1]) * upper;
+    return a + b;
+}
+
+// The 100 n samples and the last control point. `evaluate(u, point,
+// lastBasis)` sums the control points weighted by their basis values at u
+// into `point` and gives the last control point's value; a sample outside
+// every knot span (nothing summed) is the first control point.
+template <class Evaluate>
+void sampleBSpline(PathList& list, std::span<const double> knots, std::span<const Point2> controls, std::int32_t pathId,
+                   Evaluate evaluate)
+{
+    const double total = 100.0 * static_cast<double>(controls.size());
+    for (double s = 0.0; s < total; s += 1.0) {
+        double u = s * knots.back() / (total - 1.0);
+        if (s == total - 1.0)
+            u -= kSplineEndStep;
+        Point2 point;
+        double lastBasis = 0.0;
+        evaluate(u, point, lastBasis);
+        if (lastBasis == 0.0 && point.x == 0.0 && point.y == 0.0)
+            point = controls.front();
+        list.append(point.x, point.y, pathId);
+    }
+    list.append(controls.back().x, controls.back().y, pathId);
+}
+
+// Knots that never decrease: the spans of the knot vector are ordered, so
+// the span that holds u is found by a search, and only the p + 1 functions
+// whose support holds u can be non-zero: the recursion is evaluated
+// bottom-up over them alone. w[r] is the function of index span - p + r.
+void sampleOrderedKnots(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                        std::int32_t pathId)
 {
     const int p = degree;
     const auto m = static_cast<std::ptrdiff_t>(knots.size());
     const auto n = static_cast<std::ptrdiff_t>(controls.size());
     const double* t = knots.data();
-    // The basis values of one sample: w[r] is the function of index
-    // span - p + r. Only the p + 1 functions whose support holds u can be
-    // non-zero, so the Cox-de Boor recursion is evaluated bottom-up over
-    // them alone, term by term as SplineBasis does.
     std::vector<double> w(static_cast<std::size_t>(p) + 2);
-    const double total = 100.0 * static_cast<double>(n);
-    for (double s = 0.0; s < total; s += 1.0) {
-        double u = s * t[m - 1] / (total - 1.0);
-        if (s == total - 1.0)
-            u -= kSplineEndStep;
-
-        double x = 0.0;
-        double y = 0.0;
-        double lastBasis = 0.0;
+    sampleBSpline(list, knots, controls, pathId, [&](double u, Point2& point, double& lastBasis) {
         const std::ptrdiff_t span = std::upper_bound(t, t + m, u) - t - 1;
-        if (span >= 0 && span < m - 1) {
-            std::fill(w.begin(), w.end(), 0.0);
-            w[static_cast<std::size_t>(p)] = 1.0;
-            for (int k = 2; k <= p + 1; ++k) {
-                for (int r = 0; r <= p; ++r) {
-                    const std::ptrdiff_t i = span - p + r;
-                    if (i < 0 || i + k > m - 1) {
-                        w[static_cast<std::size_t>(r)] = 0.0;
-                        continue;
-                    }
-                    double a = 0.0;
-                    double b = 0.0;
-                    if (t[i + k - 1] - t[i] > 0.0)
-                        a = (u - t[i]) / (t[i + k - 1] - t[i]) * w[static_cast<std::size_t>(r)];
-                    if (t[i + k] - t[i + 1] > 0.0)
-                        b = (t[i + k] - u) / (t[i + k] - t[i + 1]) * w[static_cast<std::size_t>(r) + 1];
-                    w[static_cast<std::size_t>(r)] = a + b;
-                }
-            }
+        if (span < 0 || span >= m - 1)
+            return;
+        std::fill(w.begin(), w.end(), 0.0);
+        w[static_cast<std::size_t>(p)] = 1.0;
+        for (int k = 2; k <= p + 1; ++k) {
             for (int r = 0; r <= p; ++r) {
-                const std::ptrdiff_t j = span - p + r;
-                if (j < 0 || j >= n)
-                    continue;
-                const double basis = w[static_cast<std::size_t>(r)];
-                x += basis * controls[static_cast<std::size_t>(j)].x;
-                y += basis * controls[static_cast<std::size_t>(j)].y;
-                if (j == n - 1)
-                    lastBasis = basis;
+                const std::ptrdiff_t i = span - p + r;
+                const auto at = static_cast<std::size_t>(r);
+                w[at] = i < 0 || i + k > m - 1 ? 0.0 : basisStep(u, i, k, t, w[at], w[at + 1]);
             }
         }
-        if (lastBasis == 0.0 && x == 0.0 && y == 0.0) {
-            x = controls[0].x;
-            y = controls[0].y;
+        for (int r = 0; r <= p; ++r) {
+            const std::ptrdiff_t j = span - p + r;
+            if (j < 0 || j >= n)
+                continue;
+            const double basis = w[static_cast<std::size_t>(r)];
+            point.x += basis * controls[static_cast<std::size_t>(j)].x;
+            point.y += basis * controls[static_cast<std::size_t>(j)].y;
+            if (j == n - 1)
+                lastBasis = basis;
         }
-        list.append(x, y, pathId);
-    }
-    list.append(controls[static_cast<std::size_t>(n) - 1].x, controls[static_cast<std::size_t>(n) - 1].y, pathId);
+    });
+}
+
+// Any knot vector: the recursion bottom-up over every index, so that knots
+// that decrease somewhere (several spans may then hold u) give the
+// recursion's result. w[i] is the function of index i at the order reached.
+void sampleAnyKnots(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                    std::int32_t pathId)
+{
+    const int p = degree;
+    const auto m = static_cast<std::ptrdiff_t>(knots.size());
+    const double* t = knots.data();
+    std::vector<double> w(static_cast<std::size_t>(m), 0.0);
+    sampleBSpline(list, knots, controls, pathId, [&](double u, Point2& point, double& lastBasis) {
+        for (std::ptrdiff_t i = 0; i + 1 < m; ++i)
+            w[static_cast<std::size_t>(i)] = t[i] <= u && u < t[i + 1] ? 1.0 : 0.0;
+        for (int k = 2; k <= p + 1; ++k)
+            for (std::ptrdiff_t i = 0; i + k < m; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                w[at] = basisStep(u, i, k, t, w[at], w[at + 1]);
+            }
+        for (std::size_t j = 0; j < controls.size(); ++j) {
+            point.x += w[j] * controls[j].x;
+            point.y += w[j] * controls[j].y;
+        }
+        lastBasis = w[controls.size() - 1];
+    });
+}
+
+} // namespace
+
+bool KnotsNeverDecrease(std::span<const double> knots) { return std::is_sorted(knots.begin(), knots.end()); }
+
+void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
+                   std::int32_t pathId)
+{
+    if (KnotsNeverDecrease(knots))
+        sampleOrderedKnots(list, degree, knots, controls, pathId);
+    else
+        sampleAnyKnots(list, degree, knots, controls, pathId);
 }
 
 } // namespace ferrovec

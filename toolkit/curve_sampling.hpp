@@ -46,13 +46,17 @@ ArcGeometry BulgeArc(Point2 start, Point2 end, double bulge);
 // One Bezier segment of degree 1 (one point), 2 (three) or 3 (four).
 void SampleBezierSegment(PathList& list, int degree, const Point2* points, std::int32_t pathId);
 
+// True when no knot is below the one before it.
+bool KnotsNeverDecrease(std::span<const double> knots);
+
 // The B-spline basis function of order k (degree k - 1) for index i at u,
 // by the Cox-de Boor recursion; t[i .. i + k] must exist.
 double SplineBasis(double u, int i, int k, const double* t);
 
 // 100 n + 1 points of the non-rational B-spline of degree `degree` with the
-// knots and the n control points; requires knots.size() == degree + 1 + n,
-// n >= 1 and non-decreasing knots (the caller checks).
+// knots and the n control points; requires knots.size() == degree + 1 + n
+// and n >= 1 (the caller checks). Any finite knots: where they decrease the
+// recursion is evaluated over the whole knot vector for every sample.
 void SampleBSpline(PathList& list, int degree, std::span<const double> knots, std::span<const Point2> controls,
                    std::int32_t pathId);
 

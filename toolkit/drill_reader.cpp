@@ -72,11 +72,13 @@ void readLine(char* line, DrillState& state, PathList& list)
         state.firstCoordinateLine = false;
         adjustFactor(line, state);
     }
+    // A coordinate that is no number (inf, nan, hexadecimal, beyond a
+    // double) gives no hit: the line is skipped.
     const auto x = scanCoordinate(line + 1);
-    if (!x || *x->end != 'Y')
+    if (!x || !x->usable || *x->end != 'Y')
         return;
     const auto y = scanCoordinate(x->end + 1);
-    if (!y || state.hit == std::numeric_limits<std::int32_t>::max())
+    if (!y || !y->usable || state.hit == std::numeric_limits<std::int32_t>::max())
         return;
     const double hitX = x->value * state.factor;
     const double hitY = y->value * state.factor;

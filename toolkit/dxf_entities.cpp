@@ -425,12 +425,18 @@ constexpr std::int32_t kMaxSplineDegree = 25;
 constexpr std::int32_t kMaxControlPoints = 10'000;
 constexpr std::int32_t kMaxKnots = kMaxControlPoints + kMaxSplineDegree + 1;
 
-bool usableKnots(std::span<const double> knots)
+// Knots that decrease somewhere are evaluated over the whole knot vector
+// for every sample: beyond this many basis values the spline adds nothing.
+constexpr double kMaxUnorderedBasisValues = 2e7;
+
+// Knot values are finite numbers as read; the limit keeps a spline whose
+// knots decrease within a bounded time.
+bool splineWithinReach(std::span<const double> knots, std::int32_t degree, std::int32_t controlCount)
 {
-    for (std::size_t i = 0; i < knots.size(); ++i)
-        if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
-            return false;
-    return true;
+    if (KnotsNeverDecrease(knots))
+        return true;
+    const double samples = 100.0 * controlCount;
+    return samples * static_cast<double>(knots.size()) * (degree + 1) <= kMaxUnorderedBasisValues;
 }
 
 // SPLINE: Bezier segments from the control points (flag 8 clear) or a
@@ -534,7 +540,7 @@ void EntityPass::readSpline()
     if ((flags & 8) != 0 && !malformed && haveKnots && haveControls && controlCount >= 1
         && knotCount == degree + 1 + controlCount) {
         const std::span<const double> knotSpan(knots.data(), static_cast<std::size_t>(knotCount));
-        if (usableKnots(knotSpan))
+        if (splineWithinReach(knotSpan, degree, controlCount))
             SampleBSpline(list_, degree, knotSpan,
                           std::span<const Point2>(controls.data(), static_cast<std::size_t>(controlCount)), id);
     }

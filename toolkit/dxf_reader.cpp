@@ -2,6 +2,7 @@
 
 #include "toolkit/dxf_read_state.hpp"
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/record_range.hpp"
 
 #include <cstring>
 #include <memory>
@@ -66,7 +67,8 @@ void readBlock(DxfReadState& state, DxfBlock& working)
         switch (code) {
         case 2:
             working.name.assign(in.raw());
-            if (working.name.front() == '$')
+            // A name line that starts with a zero byte reads as empty.
+            if (!working.name.empty() && working.name.front() == '$')
                 working.name.clear();
             break;
         case 8:
@@ -93,6 +95,25 @@ void readBlock(DxfReadState& state, DxfBlock& working)
     working.position = in.position();
     if (working.position >= 0 && state.blocks.size() < DxfReadState::kTableRoom)
         state.blocks.push_back(working);
+}
+
+// An entity with a point that the records cannot carry (a coordinate beyond
+// the float range, or one that a block's scale carried there or made no
+// number) is left out whole rather than handed out as infinity.
+void dropUncarriedEntities(PathList& list)
+{
+    for (PathNode* node = list.first(); node != nullptr;) {
+        bool fits = true;
+        PathNode* after = node;
+        for (; after != nullptr && after->pathId == node->pathId; after = after->next)
+            fits = fits && fitsPointRecord(after->x, after->y);
+        if (fits) {
+            node = after;
+            continue;
+        }
+        while (node != after)
+            node = list.erase(node);
+    }
 }
 
 } // namespace
@@ -122,6 +143,7 @@ std::int32_t ReadDxf(const char* fileName, PathList& list, char* comment)
             }
         }
     }
+    dropUncarriedEntities(list);
     return list.empty() ? 0 : 1;
 }
 

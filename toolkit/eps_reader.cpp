@@ -75,8 +75,10 @@ private:
     // `word` ends in a zero byte in its buffer.
     void word(std::string_view word)
     {
+        // Only a decimal number is a number: a word that merely starts like
+        // one ("info", "nanotube", "0x10", "1e999") sets the count back.
         const auto number = scanCoordinate(word.data());
-        if (number) {
+        if (number && number->usable) {
             if (count_ < kSlots)
                 slots_[count_++] = number->value;
             else

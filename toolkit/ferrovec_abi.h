@@ -34,6 +34,18 @@ extern "C" {
 #define FERROVEC_API
 #endif
 
+/* The calling convention of the exports: in a 32-bit process the called
+ * function removes its arguments from the stack (standard call); a 64-bit
+ * process has one convention. It is part of the function types below, so
+ * the library's definitions, which follow these declarations, and every
+ * pointer a loader binds through those types carry it. Version alone is a
+ * plain C function. On ELF the names stay undecorated. */
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+#define FERROVEC_CALL __attribute__((stdcall))
+#else
+#define FERROVEC_CALL
+#endif
+
 FERROVEC_STATIC_ASSERT(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the point records are little-endian");
 
 /* 16-byte point record. Cde: "P" then "U" (pen up), "D" (pen down) or "C"
@@ -203,22 +215,23 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
  * the address of a variable holding the address of the caller's
  * descriptor; a text the address of a variable holding the address of a
  * zero-terminated 8-bit string. */
-typedef int32_t FerrovecReadFn(SafeArray* const* table, const char* const* fileName, float* xMin, float* xMax,
-                               float* yMin, float* yMax, char* const* comment);
-typedef int32_t FerrovecWriteFn(SafeArray* const* table, const char* const* fileName, char* const* comment);
-typedef int32_t FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* second, const char* const* fileName,
-                                  const float* zHeight);
-typedef int32_t FerrovecOffsetFn(SafeArray* const* table, const float* tolerance, const float* distance,
-                                 const uint32_t* overlap);
-typedef int32_t FerrovecOrganizeFn(SafeArray* const* table);
+typedef int32_t FERROVEC_CALL FerrovecReadFn(SafeArray* const* table, const char* const* fileName, float* xMin,
+                                             float* xMax, float* yMin, float* yMax, char* const* comment);
+typedef int32_t FERROVEC_CALL FerrovecWriteFn(SafeArray* const* table, const char* const* fileName,
+                                              char* const* comment);
+typedef int32_t FERROVEC_CALL FerrovecWrite3DFn(SafeArray* const* first, SafeArray* const* second,
+                                                const char* const* fileName, const float* zHeight);
+typedef int32_t FERROVEC_CALL FerrovecOffsetFn(SafeArray* const* table, const float* tolerance, const float* distance,
+                                               const uint32_t* overlap);
+typedef int32_t FERROVEC_CALL FerrovecOrganizeFn(SafeArray* const* table);
 typedef int32_t FerrovecVersionFn(void);
-typedef int32_t FerrovecSoudeFn(void* first, void* second);
+typedef int32_t FERROVEC_CALL FerrovecSoudeFn(void* first, void* second);
 /* Text to outlines: text and face name in the 8-bit code page; style bit 0
  * italic, bit 1 bold. */
-typedef int32_t FerrovecTextFn(SafeArray* const* table, const char* const* text, const char* const* faceName,
-                               const float* spacing, const int32_t* style);
-typedef int32_t FerrovecCleanFn(SafeArray* const* table, const float* tolerance);
-typedef int32_t FerrovecSmoothFn(SafeArray* const* table);
+typedef int32_t FERROVEC_CALL FerrovecTextFn(SafeArray* const* table, const char* const* text,
+                                             const char* const* faceName, const float* spacing, const int32_t* style);
+typedef int32_t FERROVEC_CALL FerrovecCleanFn(SafeArray* const* table, const float* tolerance);
+typedef int32_t FERROVEC_CALL FerrovecSmoothFn(SafeArray* const* table);
 
 /* 16-byte family */
 FERROVEC_API FerrovecReadFn LireFichier;

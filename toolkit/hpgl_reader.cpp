@@ -55,14 +55,53 @@ bool readWholeNumber(const char* text, const char* stop, const char*& end, std::
     return true;
 }
 
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool startsName(const char* p, const char* stop, const char (&name)[3])
+{
+    return p[0] == name[0] && p + 1 != stop && p[1] == name[1];
+}
+
 // IN as a command of its own: at the start of the text or after a ";" or
-// white space, so that the letters of a label's text lift no pen.
+// white space.
 bool startsInitialise(const char* text, const char* p, const char* stop)
 {
-    if (*p != 'I' || p + 1 == stop || p[1] != 'N')
-        return false;
-    return p == text || p[-1] == ';' || isNumberBlank(p[-1]);
+    return startsName(p, stop, "IN") && (p == text || p[-1] == ';' || isNumberBlank(p[-1]));
 }
+
+// LB or DT where a command can start: not right after another capital (so
+// also after a number or after the terminator of a label before).
+bool startsLabelCommand(const char* text, const char* p, const char* stop, const char (&name)[3])
+{
+    return startsName(p, stop, name) && (p == text || !isCapital(p[-1]));
+}
+
+// A label's text: from LB up to its terminator (ETX unless DT chose
+// another). Its letters are scanned like any others, but an IN among them
+// lifts no pen.
+struct Label {
+    static constexpr char kEndOfText = '\x03';
+    bool open = false;
+    char terminator = kEndOfText;
+
+    // Called for every byte at `p`; true while the byte belongs to a label.
+    bool holds(const char* text, const char* p, const char* stop)
+    {
+        if (open) {
+            if (*p == terminator)
+                open = false;
+            return true;
+        }
+        if (startsLabelCommand(text, p, stop, "DT")) {
+            // DT alone or DT; gives ETX back; DTc makes c the terminator.
+            const char c = p + 2 != stop ? p[2] : '\0';
+            terminator = c == ';' || c == '\0' ? kEndOfText : c;
+        } else if (startsLabelCommand(text, p, stop, "LB")) {
+            open = true;
+        }
+        return false;
+    }
+};
 
 std::int32_t nextPath(std::int32_t counter)
 {
@@ -108,13 +147,15 @@ std::int32_t ReadHpglText(const char* text, std::size_t size, PathList& list)
     Plotter plotter{list};
     Scan state = Scan::Idle;
     const char* stop = text + size;
+    Label label;
     const char* p = text;
     while (p != stop && *p != '\0') {
         const char c = *p;
+        const bool inLabel = label.holds(text, p, stop);
         if (c == 'P') {
             state = Scan::Command;
             plotter.nextIsX = true;
-        } else if (state == Scan::Idle && startsInitialise(text, p, stop)) {
+        } else if (state == Scan::Idle && !inLabel && startsInitialise(text, p, stop)) {
             // IN puts the plotter into its initial state, pen up: what a
             // file draws after it starts where it says, not at the origin.
             plotter.penDown = false;

@@ -225,9 +225,13 @@ TEST(CurveSampling, KnotsThatDoNotStartAtZeroGiveTheFirstControlPoint)
     EXPECT_NE(p[267].x, 5);
 }
 
-TEST(CurveSampling, BSplinesMatchThePlainRecursionExactly)
+// 300 random splines of degree 0 to 5 with 1 to 9 control points and the
+// knots that `knotsOf(random, trial, p, n)` makes, sampled exactly as the
+// plain recursion gives them.
+template <class KnotsOf>
+void expectThePlainRecursion(unsigned seed, KnotsOf knotsOf)
 {
-    std::mt19937 random(11);
+    std::mt19937 random(seed);
     std::uniform_real_distribution<double> coordinate(-50, 50);
     std::uniform_int_distribution<int> degrees(0, 5);
     std::uniform_int_distribution<int> counts(1, 9);
@@ -237,7 +241,21 @@ TEST(CurveSampling, BSplinesMatchThePlainRecursionExactly)
         std::vector<Point2> controls;
         for (int i = 0; i < n; ++i)
             controls.push_back({coordinate(random), coordinate(random)});
-        // Clamped, unclamped, with repeated inner knots, not starting at 0.
+        const std::vector<double> knots = knotsOf(random, trial, p, n);
+        const auto fast = bspline(p, knots, controls);
+        const auto slow = referenceBSpline(p, knots, controls);
+        ASSERT_EQ(fast.size(), slow.size());
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_EQ(fast[i].x, slow[i].x) << "trial " << trial << " sample " << i;
+            ASSERT_EQ(fast[i].y, slow[i].y) << "trial " << trial << " sample " << i;
+        }
+    }
+}
+
+TEST(CurveSampling, BSplinesMatchThePlainRecursionExactly)
+{
+    // Clamped, unclamped, with repeated inner knots, not starting at 0.
+    expectThePlainRecursion(11, [](std::mt19937& random, int trial, int p, int n) {
         std::vector<double> knots;
         double k = trial % 3 == 0 ? 1.5 : 0.0;
         for (int i = 0; i < p + 1 + n; ++i) {
@@ -247,14 +265,26 @@ TEST(CurveSampling, BSplinesMatchThePlainRecursionExactly)
         }
         if (knots.back() == 0)
             knots.back() = 1;
-        const auto fast = bspline(p, knots, controls);
-        const auto slow = referenceBSpline(p, knots, controls);
-        ASSERT_EQ(fast.size(), slow.size());
-        for (std::size_t i = 0; i < fast.size(); ++i) {
-            ASSERT_EQ(fast[i].x, slow[i].x) << "trial " << trial << " sample " << i;
-            ASSERT_EQ(fast[i].y, slow[i].y) << "trial " << trial << " sample " << i;
+        return knots;
+    });
+}
+
+TEST(CurveSampling, BSplinesWithKnotsGoingDownMatchThePlainRecursion)
+{
+    // Steps of a quarter, some of them back, some of them none (ties).
+    int unordered = 0;
+    expectThePlainRecursion(12, [&](std::mt19937& random, int trial, int p, int n) {
+        std::uniform_int_distribution<int> steps(-2, 4);
+        std::vector<double> knots;
+        double k = trial % 3 == 0 ? -1.0 : 0.0;
+        for (int i = 0; i < p + 1 + n; ++i) {
+            knots.push_back(k);
+            k += steps(random) * 0.25;
         }
-    }
+        unordered += KnotsNeverDecrease(knots) ? 0 : 1;
+        return knots;
+    });
+    EXPECT_GT(unordered, 200);
 }
 
 } // namespace

@@ -139,6 +139,23 @@ const std::string kCurves = lwpolyline({{0, 0, 0.5}, {20, 0, -1}, {30, 0, 2}, {4
 const std::string kCurveBlocks = block("PART", 0, 0, circle(0, 0, 3) + insert("PIN", 5, 0, 0.5, 45))
     + block("PIN", 1, 1, lwpolyline({{1, 1}, {3, 1}, {3, 2, 0.4}, {1, 2}}, true));
 
+// A BLOCK whose name line starts with a zero byte: its name reads as empty,
+// so it is not remembered, and the INSERT that names it adds nothing.
+const std::string kZeroNamedBlock = group(0, "BLOCK") + group(8, "0") + "  2\n" + std::string("\0$ZERO\n", 7)
+    + group(70, 0.0) + group(10, 0.0) + group(20, 0.0) + line(5, 5, 6, 6) + group(0, "ENDBLK") + group(8, "0");
+
+// Every record of the run finite and on the line y = x / 2.
+Check onHalfSlope(float xMax)
+{
+    return [xMax](const Outcome& o, Failures& f) {
+        for (const PointPLT& r : o.read.records)
+            if (!std::isfinite(r.X) || !std::isfinite(r.Y) || std::fabs(r.Y - r.X / 2) > 1e-4f)
+                f.push_back("record " + at(r));
+        if (o.read.xMax != xMax || o.read.yMax != xMax / 2)
+            f.push_back("bounds " + std::to_string(o.read.xMax) + " by " + std::to_string(o.read.yMax));
+    };
+}
+
 const std::vector<DrawingCase> kDrawingCases = {
     {"closed LWPOLYLINE square", drawing(lwpolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)), 5,
      expectPoints({{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}})},
@@ -178,6 +195,25 @@ const std::vector<DrawingCase> kDrawingCases = {
      0xf7d5a3d0babe8a53, true},
     {"curves, CR LF ends: the same records", drawing(kCurves, "", kCurveBlocks, true), 1910, nullptr,
      0xf7d5a3d0babe8a53},
+    {"a block name that starts with a zero byte", drawing(line(0, 0, 1, 1) + insert("", 0, 0), "", kZeroNamedBlock), 2,
+     expectPoints({{1, 1}, {0, 0}})},
+    // A coordinate beyond the float range, a block scaled beyond it and one
+    // scaled beyond the doubles: each entity is left out whole.
+    {"entities beyond the range of the records are left out",
+     drawing(line(0, 0, 1e39, 0) + line(1, 1, 3, 2) + insert("BIG", 0, 0, 1e300) + insert("HUGE", 0, 0, 1e300), "",
+             block("BIG", 0, 0, line(1, 1, 2, 2)) + block("HUGE", 0, 0, line(1e10, 1, 2, 2))),
+     2,
+     [](const Outcome& o, Failures& f) {
+         expectPoints({{2, 1}, {0, 0}})(o, f);
+         if (o.read.xMax != 2 || o.read.yMax != 1)
+             f.push_back("bounds " + std::to_string(o.read.xMax) + " by " + std::to_string(o.read.yMax));
+         if (o.seqResult != 2)
+             f.push_back("File2Seq result " + std::to_string(o.seqResult));
+     }},
+    // Knots 0 2 1 3: the recursion gives P0 for u below 1, then (3 - u) / 2
+    // times P1 down towards the origin, and P1 last.
+    {"a B-spline whose knots go down is sampled", drawing(spline(1, {0, 2, 1, 3}, {{0, 0}, {10, 5}})), 0,
+     onHalfSlope(10)},
     {"a binary drawing",
      std::string("AutoCAD Binary DXF\r\n\x1a\0\0SECTION\0\x02"
                  "ENTITIES\0",

@@ -249,6 +249,32 @@ TEST_F(DxfReader, Splines)
     EXPECT_EQ(closed.nodes[3].x, 0);
 }
 
+// A cubic B-spline of n control points whose knots go down once.
+std::string unorderedSpline(int n)
+{
+    std::vector<double> knots;
+    std::vector<Vertex> controls;
+    for (int i = 0; i < n + 4; ++i)
+        knots.push_back(i);
+    std::swap(knots[5], knots[6]);
+    for (int i = 0; i < n; ++i)
+        controls.push_back({static_cast<double>(i), static_cast<double>(i % 2)});
+    return spline(3, knots, controls);
+}
+
+TEST_F(DxfReader, SplinesWhoseKnotsGoDown)
+{
+    // Sampled like any other: 100 points per control point and the last.
+    const Read r = read(drawing(spline(3, {0, 0, 0, 0, 1, 0.5, 1, 1}, {{0, 0}, {1, 2}, {3, 2}, {4, 0}})));
+    ASSERT_EQ(r.nodes.size(), 401u);
+    for (const PathNode& n : r.nodes)
+        ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y));
+    EXPECT_EQ(r.nodes[400].x, 4);
+    // 220 control points stay within the evaluation's reach (230 do not,
+    // below).
+    EXPECT_EQ(read(drawing(unorderedSpline(220))).nodes.size(), 22001u);
+}
+
 TEST_F(DxfReader, MalformedSplinesGiveNothingAndReadNoFurther)
 {
     const std::vector<double> knots{0, 0, 0, 0, 1, 1, 1, 1};
@@ -284,7 +310,7 @@ TEST_F(DxfReader, MalformedSplinesGiveNothingAndReadNoFurther)
              std::string s = spline(3, knots, four);
              return s.replace(s.find(" 71\n3\n"), 6, " 71\n99\n");
          }()},
-        {"knots going down", spline(3, {0, 0, 0, 0, 1, 0.5, 1, 1}, four)},
+        {"knots going down, too many to evaluate over the whole knot vector", unorderedSpline(230)},
     };
     for (const auto& c : cases) {
         const Read r = read(drawing(c.entity + line(0, 0, 1, 1)));

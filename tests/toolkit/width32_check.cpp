@@ -12,6 +12,7 @@
 #include "tests/toolkit/offset_cases.hpp"
 #include "tests/toolkit/sequence_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
+#include "tests/toolkit/stack_check32.hpp"
 #include "tests/toolkit/text_cases.hpp"
 
 #include <clocale>
@@ -87,6 +88,13 @@ int main(int argc, char** argv)
     huge.cElements = 0x10000000u;
     tally.check("an allocation whose size overflows is refused",
                 SafeArrayAllocData(&huge) == SAFEARRAY_E_OUTOFMEMORY && huge.pvData == nullptr);
+    if (lib.loaded()) {
+        // Standard call: each export removes its arguments from the stack.
+        const auto moved = ferrovec::test::exportsThatMoveTheStack(lib);
+        for (const std::string& fault : moved)
+            std::printf("FAILED %s\n", fault.c_str());
+        tally.check("every export but Version removes its arguments from the stack", moved.empty());
+    }
     if (lib.loaded() && lib.lireFichier && lib.ecrireFichier && lib.ecrireFichier3D && lib.version) {
         tally.check("Version is 64", lib.version() == 64);
         SafeArray* hugeRef = &huge;
