@@ -15,48 +15,6 @@ bool meet(const PathNode* a, const PathNode* b)
     return std::fabs(a->x - b->x) < kJoinTolerance && std::fabs(a->y - b->y) < kJoinTolerance;
 }
 
-double squaredDistance(const PathNode* a, const PathNode* b)
-{
-    const double dx = b->x - a->x;
-    const double dy = b->y - a->y;
-    return dx * dx + dy * dy;
-}
-
-// Squared distance from `p` to the segment a-c (|a-c| > 0).
-double squaredDistanceToSegment(const PathNode* p, const PathNode* a, const PathNode* c)
-{
-    const double ex = c->x - a->x;
-    const double ey = c->y - a->y;
-    double u = ((p->x - a->x) * ex + (p->y - a->y) * ey) / (ex * ex + ey * ey);
-    if (u < 0.0)
-        u = 0.0;
-    if (u > 1.0)
-        u = 1.0;
-    const double dx = p->x - (a->x + u * ex);
-    const double dy = p->y - (a->y + u * ey);
-    return dx * dx + dy * dy;
-}
-
-// Unlinks `node`, an inner node of `path`, and releases it.
-void dropNode(PathNode* node)
-{
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
-    delete node;
-}
-
-// Drops the nodes strictly between `from` and `to`, synchronisation points
-// excepted.
-void dropBetween(PathNode* from, PathNode* to)
-{
-    for (PathNode* node = from->next; node != to;) {
-        PathNode* following = node->next;
-        if (node->flag != 4)
-            dropNode(node);
-        node = following;
-    }
-}
-
 // The paths of a chain by the grid cells of their end points. Cells are
 // twice the joining tolerance wide, so that two meeting ends lie in the same
 // or in neighbouring cells; ends that are no finite numbers meet nothing.
@@ -185,58 +143,6 @@ void ReversePath(PathRecord& path)
     }
     std::swap(path.first, path.last);
     path.shoelaceSum = -path.shoelaceSum;
-}
-
-void SimplifyPath(PathRecord& path, double tolerance)
-{
-    const double t2 = tolerance * tolerance;
-    PathNode* anchor = path.first;
-    if (anchor == nullptr || anchor->next == nullptr)
-        return;
-    if (anchor->next == path.last) {
-        PathNode* b = path.last;
-        if (squaredDistance(anchor, b) < t2 && b->flag != 4) {
-            anchor->next = nullptr;
-            path.last = anchor;
-            delete b;
-        }
-        return;
-    }
-    PathNode* end = anchor->next->next;
-    bool allInside = false;
-    while (end != nullptr) {
-        bool moved = false;
-        const bool shortWindow = squaredDistance(anchor, end) < t2;
-        for (PathNode* p = anchor->next; p != end; p = p->next) {
-            if (shortWindow) {
-                if (squaredDistance(anchor, p) < t2) {
-                    if (p->flag != 4)
-                        dropNode(p);
-                    allInside = false;
-                    end = end->next;
-                    moved = true;
-                    break;
-                }
-                if (!allInside)
-                    continue;
-            } else if (squaredDistanceToSegment(p, anchor, end) <= t2) {
-                allInside = true;
-                continue;
-            }
-            // A cut: the node before the window's end becomes the anchor.
-            PathNode* before = end->prev;
-            dropBetween(anchor, before);
-            anchor = before;
-            allInside = false;
-            end = end->next;
-            moved = true;
-            break;
-        }
-        if (!moved)
-            end = end->next;
-    }
-    if (allInside)
-        dropBetween(anchor, path.last);
 }
 
 void UnlinkPath(PathRecord& path)
