@@ -51,10 +51,7 @@ std::string polygon(double x, double y)
 }
 
 // An open zigzag of four vertices, touching no other.
-std::string zigzag(double x, double y)
-{
-    return lwpolyline({{x, y}, {x + 5, y + 3}, {x + 10, y}, {x + 15, y + 3}});
-}
+std::string zigzag(double x, double y) { return lwpolyline({{x, y}, {x + 5, y + 3}, {x + 10, y}, {x + 15, y + 3}}); }
 
 // Removes the drawings when the program ends.
 struct Drawing {

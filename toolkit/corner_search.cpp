@@ -50,8 +50,8 @@ CornerSearch::CornerSearch(const std::vector<PathRecord*>& paths)
         if (paths.size() <= kLeafSize || !finiteBox(p))
             always_.push_back(i);
         else
-            entries_.push_back({{p.minX * 0.5 + p.maxX * 0.5, p.minY * 0.5 + p.maxY * 0.5},
-                                static_cast<std::uint32_t>(i)});
+            entries_.push_back(
+                {{p.minX * 0.5 + p.maxX * 0.5, p.minY * 0.5 + p.maxY * 0.5}, static_cast<std::uint32_t>(i)});
     }
     if (entries_.empty())
         return;
@@ -108,16 +108,15 @@ std::int32_t CornerSearch::build(std::uint32_t begin, std::uint32_t end, std::in
     for (int kind = 0; kind < 4; ++kind) {
         const Corners& a = cells_[low].corners[kind];
         const Corners& b = cells_[high].corners[kind];
-        built.corners[kind] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                               std::max(a.y1, b.y1)};
+        built.corners[kind] = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     }
     return id;
 }
 
 double CornerSearch::bound(const Cell& cell, const double (&q)[4][2]) const
 {
-    double least = boxBound(q[0][0], q[0][1], cell.corners[0].x0, cell.corners[0].y0, cell.corners[0].x1,
-                            cell.corners[0].y1);
+    double least =
+        boxBound(q[0][0], q[0][1], cell.corners[0].x0, cell.corners[0].y0, cell.corners[0].x1, cell.corners[0].y1);
     for (int kind = 1; kind < 4; ++kind) {
         const Corners& c = cell.corners[kind];
         least = std::min(least, boxBound(q[kind][0], q[kind][1], c.x0, c.y0, c.x1, c.y1));

@@ -67,7 +67,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Cell> cells_;
     std::vector<std::int32_t> leafOf_; // by path index; -1: not in the tree
-    std::vector<std::size_t> always_; // paths tried every time: boxes that are no finite numbers
+    std::vector<std::size_t> always_;  // paths tried every time: boxes that are no finite numbers
 };
 
 } // namespace ferrovec

@@ -19,8 +19,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // scanned point by point.
 class Window {
 public:
-    Window(const std::vector<CorridorPoint>& points, float t2, bool marked)
-        : points_(points), t2_(t2), marked_(marked)
+    Window(const std::vector<CorridorPoint>& points, float t2, bool marked) : points_(points), t2_(t2), marked_(marked)
     {
     }
 

@@ -38,7 +38,7 @@ public:
         }
         std::sort(ends.begin(), ends.end(), [](const auto& p, const auto& q) {
             return p.first.x != q.first.x ? p.first.x < q.first.x
-                 : p.first.y != q.first.y ? p.first.y < q.first.y
+                : p.first.y != q.first.y  ? p.first.y < q.first.y
                                           : p.second < q.second;
         });
         std::size_t size = 16;

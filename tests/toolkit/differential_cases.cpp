@@ -129,8 +129,12 @@ std::vector<std::vector<Point>> orderingShapes(Random& random, std::size_t count
         }
         }
         if (oddValues && random() % 16 == 0) {
-            const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(), 1e200, -1e200, 1e154};
+            const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  1e200,
+                                  -1e200,
+                                  1e154};
             Point& p = shapes.back()[random() % shapes.back().size()];
             (random() % 2 != 0 ? p.x : p.y) = odd[random() % 6];
         }

@@ -6,10 +6,7 @@
 
 namespace ferrovec {
 
-void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
-{
-    reference::OrderPathsByDistance(chain, x0, y0);
-}
+void OrderPathsByDistance(PathRecord** chain, double x0, double y0) { reference::OrderPathsByDistance(chain, x0, y0); }
 
 void SimplifyPath(PathRecord& path, double tolerance) { reference::SimplifyPath(path, tolerance); }
 
