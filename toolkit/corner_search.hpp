@@ -19,6 +19,24 @@ namespace ferrovec {
 // bounding boxes (upper right, lower left, lower right, upper left).
 double CornerDistance(const PathRecord& c, const PathRecord& r);
 
+// The index of the path of least `distance` below the search start, the
+// first met on ties; 0 when none lies below it (coordinates that are no
+// numbers): the plain scan over every path.
+template <class Distance>
+std::size_t nearestPath(const std::vector<PathRecord*>& paths, Distance distance)
+{
+    double best = kSearchStart;
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const double d = distance(*paths[i]);
+        if (d < best) {
+            best = d;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
 class CornerSearch {
 public:
     // `paths`: measured paths in chain order; every one remains at first.

@@ -1,5 +1,7 @@
 #include "toolkit/corridor_scan.hpp"
 
+#include "toolkit/window_frame.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,7 @@ public:
     {
         b_ = b;
         firstShortStop_ = firstSync_ = kNone;
-        boxValid_ = false;
+        frame_.drop();
         add(b + 1);
     }
 
@@ -41,7 +43,7 @@ public:
             firstSync_ = k;
         if (firstShortStop_ == kNone && (sync || !nearAnchor(points_[b_], p, t2_)))
             firstShortStop_ = k;
-        if (boxValid_)
+        if (frame_.valid())
             enclose(k);
     }
 
@@ -70,16 +72,8 @@ private:
     // along (sx, sy).
     void rebuild(std::size_t i, float sx, float sy)
     {
-        boxValid_ = false;
-        const double length = std::sqrt(static_cast<double>(sx) * sx + static_cast<double>(sy) * sy);
-        if (!(length > 0.0) || !std::isfinite(length))
-            return;
-        ux_ = sx / length;
-        uy_ = sy / length;
-        empty_ = true;
-        scale_ = 0.0;
-        boxValid_ = true;
-        for (std::size_t k = b_ + 1; k <= b_ + i && boxValid_; ++k)
+        frame_.start(sx, sy, 0.0);
+        for (std::size_t k = b_ + 1; k <= b_ + i && frame_.valid(); ++k)
             enclose(k);
     }
 
@@ -87,42 +81,14 @@ private:
     {
         const float px = points_[k].x - points_[b_].x;
         const float py = points_[k].y - points_[b_].y;
-        if (!std::isfinite(px) || !std::isfinite(py)) {
-            boxValid_ = false;
-            return;
-        }
-        const double along = px * ux_ + py * uy_;
-        const double across = py * ux_ - px * uy_;
-        if (empty_) {
-            along0_ = along1_ = along;
-            across0_ = across1_ = across;
-            empty_ = false;
-        } else {
-            along0_ = std::min(along0_, along);
-            along1_ = std::max(along1_, along);
-            across0_ = std::min(across0_, across);
-            across1_ = std::max(across1_, across);
-        }
-        scale_ = std::max({scale_, std::fabs(static_cast<double>(px)), std::fabs(static_cast<double>(py))});
+        frame_.add(px, py, std::max(std::fabs(static_cast<double>(px)), std::fabs(static_cast<double>(py))));
     }
 
     bool allWithin(float sx, float sy) const
     {
-        if (!boxValid_ || empty_ || !std::isfinite(sx) || !std::isfinite(sy))
-            return false;
-        const double scale = std::max({scale_, std::fabs(static_cast<double>(sx)), std::fabs(static_cast<double>(sy))});
-        const double lengthSquared = static_cast<double>(sx) * sx + static_cast<double>(sy) * sy;
-        double farthest = 0.0;
-        for (const double along : {along0_, along1_})
-            for (const double across : {across0_, across1_}) {
-                const double x = along * ux_ - across * uy_;
-                const double y = along * uy_ + across * ux_;
-                farthest = std::max(farthest, squaredToSegment(x, y, sx, sy, x * sx + y * sy, lengthSquared));
-            }
-        // The rounding of the frame, the corners and the distances stays
-        // far below 2^-44 of the largest coordinate difference.
-        const double spare = std::sqrt(farthest) + 0x1p-44 * scale;
-        return spare * spare * (1.0 + 0x1p-30) < static_cast<double>(t2_);
+        return frame_.allWithin(sx, sy,
+                                std::max(std::fabs(static_cast<double>(sx)), std::fabs(static_cast<double>(sy))),
+                                static_cast<double>(t2_));
     }
 
     const std::vector<CorridorPoint>& points_;
@@ -131,11 +97,7 @@ private:
     std::size_t b_ = 0;
     std::size_t firstShortStop_ = kNone;
     std::size_t firstSync_ = kNone;
-    bool boxValid_ = false;
-    bool empty_ = true;
-    double ux_ = 1.0, uy_ = 0.0;
-    double along0_ = 0.0, along1_ = 0.0, across0_ = 0.0, across1_ = 0.0;
-    double scale_ = 0.0;
+    WindowFrame frame_;
 };
 
 } // namespace

@@ -8,29 +8,6 @@
 
 namespace ferrovec {
 
-namespace {
-
-// The first choice: the path whose lower-left corner is nearest to (x0,
-// y0), the first met on ties; the first path when none lies below the
-// search start (coordinates that are no numbers).
-std::size_t nearestCorner(const std::vector<PathRecord*>& paths, double x0, double y0)
-{
-    double best = kSearchStart;
-    std::size_t chosen = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const double dx = paths[i]->minX - x0;
-        const double dy = paths[i]->minY - y0;
-        const double d = dx * dx + dy * dy;
-        if (d < best) {
-            best = d;
-            chosen = i;
-        }
-    }
-    return chosen;
-}
-
-} // namespace
-
 void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
 {
     PathRecord* first = *chain;
@@ -51,7 +28,12 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
         chosen.push_back(path);
         return path;
     };
-    const PathRecord* previous = take(nearestCorner(paths, x0, y0));
+    // The first choice: the lower-left corner nearest to (x0, y0).
+    const PathRecord* previous = take(nearestPath(paths, [x0, y0](const PathRecord& r) {
+        const double dx = r.minX - x0;
+        const double dy = r.minY - y0;
+        return dx * dx + dy * dy;
+    }));
     while (!search.empty())
         previous = take(search.nearestTo(*previous));
     std::reverse(chosen.begin(), chosen.end());

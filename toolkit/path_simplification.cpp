@@ -7,6 +7,7 @@
 // inside. Whenever the box cannot tell, the window is scanned as always.
 #include "toolkit/node_distance.hpp"
 #include "toolkit/path_record.hpp"
+#include "toolkit/window_frame.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,85 +16,40 @@ namespace ferrovec {
 
 namespace {
 
-// The inner nodes of the current window, bounded by a rectangle in a frame
-// whose origin is the anchor and whose first axis runs along the window's
-// segment when the box was built.
+double magnitude(const PathNode* p) { return std::max(std::fabs(p->x), std::fabs(p->y)); }
+
+// The inner nodes of the current window in a frame along the segment the
+// window had when it was last scanned in full.
 class WindowBox {
 public:
-    void reset() { valid_ = false; }
+    void reset() { frame_.drop(); }
 
     // Bounds every node strictly between `anchor` and `end`, in a frame
     // along anchor -> end.
     void rebuild(const PathNode* anchor, const PathNode* end)
     {
-        valid_ = false;
-        const double ex = end->x - anchor->x;
-        const double ey = end->y - anchor->y;
-        const double length = std::sqrt(ex * ex + ey * ey);
-        if (!(length > 0.0) || !std::isfinite(length))
-            return;
         anchor_ = anchor;
-        ux_ = ex / length;
-        uy_ = ey / length;
-        scale_ = std::max(std::fabs(anchor->x), std::fabs(anchor->y));
-        empty_ = true;
-        valid_ = true;
-        for (const PathNode* p = anchor->next; p != end && valid_; p = p->next)
+        frame_.start(end->x - anchor->x, end->y - anchor->y, magnitude(anchor));
+        for (const PathNode* p = anchor->next; p != end && frame_.valid(); p = p->next)
             add(p);
     }
 
     void add(const PathNode* p)
     {
-        if (!valid_)
-            return;
-        if (!std::isfinite(p->x) || !std::isfinite(p->y)) {
-            valid_ = false;
-            return;
-        }
-        const double px = p->x - anchor_->x;
-        const double py = p->y - anchor_->y;
-        const double along = px * ux_ + py * uy_;
-        const double across = py * ux_ - px * uy_;
-        if (empty_) {
-            along0_ = along1_ = along;
-            across0_ = across1_ = across;
-            empty_ = false;
-        } else {
-            along0_ = std::min(along0_, along);
-            along1_ = std::max(along1_, along);
-            across0_ = std::min(across0_, across);
-            across1_ = std::max(across1_, across);
-        }
-        scale_ = std::max({scale_, std::fabs(p->x), std::fabs(p->y)});
+        if (frame_.valid())
+            frame_.add(p->x - anchor_->x, p->y - anchor_->y, magnitude(p));
     }
 
     // True when every inner node of the window anchor -> end lies within
-    // the tolerance of the segment, with room to spare for rounding.
+    // the tolerance of the segment.
     bool allWithin(const PathNode* anchor, const PathNode* end, double t2) const
     {
-        if (!valid_ || empty_ || anchor != anchor_ || !std::isfinite(end->x) || !std::isfinite(end->y))
-            return false;
-        const double scale = std::max({scale_, std::fabs(end->x), std::fabs(end->y)});
-        double farthest = 0.0;
-        for (const double along : {along0_, along1_})
-            for (const double across : {across0_, across1_}) {
-                const double x = anchor->x + (along * ux_ - across * uy_);
-                const double y = anchor->y + (along * uy_ + across * ux_);
-                farthest = std::max(farthest, squaredPointToSegment(x, y, anchor, end));
-            }
-        // The rounding of the frame, the corners and the distances stays
-        // far below 2^-44 of the largest coordinate.
-        const double spare = std::sqrt(farthest) + 0x1p-44 * scale;
-        return spare * spare * (1.0 + 0x1p-30) <= t2;
+        return anchor == anchor_ && frame_.allWithin(end->x - anchor->x, end->y - anchor->y, magnitude(end), t2);
     }
 
 private:
-    bool valid_ = false;
-    bool empty_ = true;
     const PathNode* anchor_ = nullptr;
-    double ux_ = 1.0, uy_ = 0.0;
-    double along0_ = 0.0, along1_ = 0.0, across0_ = 0.0, across1_ = 0.0;
-    double scale_ = 0.0;
+    WindowFrame frame_;
 };
 
 } // namespace

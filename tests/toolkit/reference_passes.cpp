@@ -2,6 +2,7 @@
 
 #include "toolkit/corner_search.hpp"
 #include "toolkit/node_distance.hpp"
+#include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
 
@@ -10,23 +11,6 @@ namespace ferrovec::reference {
 namespace {
 
 double squared(double dx, double dy) { return dx * dx + dy * dy; }
-
-// The index of the smallest value below the search start, the first met on
-// ties; 0 when none is.
-template <class Distance>
-std::size_t nearest(const std::vector<PathRecord*>& remaining, Distance distance)
-{
-    double best = kSearchStart;
-    std::size_t chosen = 0;
-    for (std::size_t i = 0; i < remaining.size(); ++i) {
-        const double d = distance(*remaining[i]);
-        if (d < best) {
-            best = d;
-            chosen = i;
-        }
-    }
-    return chosen;
-}
 
 } // namespace
 
@@ -37,33 +21,23 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
         return;
     PathRecord* parent = first->parent;
     first->parent = nullptr;
-    std::vector<PathRecord*> remaining;
-    for (PathRecord* path = first; path != nullptr; path = path->next)
-        remaining.push_back(path);
+    std::vector<PathRecord*> remaining = chainToVector(first);
     std::vector<PathRecord*> chosen;
 
     const auto take = [&](std::size_t index) {
         PathRecord* path = remaining[index];
         remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
         if (path->child != nullptr)
-            OrderPathsByDistance(&path->child, path->minX, path->minY);
+            reference::OrderPathsByDistance(&path->child, path->minX, path->minY);
         chosen.push_back(path);
         return path;
     };
     PathRecord* previous =
-        take(nearest(remaining, [&](const PathRecord& r) { return squared(r.minX - x0, r.minY - y0); }));
+        take(nearestPath(remaining, [&](const PathRecord& r) { return squared(r.minX - x0, r.minY - y0); }));
     while (!remaining.empty())
-        previous = take(nearest(remaining, [&](const PathRecord& r) { return CornerDistance(*previous, r); }));
+        previous = take(nearestPath(remaining, [&](const PathRecord& r) { return CornerDistance(*previous, r); }));
     std::reverse(chosen.begin(), chosen.end());
-    PathRecord* before = nullptr;
-    for (PathRecord* path : chosen) {
-        path->prev = before;
-        path->next = nullptr;
-        if (before != nullptr)
-            before->next = path;
-        before = path;
-    }
-    *chain = chosen.front();
+    *chain = vectorToChain(chosen);
     (*chain)->parent = parent;
     if (parent != nullptr)
         parent->child = *chain;
