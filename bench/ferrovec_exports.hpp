@@ -4,6 +4,7 @@
 // loaded once), so that "...Ferrovec" and "...Reference" run side by side.
 #pragma once
 
+#include "tests/toolkit/ferrovec_library.hpp"
 #include "toolkit/ferrovec_abi.h"
 
 #include <dlfcn.h>
@@ -46,14 +47,7 @@ inline const FerrovecExports& referenceExports()
     return exports;
 }
 
-// A fresh table for records of `recordSize` bytes.
-inline SafeArray emptyTable(std::uint32_t recordSize)
-{
-    SafeArray table{};
-    table.cDims = 1;
-    table.cbElements = recordSize;
-    return table;
-}
+using ferrovec::test::emptyTable;
 
 // LireFichier on `fileName`; the record count, or an exception.
 inline std::int32_t readFile(const FerrovecExports& lib, const std::string& fileName)
