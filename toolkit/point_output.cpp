@@ -105,7 +105,8 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
     return fillRecords<PointPLT>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
-        for (PathNode* node = list.first(); node != nullptr; node = node->next) {
+        // Each node is released once written: no second walk of the list.
+        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
             if (standsForNothing(*node))
                 continue;
             const bool penUp = node->pathId < 0;
@@ -133,7 +134,7 @@ std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
     return fillRecords<SeqPoint>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
-        for (const PathNode* node = list.first(); node != nullptr; node = node->next) {
+        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
             if (node->pathId != current)
                 ++counter;
             current = node->pathId;
