@@ -1,7 +1,10 @@
-// Reading a drawing of 50,000 entities: Ferrovec's whole LireFichier road
-// (reading, curve sampling, organisation, records) side by side with
-// Debian's dxflib reading the same file into its own entity callbacks.
+// Reading drawings: Ferrovec's whole LireFichier road (reading, curve
+// sampling, organisation, records) side by side with Debian's dxflib reading
+// the same file into its own entity callbacks: 50,000 entities of parts, of
+// lines, 40,000 open polylines; and, beside the library built with its
+// plain passes, the polylines and one straight polyline of 50,000 vertices.
 //   build/bench/plumex_bench --benchmark_filter=Dxf
+#include "bench/ferrovec_exports.hpp"
 #include "tests/toolkit/dxf_text.hpp"
 #include "toolkit/ferrovec_abi.h"
 
@@ -47,45 +50,64 @@ std::string polygon(double x, double y)
     return text;
 }
 
-std::string makeDrawing(const char* name, std::string (*shape)(double, double))
+// An open zigzag of four vertices, touching no other.
+std::string zigzag(double x, double y) { return lwpolyline({{x, y}, {x + 5, y + 3}, {x + 10, y}, {x + 15, y + 3}}); }
+
+// Removes the drawings when the program ends.
+struct Drawing {
+    std::string name;
+    ~Drawing() { std::remove(name.c_str()); }
+};
+
+std::string makeDrawing(const char* name, std::string (*shape)(double, double), int count = kParts)
 {
     const std::string fileName = "/tmp/plumex_bench_" + std::to_string(getpid()) + "_" + name + ".dxf";
     std::string entities;
-    for (int i = 0; i < kParts; ++i)
+    for (int i = 0; i < count; ++i)
         entities += shape(50.0 * (i % 100), 30.0 * (i / 100));
     std::ofstream(fileName, std::ios::binary) << drawing(entities);
     return fileName;
 }
 
+constexpr int kPolylines = 40000;
+constexpr int kStraightVertices = 50000;
+
+const std::string& polylinesFile()
+{
+    static const Drawing file{makeDrawing("polylines", &zigzag, kPolylines)};
+    return file.name;
+}
+
+const std::string& straightPolylineFile()
+{
+    static const Drawing file{[] {
+        const std::string fileName = "/tmp/plumex_bench_" + std::to_string(getpid()) + "_straight.dxf";
+        std::vector<Vertex> vertices;
+        for (int i = 0; i < kStraightVertices; ++i)
+            vertices.push_back({0.5 * i, 0.25 * i});
+        std::ofstream(fileName, std::ios::binary) << drawing(lwpolyline(vertices));
+        return fileName;
+    }()};
+    return file.name;
+}
+
 const std::string& partsFile()
 {
-    static const std::string name = makeDrawing("parts", &part);
-    return name;
+    static const Drawing file{makeDrawing("parts", &part)};
+    return file.name;
 }
 
 const std::string& linesFile()
 {
-    static const std::string name = makeDrawing("lines", &polygon);
-    return name;
+    static const Drawing file{makeDrawing("lines", &polygon)};
+    return file.name;
 }
 
-void readWithFerrovec(benchmark::State& state, const std::string& fileName)
+void readWithFerrovec(benchmark::State& state, const std::string& fileName,
+                      const plumex::bench::FerrovecExports& lib = plumex::bench::ferrovecExports())
 {
-    for (auto _ : state) {
-        SafeArray table{};
-        table.cDims = 1;
-        table.cbElements = sizeof(PointPLT);
-        SafeArray* ref = &table;
-        const char* name = fileName.c_str();
-        char* noComment = nullptr;
-        float b[4];
-        const std::int32_t count = LireFichier(&ref, &name, &b[0], &b[1], &b[2], &b[3], &noComment);
-        if (count <= 0)
-            throw std::runtime_error("LireFichier: " + std::to_string(count));
-        benchmark::DoNotOptimize(table.pvData);
-        state.counters["records"] = count;
-        SafeArrayDestroyData(&table);
-    }
+    for (auto _ : state)
+        state.counters["records"] = plumex::bench::readFile(lib, fileName);
 }
 
 // dxflib's reader with callbacks that keep every coordinate they are given.
@@ -110,12 +132,12 @@ private:
     }
 };
 
-void readWithDxflib(benchmark::State& state, const std::string& fileName)
+void readWithDxflib(benchmark::State& state, const std::string& fileName, std::size_t entities = 50'000)
 {
     for (auto _ : state) {
         Collector collector;
         DL_Dxf dxf;
-        if (!dxf.in(fileName, &collector) || collector.entities != 50'000)
+        if (!dxf.in(fileName, &collector) || collector.entities != entities)
             throw std::runtime_error("dxflib read " + std::to_string(collector.entities) + " entities");
         benchmark::DoNotOptimize(collector.values.data());
     }
@@ -126,9 +148,27 @@ void BM_DxfPartsDxflib(benchmark::State& state) { readWithDxflib(state, partsFil
 void BM_DxfLinesFerrovec(benchmark::State& state) { readWithFerrovec(state, linesFile()); }
 void BM_DxfLinesDxflib(benchmark::State& state) { readWithDxflib(state, linesFile()); }
 
+void BM_DxfPolylinesFerrovec(benchmark::State& state) { readWithFerrovec(state, polylinesFile()); }
+void BM_DxfPolylinesDxflib(benchmark::State& state) { readWithDxflib(state, polylinesFile(), kPolylines); }
+void BM_DxfPolylinesReference(benchmark::State& state)
+{
+    readWithFerrovec(state, polylinesFile(), plumex::bench::referenceExports());
+}
+void BM_DxfStraightPolylineFerrovec(benchmark::State& state) { readWithFerrovec(state, straightPolylineFile()); }
+void BM_DxfStraightPolylineReference(benchmark::State& state)
+{
+    readWithFerrovec(state, straightPolylineFile(), plumex::bench::referenceExports());
+}
+
 BENCHMARK(BM_DxfPartsFerrovec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfPartsDxflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfLinesFerrovec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfLinesDxflib)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DxfPolylinesFerrovec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfPolylinesDxflib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfPolylinesReference)->Unit(benchmark::kMillisecond)->Repetitions(1);
+BENCHMARK(BM_DxfStraightPolylineFerrovec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfStraightPolylineReference)->Unit(benchmark::kMillisecond)->Repetitions(1);
 
 } // namespace

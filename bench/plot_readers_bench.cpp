@@ -1,7 +1,7 @@
 // The plotter, drill and page readers on large inputs, and the cleaning and
-// smoothing exports on long polylines. The drill ordering and the cleaning
-// of a straight run grow with the square of their input: the figures show
-// where that starts to matter.
+// smoothing exports on long polylines. The drill ordering grows with the
+// square of its input: the figures show where that starts to matter; the
+// cleaning of a straight run should grow in step with it.
 //   build/bench/plumex_bench --benchmark_filter='Hpgl|Drill|Eps|Clean|Smooth'
 #include "toolkit/drill_reader.hpp"
 #include "toolkit/eps_reader.hpp"

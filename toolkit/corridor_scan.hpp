@@ -24,6 +24,21 @@ enum class CorridorRules {
     Plain,  // neither: the synchronised cleaning of point pairs
 };
 
+// The squared distance from (px, py) to the segment from the origin to
+// (sx, sy), with the projection parameter `along` / `lengthSquared` clamped
+// to 0..1. A segment of no length projects everything onto its start.
+double squaredToSegment(double px, double py, double sx, double sy, double along, double lengthSquared);
+
+// A short window's test: p lies within the tolerance of the anchor a
+// (single precision).
+bool nearAnchor(const CorridorPoint& a, const CorridorPoint& p, float t2);
+
+// The scan of one window, point by point: anchor b, inner points b + 1 to
+// b + i, end b + i + 1. True when a point stops it; `byMark` tells whether a
+// synchronisation point did (only with `marked` rules).
+bool windowStops(const std::vector<CorridorPoint>& points, std::size_t b, std::size_t i, float t2, bool marked,
+                 bool& byMark);
+
 // The points between the first and the last that the shape needs, in order
 // (the first and the last point are the caller's to add). Fewer than 3
 // points: none.

@@ -1,8 +1,9 @@
 // The working path list of the readers and passes: a doubly linked list of
-// points, each node a separate heap allocation. Consecutive nodes with equal
-// pathId form one path; a negative pathId marks a pen-up point.
+// points, each node allocated and released on its own. Consecutive nodes
+// with equal pathId form one path; a negative pathId marks a pen-up point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ferrovec {
@@ -14,6 +15,14 @@ struct PathNode {
     std::int32_t flag = 0; // 4: kept synchronisation point, 0: plain point
     PathNode* next = nullptr;
     PathNode* prev = nullptr;
+
+    // Nodes come from blocks of many, kept per thread while any node of
+    // the thread lives and returned to the heap when the last one goes (a
+    // drawing's millions of points would otherwise be millions of heap
+    // calls). Under the sanitizers every node is a heap allocation of its
+    // own, so that a node used after its release is still caught.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 };
 
 // Owns its nodes and releases every one of them when it goes. Allocation

@@ -19,30 +19,7 @@ bool encloses(const PathRecord& outer, const PathRecord& inner)
         && inner.maxY <= outer.maxY && InsideOutline(inner.first->x, inner.first->y, outer);
 }
 
-double squared(double dx, double dy) { return dx * dx + dy * dy; }
-
-double cornerDistance(const PathRecord& c, const PathRecord& r)
-{
-    return std::min({squared(c.maxX - r.maxX, c.maxY - r.maxY), squared(c.minX - r.minX, c.minY - r.minY),
-                     squared(c.maxX - r.maxX, c.minY - r.minY), squared(c.minX - r.minX, c.maxY - r.maxY)});
-}
-
-// The index of the smallest value below the search start, the first met on
-// ties; 0 when none is (coordinates that are no numbers): the first path.
-template <class Distance>
-std::size_t nearest(const std::vector<PathRecord*>& remaining, Distance distance)
-{
-    double best = kSearchStart;
-    std::size_t chosen = 0;
-    for (std::size_t i = 0; i < remaining.size(); ++i) {
-        const double d = distance(*remaining[i]);
-        if (d < best) {
-            best = d;
-            chosen = i;
-        }
-    }
-    return chosen;
-}
+} // namespace
 
 std::vector<PathRecord*> chainToVector(PathRecord* first)
 {
@@ -65,8 +42,6 @@ PathRecord* vectorToChain(const std::vector<PathRecord*>& paths)
     }
     return paths.empty() ? nullptr : paths.front();
 }
-
-} // namespace
 
 bool InsideOutline(double px, double py, const PathRecord& outline)
 {
@@ -154,37 +129,6 @@ void NestInto(PathRecord** chain, PathRecord& inner, PathRecord& outer)
     }
     inner.parent = &outer;
     outer.child = &inner;
-}
-
-void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
-{
-    PathRecord* first = *chain;
-    if (first == nullptr)
-        return;
-    PathRecord* parent = first->parent;
-    first->parent = nullptr;
-    std::vector<PathRecord*> remaining = chainToVector(first);
-    std::vector<PathRecord*> chosen;
-    chosen.reserve(remaining.size());
-
-    const auto take = [&](std::size_t index) {
-        PathRecord* path = remaining[index];
-        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
-        if (path->child != nullptr)
-            OrderPathsByDistance(&path->child, path->minX, path->minY);
-        chosen.push_back(path);
-        return path;
-    };
-    PathRecord* previous =
-        take(nearest(remaining, [&](const PathRecord& r) { return squared(r.minX - x0, r.minY - y0); }));
-    while (!remaining.empty()) {
-        previous = take(nearest(remaining, [&](const PathRecord& r) { return cornerDistance(*previous, r); }));
-    }
-    std::reverse(chosen.begin(), chosen.end());
-    *chain = vectorToChain(chosen);
-    (*chain)->parent = parent;
-    if (parent != nullptr)
-        parent->child = *chain;
 }
 
 } // namespace ferrovec

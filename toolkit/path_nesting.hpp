@@ -6,6 +6,8 @@
 
 #include "toolkit/path_record.hpp"
 
+#include <vector>
+
 namespace ferrovec {
 
 // Even-odd rule: (px, py) inside the polygon of `outline`'s nodes, the
@@ -23,6 +25,13 @@ void NestPaths(PathRecord** chain);
 // Takes `inner` out of the chain whose first path `*chain` holds and makes
 // it the first path of `outer`'s child chain.
 void NestInto(PathRecord** chain, PathRecord& inner, PathRecord& outer);
+
+// The paths of the chain that starts at `first`, in order.
+std::vector<PathRecord*> chainToVector(PathRecord* first);
+
+// Links the paths into one chain in the vector's order; gives its first
+// path (null for none).
+PathRecord* vectorToChain(const std::vector<PathRecord*>& paths);
 
 // Rebuilds the chain, and every child chain below it, in nearest-neighbour
 // order from (x0, y0); the chain comes out in reverse order of choice.

@@ -1,8 +1,7 @@
 #include "toolkit/path_record.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,66 +14,51 @@ bool meet(const PathNode* a, const PathNode* b)
     return std::fabs(a->x - b->x) < kJoinTolerance && std::fabs(a->y - b->y) < kJoinTolerance;
 }
 
-double squaredDistance(const PathNode* a, const PathNode* b)
-{
-    const double dx = b->x - a->x;
-    const double dy = b->y - a->y;
-    return dx * dx + dy * dy;
-}
-
-// Squared distance from `p` to the segment a-c (|a-c| > 0).
-double squaredDistanceToSegment(const PathNode* p, const PathNode* a, const PathNode* c)
-{
-    const double ex = c->x - a->x;
-    const double ey = c->y - a->y;
-    double u = ((p->x - a->x) * ex + (p->y - a->y) * ey) / (ex * ex + ey * ey);
-    if (u < 0.0)
-        u = 0.0;
-    if (u > 1.0)
-        u = 1.0;
-    const double dx = p->x - (a->x + u * ex);
-    const double dy = p->y - (a->y + u * ey);
-    return dx * dx + dy * dy;
-}
-
-// Unlinks `node`, an inner node of `path`, and releases it.
-void dropNode(PathNode* node)
-{
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
-    delete node;
-}
-
-// Drops the nodes strictly between `from` and `to`, synchronisation points
-// excepted.
-void dropBetween(PathNode* from, PathNode* to)
-{
-    for (PathNode* node = from->next; node != to;) {
-        PathNode* following = node->next;
-        if (node->flag != 4)
-            dropNode(node);
-        node = following;
-    }
-}
-
 // The paths of a chain by the grid cells of their end points. Cells are
 // twice the joining tolerance wide, so that two meeting ends lie in the same
 // or in neighbouring cells; ends that are no finite numbers meet nothing.
+// The occupied cells sit in one flat open-addressed table (a drawing of
+// many strokes asks for millions of cells, most of them empty).
 class EndGrid {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     explicit EndGrid(const std::vector<PathRecord*>& paths) : paths_(paths)
     {
-        cells_.reserve(paths.size() * 2);
+        std::vector<std::pair<Cell, std::size_t>> ends;
+        ends.reserve(paths.size() * 2);
         for (std::size_t i = 0; i < paths.size(); ++i) {
             Cell a, b;
             const bool hasA = cellOf(paths[i]->first, a);
             const bool hasB = cellOf(paths[i]->last, b);
             if (hasA)
-                cells_[a].push_back(i);
+                ends.emplace_back(a, i);
             if (hasB && !(hasA && a == b))
-                cells_[b].push_back(i);
+                ends.emplace_back(b, i);
+        }
+        std::sort(ends.begin(), ends.end(), [](const auto& p, const auto& q) {
+            return p.first.x != q.first.x ? p.first.x < q.first.x
+                : p.first.y != q.first.y  ? p.first.y < q.first.y
+                                          : p.second < q.second;
+        });
+        std::size_t size = 16;
+        while (size < 2 * ends.size())
+            size *= 2;
+        slots_.assign(size, Slot{});
+        occupied_.assign(size / 8, 0); // eight bits per slot: most empty cells are told at once
+        members_.reserve(ends.size());
+        for (std::size_t k = 0; k < ends.size();) {
+            const Cell cell = ends[k].first;
+            Slot slot{cell, members_.size(), 0};
+            for (; k < ends.size() && ends[k].first == cell; ++k)
+                members_.push_back(ends[k].second);
+            slot.end = members_.size();
+            std::size_t at = hashOf(cell) & (slots_.size() - 1);
+            while (slots_[at].end != 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
+            const std::size_t bit = hashOf(cell) >> 7 & (occupied_.size() * 64 - 1);
+            occupied_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     }
 
@@ -89,12 +73,14 @@ public:
                 continue;
             for (std::int64_t dx = -1; dx <= 1; ++dx)
                 for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                    const auto found = cells_.find(Cell{centre.x + dx, centre.y + dy});
-                    if (found == cells_.end())
+                    const Slot* found = find(Cell{centre.x + dx, centre.y + dy});
+                    if (found == nullptr)
                         continue;
-                    for (const std::size_t j : found->second)
+                    for (std::size_t k = found->begin; k < found->end; ++k) {
+                        const std::size_t j = members_[k];
                         if (j > index && j < best && !joined[j] && endsMeet(p, *paths_[j]))
                             best = j;
+                    }
                 }
         }
         return best;
@@ -106,13 +92,36 @@ private:
         std::int64_t y = 0;
         bool operator==(const Cell&) const = default;
     };
-    struct CellHash {
-        std::size_t operator()(const Cell& c) const
-        {
-            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull
-                                              ^ static_cast<std::uint64_t>(c.y));
-        }
+    // An occupied cell and its paths, members_[begin .. end); end 0: free.
+    struct Slot {
+        Cell cell;
+        std::size_t begin = 0;
+        std::size_t end = 0;
     };
+
+    static std::size_t hashOf(const Cell& c)
+    {
+        std::uint64_t h = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(c.y);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h);
+    }
+
+    const Slot* find(const Cell& cell) const
+    {
+        const std::size_t hash = hashOf(cell);
+        const std::size_t bit = hash >> 7 & (occupied_.size() * 64 - 1);
+        if ((occupied_[bit / 64] >> (bit % 64) & 1) == 0)
+            return nullptr;
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.end == 0)
+                return nullptr;
+            if (slot.cell == cell)
+                return &slot;
+        }
+    }
 
     static bool cellIndex(double v, std::int64_t& index)
     {
@@ -135,7 +144,9 @@ private:
     }
 
     const std::vector<PathRecord*>& paths_;
-    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint64_t> occupied_; // a bit per hash of an occupied cell
+    std::vector<std::size_t> members_;
 };
 
 void giveId(PathNode* first, std::int32_t pathId)
@@ -185,58 +196,6 @@ void ReversePath(PathRecord& path)
     }
     std::swap(path.first, path.last);
     path.shoelaceSum = -path.shoelaceSum;
-}
-
-void SimplifyPath(PathRecord& path, double tolerance)
-{
-    const double t2 = tolerance * tolerance;
-    PathNode* anchor = path.first;
-    if (anchor == nullptr || anchor->next == nullptr)
-        return;
-    if (anchor->next == path.last) {
-        PathNode* b = path.last;
-        if (squaredDistance(anchor, b) < t2 && b->flag != 4) {
-            anchor->next = nullptr;
-            path.last = anchor;
-            delete b;
-        }
-        return;
-    }
-    PathNode* end = anchor->next->next;
-    bool allInside = false;
-    while (end != nullptr) {
-        bool moved = false;
-        const bool shortWindow = squaredDistance(anchor, end) < t2;
-        for (PathNode* p = anchor->next; p != end; p = p->next) {
-            if (shortWindow) {
-                if (squaredDistance(anchor, p) < t2) {
-                    if (p->flag != 4)
-                        dropNode(p);
-                    allInside = false;
-                    end = end->next;
-                    moved = true;
-                    break;
-                }
-                if (!allInside)
-                    continue;
-            } else if (squaredDistanceToSegment(p, anchor, end) <= t2) {
-                allInside = true;
-                continue;
-            }
-            // A cut: the node before the window's end becomes the anchor.
-            PathNode* before = end->prev;
-            dropBetween(anchor, before);
-            anchor = before;
-            allInside = false;
-            end = end->next;
-            moved = true;
-            break;
-        }
-        if (!moved)
-            end = end->next;
-    }
-    if (allInside)
-        dropBetween(anchor, path.last);
 }
 
 void UnlinkPath(PathRecord& path)

@@ -3,8 +3,8 @@
 #include "toolkit/table.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <vector>
 
 namespace ferrovec {
 
@@ -30,14 +30,25 @@ bool standsForNothing(const PathNode& node)
 
 float shifted(double v, double minimum) { return static_cast<float>(v - minimum); }
 
-template <class Record>
-std::int32_t fillWith(const std::vector<Record>& records, SafeArray* table)
+// Fills the table with `count` records, written in place by `write` (given
+// the address of the next record), the list released before the unlock.
+template <class Record, class Write>
+std::int32_t fillRecords(SafeArray* table, PathList& list, std::size_t count, Write write)
 {
-    if (records.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        list.clear();
         return FERROVEC_E_ALLOCATE;
-    const auto count = static_cast<std::uint32_t>(records.size());
-    const std::int32_t filled = fillTable(table, records.data(), count, sizeof(Record));
-    return filled < 0 ? filled : static_cast<std::int32_t>(count);
+    }
+    const auto n = static_cast<std::uint32_t>(count);
+    const std::int32_t filled = fillTableWith(table, n, [&](unsigned char* data) {
+        write([&data](const Record& record) {
+            std::memcpy(data, &record, sizeof(Record));
+            data += sizeof(Record);
+        });
+        list.clear();
+    });
+    list.clear();
+    return filled < 0 ? filled : static_cast<std::int32_t>(n);
 }
 
 } // namespace
@@ -87,44 +98,50 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
     bounds = boundAndDropRepeats(list);
     doubleLonePoints(list);
 
-    std::vector<PointPLT> records;
-    std::uint32_t counter = 0;
-    std::int32_t current = list.first()->pathId;
-    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
-        if (standsForNothing(*node))
-            continue;
-        const bool penUp = node->pathId < 0;
-        if (penUp)
-            node->pathId = negatedPathId(node->pathId);
-        if (node->pathId != current)
-            ++counter;
-        current = node->pathId;
-        const auto label = pathLabel(counter);
-        records.push_back(PointPLT{shifted(node->x, bounds.minX),
-                                   shifted(node->y, bounds.minY),
-                                   {u'P', penUp ? u'U' : u'D'},
-                                   {label[0], label[1]}});
-    }
-    list.clear();
-    return fillWith(records, table);
+    std::size_t count = 0;
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
+        if (!standsForNothing(*node))
+            ++count;
+    return fillRecords<PointPLT>(table, list, count, [&](auto put) {
+        std::uint32_t counter = 0;
+        std::int32_t current = list.first()->pathId;
+        // Each node is released once written: no second walk of the list.
+        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
+            if (standsForNothing(*node))
+                continue;
+            const bool penUp = node->pathId < 0;
+            if (penUp)
+                node->pathId = negatedPathId(node->pathId);
+            if (node->pathId != current)
+                ++counter;
+            current = node->pathId;
+            const auto label = pathLabel(counter);
+            put(PointPLT{shifted(node->x, bounds.minX),
+                         shifted(node->y, bounds.minY),
+                         {u'P', penUp ? u'U' : u'D'},
+                         {label[0], label[1]}});
+        }
+    });
 }
 
 std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
 {
     bounds = boundAndDropRepeats(list);
 
-    std::vector<SeqPoint> records;
-    std::uint32_t counter = 0;
-    std::int32_t current = list.first()->pathId;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next) {
-        if (node->pathId != current)
-            ++counter;
-        current = node->pathId;
-        records.push_back(SeqPoint{shifted(node->x, bounds.minX), shifted(node->y, bounds.minY), 0,
-                                   static_cast<std::uint16_t>(counter)});
-    }
-    list.clear();
-    return fillWith(records, table);
+    std::size_t count = 0;
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
+        ++count;
+    return fillRecords<SeqPoint>(table, list, count, [&](auto put) {
+        std::uint32_t counter = 0;
+        std::int32_t current = list.first()->pathId;
+        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
+            if (node->pathId != current)
+                ++counter;
+            current = node->pathId;
+            put(SeqPoint{shifted(node->x, bounds.minX), shifted(node->y, bounds.minY), 0,
+                         static_cast<std::uint16_t>(counter)});
+        }
+    });
 }
 
 } // namespace ferrovec

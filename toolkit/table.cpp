@@ -27,17 +27,10 @@ TableLock::~TableLock()
 
 std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count, std::uint32_t recordSize)
 {
-    if (SafeArrayDestroyData(table) != SAFEARRAY_OK)
-        return FERROVEC_E_RELEASE;
-    table->cElements = count;
-    if (SafeArrayAllocData(table) != SAFEARRAY_OK)
-        return FERROVEC_E_ALLOCATE;
-    const TableLock lock(table);
-    if (!lock.locked())
-        return FERROVEC_E_LOCK;
-    if (count != 0)
-        std::memcpy(table->pvData, records, static_cast<std::size_t>(count) * recordSize);
-    return 0;
+    return fillTableWith(table, count, [&](unsigned char* data) {
+        if (count != 0)
+            std::memcpy(data, records, static_cast<std::size_t>(count) * recordSize);
+    });
 }
 
 } // namespace ferrovec

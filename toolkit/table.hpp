@@ -47,7 +47,24 @@ private:
 
 // Replaces the table's data by `count` records of `recordSize` bytes:
 // release the old block (FERROVEC_E_RELEASE), store the count, allocate
-// (FERROVEC_E_ALLOCATE), lock (FERROVEC_E_LOCK), copy, unlock. 0 when done.
+// (FERROVEC_E_ALLOCATE), lock (FERROVEC_E_LOCK), let `write` fill the
+// block (given its address), unlock. 0 when done.
+template <class Write>
+std::int32_t fillTableWith(SafeArray* table, std::uint32_t count, Write write)
+{
+    if (SafeArrayDestroyData(table) != SAFEARRAY_OK)
+        return FERROVEC_E_RELEASE;
+    table->cElements = count;
+    if (SafeArrayAllocData(table) != SAFEARRAY_OK)
+        return FERROVEC_E_ALLOCATE;
+    const TableLock lock(table);
+    if (!lock.locked())
+        return FERROVEC_E_LOCK;
+    write(static_cast<unsigned char*>(table->pvData));
+    return 0;
+}
+
+// The same with the records copied from `records`.
 std::int32_t fillTable(SafeArray* table, const void* records, std::uint32_t count, std::uint32_t recordSize);
 
 } // namespace ferrovec

@@ -1,0 +1,123 @@
+// SimplifyPath. Along a straight run the window from the anchor keeps
+// growing, and every grown window would be scanned again node by node. A
+// box around the window's inner nodes, in a frame along the run, settles
+// most windows at once: when every corner of the box lies well inside the
+// tolerance of the window's segment, so does every inner node (the distance
+// to a segment is convex), and the scan could only have found them all
+// inside. Whenever the box cannot tell, the window is scanned as always.
+#include "toolkit/node_distance.hpp"
+#include "toolkit/path_record.hpp"
+#include "toolkit/window_frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrovec {
+
+namespace {
+
+double magnitude(const PathNode* p) { return std::max(std::fabs(p->x), std::fabs(p->y)); }
+
+// The inner nodes of the current window in a frame along the segment the
+// window had when it was last scanned in full.
+class WindowBox {
+public:
+    void reset() { frame_.drop(); }
+
+    // Bounds every node strictly between `anchor` and `end`, in a frame
+    // along anchor -> end.
+    void rebuild(const PathNode* anchor, const PathNode* end)
+    {
+        anchor_ = anchor;
+        frame_.start(end->x - anchor->x, end->y - anchor->y, magnitude(anchor));
+        for (const PathNode* p = anchor->next; p != end && frame_.valid(); p = p->next)
+            add(p);
+    }
+
+    void add(const PathNode* p)
+    {
+        if (frame_.valid())
+            frame_.add(p->x - anchor_->x, p->y - anchor_->y, magnitude(p));
+    }
+
+    // True when every inner node of the window anchor -> end lies within
+    // the tolerance of the segment.
+    bool allWithin(const PathNode* anchor, const PathNode* end, double t2) const
+    {
+        return anchor == anchor_ && frame_.allWithin(end->x - anchor->x, end->y - anchor->y, magnitude(end), t2);
+    }
+
+private:
+    const PathNode* anchor_ = nullptr;
+    WindowFrame frame_;
+};
+
+} // namespace
+
+void SimplifyPath(PathRecord& path, double tolerance)
+{
+    const double t2 = tolerance * tolerance;
+    PathNode* anchor = path.first;
+    if (anchor == nullptr || anchor->next == nullptr)
+        return;
+    if (anchor->next == path.last) {
+        PathNode* b = path.last;
+        if (squaredNodeDistance(anchor, b) < t2 && b->flag != 4) {
+            anchor->next = nullptr;
+            path.last = anchor;
+            delete b;
+        }
+        return;
+    }
+    PathNode* end = anchor->next->next;
+    bool allInside = false;
+    WindowBox box;
+    while (end != nullptr) {
+        const bool shortWindow = squaredNodeDistance(anchor, end) < t2;
+        if (!shortWindow && box.allWithin(anchor, end, t2)) {
+            allInside = true;
+            box.add(end);
+            end = end->next;
+            continue;
+        }
+        bool moved = false;
+        for (PathNode* p = anchor->next; p != end; p = p->next) {
+            if (shortWindow) {
+                if (squaredNodeDistance(anchor, p) < t2) {
+                    if (p->flag != 4)
+                        dropInnerNode(p);
+                    allInside = false;
+                    box.add(end);
+                    end = end->next;
+                    moved = true;
+                    break;
+                }
+                if (!allInside)
+                    continue;
+            } else if (squaredPointToSegment(p->x, p->y, anchor, end) <= t2) {
+                allInside = true;
+                continue;
+            }
+            // A cut: the node before the window's end becomes the anchor.
+            PathNode* before = end->prev;
+            dropNodesBetween(anchor, before);
+            anchor = before;
+            allInside = false;
+            box.reset();
+            end = end->next;
+            moved = true;
+            break;
+        }
+        if (!moved) {
+            // Every inner node was scanned without a cut or removal.
+            if (!shortWindow)
+                box.rebuild(anchor, end);
+            box.add(end);
+            end = end->next;
+        }
+    }
+    if (allInside)
+        dropNodesBetween(anchor, path.last);
+}
+
+} // namespace ferrovec

@@ -1,0 +1,91 @@
+// A rectangle around the inner points of a growing window, for the path
+// simplification and the corridor scan: in a frame whose origin is the
+// window's anchor and whose first axis runs along a direction the window
+// once had. The distance to a segment is convex, so when every corner of
+// the rectangle lies well inside the tolerance of the window's segment, so
+// does every point in it, and the window need not be scanned point by point.
+#pragma once
+
+#include "toolkit/corridor_scan.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrovec {
+
+class WindowFrame {
+public:
+    // A new frame along (sx, sy), holding no point yet; none when that
+    // direction has no length. `size`: the magnitude of the coordinates the
+    // callers' own tests compute with, for the rounding margin.
+    void start(double sx, double sy, double size)
+    {
+        const double length = std::sqrt(sx * sx + sy * sy);
+        valid_ = length > 0.0 && std::isfinite(length);
+        ux_ = valid_ ? sx / length : 1.0;
+        uy_ = valid_ ? sy / length : 0.0;
+        empty_ = true;
+        size_ = size;
+    }
+
+    void drop() { valid_ = false; }
+    bool valid() const { return valid_; }
+
+    // A point at (px, py) from the origin, its coordinates of magnitude `size`.
+    void add(double px, double py, double size)
+    {
+        if (!valid_)
+            return;
+        if (!std::isfinite(px) || !std::isfinite(py)) {
+            valid_ = false;
+            return;
+        }
+        const double along = px * ux_ + py * uy_;
+        const double across = py * ux_ - px * uy_;
+        if (empty_) {
+            along0_ = along1_ = along;
+            across0_ = across1_ = across;
+            empty_ = false;
+        } else {
+            along0_ = std::min(along0_, along);
+            along1_ = std::max(along1_, along);
+            across0_ = std::min(across0_, across);
+            across1_ = std::max(across1_, across);
+        }
+        size_ = std::max(size_, size);
+    }
+
+    // True when every point added lies closer than sqrt(t2) to the segment
+    // from the origin to (sx, sy), with room to spare for the rounding of the
+    // frame, the corners and the distances (far below 2^-44 of the largest
+    // coordinate magnitude, `size` that of the segment's end).
+    bool allWithin(double sx, double sy, double size, double t2) const
+    {
+        if (!valid_ || empty_ || !std::isfinite(sx) || !std::isfinite(sy))
+            return false;
+        const double lengthSquared = sx * sx + sy * sy;
+        if (!std::isfinite(lengthSquared))
+            return false;
+        double farthest = 0.0;
+        for (const double along : {along0_, along1_})
+            for (const double across : {across0_, across1_}) {
+                const double x = along * ux_ - across * uy_;
+                const double y = along * uy_ + across * ux_;
+                const double d = squaredToSegment(x, y, sx, sy, x * sx + y * sy, lengthSquared);
+                if (!std::isfinite(d))
+                    return false;
+                farthest = std::max(farthest, d);
+            }
+        const double spare = std::sqrt(farthest) + 0x1p-44 * std::max(size_, size);
+        return spare * spare * (1.0 + 0x1p-30) < t2;
+    }
+
+private:
+    bool valid_ = false;
+    bool empty_ = true;
+    double ux_ = 1.0, uy_ = 0.0;
+    double along0_ = 0.0, along1_ = 0.0, across0_ = 0.0, across1_ = 0.0;
+    double size_ = 0.0;
+};
+
+} // namespace ferrovec
