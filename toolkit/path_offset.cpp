@@ -20,6 +20,8 @@ constexpr double kCrossHigh = 0.999999;
 constexpr double kShortSegment = static_cast<double>(0.1f);
 // The pieces keep at least sqrt(0.96) of the distance from every source.
 constexpr double kClearanceShare = 0.96;
+// Below this turn (in radians) two segments continue each other.
+constexpr double kStraightTurn = 0.000001;
 // An arc never holds more points than this, however large the corner: a
 // distance of millions of units must not ask for millions of points.
 constexpr int kMaxArcPoints = 4096;
@@ -80,6 +82,21 @@ bool cross(const Segment& f, const Segment& e, Point& at)
 bool cross(const PathNode* f0, const PathNode* e0, Point& at)
 {
     return SegmentsCross(f0->x, f0->y, f0->next->x, f0->next->y, e0->x, e0->y, e0->next->x, e0->next->y, at.x, at.y);
+}
+
+// Whether `next` continues `previous` in its direction: the turn between
+// them is below a millionth of a radian. Such a corner needs no arc; the
+// arc the general rule would draw is a full turn around the vertex
+// (inwards) that takes the whole curve with it when it is filtered.
+bool continues(const Segment& previous, const Segment& next)
+{
+    const double fx = previous.end.x - previous.start.x;
+    const double fy = previous.end.y - previous.start.y;
+    const double ex = next.end.x - next.start.x;
+    const double ey = next.end.y - next.start.y;
+    const double dot = fx * ex + fy * ey;
+    const double turn = fx * ey - fy * ex;
+    return dot > 0.0 && std::fabs(turn) <= kStraightTurn * dot;
 }
 
 int arcPointCount(double chord)
@@ -329,6 +346,10 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
             appendNode(output, previous.end.x, previous.end.y, pathId, 4);
         } else if (cross(previous, segment, at)) {
             appendNode(output, at.x, at.y, pathId, q->flag); // an inner corner
+        } else if (continues(previous, segment)) {
+            appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
+            if (segment.start.x != previous.end.x || segment.start.y != previous.end.y)
+                appendNode(output, segment.start.x, segment.start.y, pathId, 0);
         } else {
             appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
             appendArc(output, previous.end, segment.start, q, a, pathId);
@@ -345,6 +366,10 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
         firstNode->x = at.x;
         firstNode->y = at.y;
         appendNode(output, at.x, at.y, pathId, 0);
+    } else if (continues(previous, firstSegment)) {
+        if (previous.end.x != firstNode->x || previous.end.y != firstNode->y)
+            appendNode(output, previous.end.x, previous.end.y, pathId, 0);
+        appendNode(output, firstNode->x, firstNode->y, pathId, 0);
     } else {
         const Point start{firstNode->x, firstNode->y};
         appendNode(output, previous.end.x, previous.end.y, pathId, 0);
