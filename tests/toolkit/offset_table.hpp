@@ -21,9 +21,9 @@ struct OffsetTableCase {
 };
 
 struct OffsetTableResult {
-    std::int32_t decal = 0;                  // DecalSequence's result
-    std::vector<PointPLT> records;           // and its records
-    std::int32_t seqOffset = 0;              // SeqOffset's on the same points
+    std::int32_t decal = 0;        // DecalSequence's result
+    std::vector<PointPLT> records; // and its records
+    std::int32_t seqOffset = 0;    // SeqOffset's on the same points
     std::vector<SeqPoint> seqs;
 };
 

@@ -4,12 +4,14 @@
 // leave no more of the tool's reachable area uncut than GEOS's own contours
 // at the same distances do, plus 1 % of it. Both widths must give the same
 // records.
+#include "tests/toolkit/offset_table.hpp"
+
 #include "shaping/geos_context.hpp"
 #include "tests/support/naca.hpp"
-#include "tests/toolkit/offset_table.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -97,9 +99,7 @@ std::vector<Outline> roundOutlines()
         {"star", star(), {}},
         {"slot", slot(), {}},
         {"rectangle with a hole", rectangle(0, 0, 60, 40), {rectangle(20, 12, 40, 28, true)}},
-        {"two islands",
-         rectangle(0, 0, 80, 50),
-         {rectangle(12, 15, 27, 35, true), circle(55, 25, 8, 64, true)}},
+        {"two islands", rectangle(0, 0, 80, 50), {rectangle(12, 15, 27, 35, true), circle(55, 25, 8, 64, true)}},
         {"square listed from mid-edge", {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}}, {}},
         {"block with a slot", rectangle(0, 0, 60, 30), {rectangle(29, 5, 31, 25, true)}},
     };
@@ -148,24 +148,6 @@ std::vector<Ring> pathsOf(const std::vector<PointPLT>& records)
     return paths;
 }
 
-// The closed rings of one path: each ends where it started; the straight
-// link from one ring's end to the next ring's start is no part of either.
-std::vector<Ring> ringsOf(const Ring& points)
-{
-    std::vector<Ring> rings;
-    std::size_t start = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const bool back = std::fabs(points[i].first - points[start].first) < 1e-4
-            && std::fabs(points[i].second - points[start].second) < 1e-4;
-        if (back && i > start + 2) {
-            rings.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(start),
-                               points.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            start = i + 1;
-        }
-    }
-    return rings;
-}
-
 double ringArea(const Ring& ring)
 {
     double sum = 0;
@@ -207,8 +189,8 @@ public:
         for (const Ring& island : o.islands)
             holes.push_back(GEOSGeom_createLinearRing_r(h(), sequence(narrow(island))));
         GEOSGeometry* shell = GEOSGeom_createLinearRing_r(h(), sequence(narrow(o.outline)));
-        return geos_.own(
-            GEOSGeom_createPolygon_r(h(), shell, holes.data(), static_cast<unsigned>(holes.size())), "polygon");
+        return geos_.own(GEOSGeom_createPolygon_r(h(), shell, holes.data(), static_cast<unsigned>(holes.size())),
+                         "polygon");
     }
 
     // Paths as lines; a path of one place as a point.
@@ -241,13 +223,6 @@ public:
         return a;
     }
 
-    double hausdorff(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        double d = 0;
-        EXPECT_EQ(GEOSHausdorffDistanceDensify_r(h(), a, b, 0.01, &d), 1);
-        return d;
-    }
-
     // The tool's reach inside the polygon (radius r) not swept by a tool
     // of that radius along `paths`.
     double uncut(const GEOSGeometry* reachable, const GEOSGeometry* paths, double r) const
@@ -263,27 +238,45 @@ private:
     GeosContext geos_;
 };
 
-// A single offset: our rings against the boundary of GEOS's buffer. Rings
-// that enclose nothing (a hole offset onto a line) are the limit where the
+// The greatest distance from the points of `from` to `to`.
+double farthest(const Geos& geos, const GEOSGeometry* from, const GEOSGeometry* to)
+{
+    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos.h(), to);
+    double worst = 0;
+    const auto points = geos.context().own(GEOSGeom_extractUniquePoints_r(geos.h(), from), "points");
+    for (int i = 0; i < GEOSGetNumGeometries_r(geos.h(), points.get()); ++i) {
+        double d = 0;
+        GEOSPreparedDistance_r(geos.h(), prepared, GEOSGetGeometryN_r(geos.h(), points.get(), i), &d);
+        worst = std::max(worst, d);
+    }
+    GEOSPreparedGeom_destroy_r(geos.h(), prepared);
+    return worst;
+}
+
+// A single offset against the boundary of GEOS's buffer, both ways: every
+// node of ours near the boundary, every point of the boundary (densified)
+// near our paths. The straight links from one contour to the next are no
+// contour and lie inside; only their ends, on contours, count. Paths that
+// enclose nothing (a hole offset onto a line) are the limit where the
 // buffer has none; they are not compared.
 void judgeSingleOffset(const Geos& geos, const Outline& o, float d, const OffsetTableResult& r)
 {
     const auto buffer = geos.buffer(geos.polygon(o).get(), d);
-    const bool geosEmpty = geos.area(buffer.get()) == 0;
-    std::vector<Ring> rings;
+    std::vector<Ring> paths;
     for (const Ring& path : pathsOf(r.records))
-        for (const Ring& ring : ringsOf(path))
-            if (ringArea(ring) > 1e-3 * ringLength(ring))
-                rings.push_back(ring);
-    if (geosEmpty) {
-        EXPECT_TRUE(r.decal == 0 || rings.empty()) << "GEOS's buffer is empty, ours " << r.decal;
+        if (ringArea(path) > 1e-3 * ringLength(path))
+            paths.push_back(path);
+    if (geos.area(buffer.get()) == 0) {
+        EXPECT_TRUE(r.decal == 0 || paths.empty()) << "GEOS's buffer is empty, ours " << r.decal;
         return;
     }
     ASSERT_EQ(r.decal, static_cast<std::int32_t>(pathsOf(r.records).size()));
-    ASSERT_FALSE(rings.empty());
-    const auto ours = geos.lines(rings);
+    ASSERT_FALSE(paths.empty());
+    const auto ours = geos.lines(paths);
     const auto theirs = geos.context().own(GEOSBoundary_r(geos.h(), buffer.get()), "boundary");
-    EXPECT_LE(geos.hausdorff(ours.get(), theirs.get()), kHausdorffLimit);
+    const auto dense = geos.context().own(GEOSDensify_r(geos.h(), theirs.get(), 0.05), "densify");
+    EXPECT_LE(farthest(geos, ours.get(), theirs.get()), kHausdorffLimit) << "ours to GEOS's";
+    EXPECT_LE(farthest(geos, dense.get(), ours.get()), kHausdorffLimit) << "GEOS's to ours";
 }
 
 // GEOS's contours of the pocket: the boundaries of its inward buffers at
@@ -337,10 +330,7 @@ void judgePocket(const Geos& geos, const Outline& o, float d, std::uint32_t over
 }
 
 // Both exports agree: as many paths, the same points.
-void expectSameAsSeqOffset(const OffsetTableResult& r)
-{
-    EXPECT_EQ(r.seqOffset, r.decal);
-}
+void expectSameAsSeqOffset(const OffsetTableResult& r) { EXPECT_EQ(r.seqOffset, r.decal); }
 
 struct TableRow {
     std::size_t outline;
@@ -418,9 +408,8 @@ TEST_F(OffsetTable, ClosedOutlineListedFromMidEdgeOffsetsInwards)
 // them when they cross an island.
 TEST_F(OffsetTable, TwoIslandsKeepTheirWholeContours)
 {
-    const Outline o{"two islands",
-                    rectangle(0, 0, 80, 50),
-                    {rectangle(12, 15, 27, 35, true), circle(55, 25, 8, 64, true)}};
+    const Outline o{
+        "two islands", rectangle(0, 0, 80, 50), {rectangle(12, 15, 27, 35, true), circle(55, 25, 8, 64, true)}};
     judgeSingleOffset(geos_, o, -1, run(o, -1, 100));
     judgePocket(geos_, o, 1, 50, run(o, 1, 50));
 }
