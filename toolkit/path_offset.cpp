@@ -193,17 +193,46 @@ struct IndexedPath {
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
-// of `other`; `lastToo` says whether the path's last node counts.
-bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, bool lastToo,
-                 std::vector<std::size_t>& candidates)
+// of `other`.
+bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, std::vector<std::size_t>& candidates)
 {
     const double reach = std::sqrt(limit);
     for (const PathNode* p = path.first; p != nullptr; p = p->next) {
-        if (!lastToo && p->next == nullptr)
-            break;
         other.grid.candidates(p->x - reach, p->y - reach, p->x + reach, p->y + reach, 0, candidates);
         for (const std::size_t j : candidates)
             if (squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit)
+                return true;
+    }
+    return false;
+}
+
+// Whether some node of the source path that has a next node lies closer
+// than sqrt(limit) to some segment of `piece` (whose box is set). Only the
+// nodes near the piece's box can: they are found through the source's grid.
+bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limit, std::vector<std::size_t>& candidates)
+{
+    // A hair wider than the reach: no node at the limit is missed.
+    const double reach = std::sqrt(limit) * (1.0 + 1e-9) + 1e-12;
+    const double x0 = piece.minX - reach;
+    const double y0 = piece.minY - reach;
+    const double x1 = piece.maxX + reach;
+    const double y1 = piece.maxY + reach;
+    source.grid.candidates(x0, y0, x1, y1, 0, candidates);
+    std::vector<const PathNode*> near;
+    for (const std::size_t j : candidates) {
+        const PathNode* p = source.nodes[j];
+        if (!(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1))
+            near.push_back(p);
+    }
+    if (near.empty())
+        return false;
+    IndexedPath indexedPiece(piece);
+    const double pieceReach = std::sqrt(limit);
+    for (const PathNode* p : near) {
+        indexedPiece.grid.candidates(p->x - pieceReach, p->y - pieceReach, p->x + pieceReach, p->y + pieceReach, 0,
+                                     candidates);
+        for (const std::size_t j : candidates)
+            if (squaredDistanceToSegment(p, indexedPiece.nodes[j], indexedPiece.nodes[j + 1]) < limit)
                 return true;
     }
     return false;
@@ -236,10 +265,9 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     if (anySegmentsCross(piece, source, candidates))
         return false;
     const double limit = kClearanceShare * a * a;
-    if (anyNodeNear(piece, source, limit, true, candidates))
+    if (anyNodeNear(piece, source, limit, candidates))
         return false;
-    IndexedPath indexedPiece(piece);
-    return !anyNodeNear(p, indexedPiece, limit, false, candidates);
+    return !anySourceNodeNear(source, piece, limit, candidates);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -511,6 +539,13 @@ void renumber(PathRecord* pieces, std::int32_t number)
 }
 
 } // namespace
+
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    IndexedPath indexed(source);
+    std::vector<std::size_t> candidates;
+    return anySourceNodeNear(indexed, piece, limit, candidates);
+}
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
                    double& x, double& y)

@@ -22,6 +22,11 @@ namespace ferrovec {
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
                    double& x, double& y);
 
+// Whether a node of `source` that has a next node lies closer than
+// sqrt(limit) to a segment of `piece` (whose box is set): the clearance of
+// the source from a piece, found through a grid.
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
+
 // Appends the parallel curve of `source` (a measured path) at distance `a`
 // to `output`; every node made carries `pathId`. Always appends at least one
 // node.
