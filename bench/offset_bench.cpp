@@ -1,43 +1,72 @@
-// Offsetting a 2,000-node outline (NACA 2412, chord 200 mm) by 1 mm, in and
-// out: the library's single offset (DecalSequence, overlap 100) against
-// GEOS's buffer of the same polygon in the same run.
+// The library's offsets against GEOS in the same run, named in pairs (a
+// name with "Ferrovec" has its GEOS twin with "Geos" in its place):
+// - a single offset (DecalSequence, overlap 100) of NACA 2412 (2,000
+//   points, chord 200 mm) by 1 mm out and in, at tolerance 0.01 and
+//   0.00001 mm, against GEOS's buffer of the same polygon;
+// - the pocket of the same airfoil at 1 mm, overlap 50, against GEOS's
+//   inward buffers at the same distances until they vanish;
+// - the same single offset of a wavy outline (500 points). Its pocket is
+//   left out: it takes minutes.
+// GEOS draws its arcs with 8 segments a quarter circle.
 #include "shaping/geos_context.hpp"
 #include "tests/support/naca.hpp"
 #include "toolkit/ferrovec_abi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-std::vector<PointPLT> outline()
+PointPLT record(double x, double y)
+{
+    PointPLT p{};
+    p.X = static_cast<float>(x);
+    p.Y = static_cast<float>(y);
+    p.Cde[0] = u'P';
+    p.Cde[1] = u'D';
+    p.numSequence[0] = u' ';
+    p.numSequence[1] = u'A';
+    return p;
+}
+
+// Counter-clockwise, closed: back to the first point.
+std::vector<PointPLT> airfoil()
 {
     const plumex::test::Airfoil a = plumex::test::naca4("2412", 1999);
     std::vector<PointPLT> records;
     for (std::size_t i = 0; i <= a.x.size(); ++i) {
-        const std::size_t k = i % a.x.size(); // closed: back to the first point
-        PointPLT p{};
-        p.X = static_cast<float>(a.x[k] * 200.0);
-        p.Y = static_cast<float>(a.y[k] * 200.0);
-        p.Cde[0] = u'P';
-        p.Cde[1] = u'D';
-        p.numSequence[0] = u' ';
-        p.numSequence[1] = u'A';
-        records.push_back(p);
+        const std::size_t k = i % a.x.size();
+        records.push_back(record(a.x[k] * 200.0, a.y[k] * 200.0));
     }
     return records;
 }
 
-void BM_offsetFerrovec(benchmark::State& state)
+// A circle of radius 50 with 12 waves of 3 mm, counter-clockwise, closed.
+std::vector<PointPLT> wavy(int points)
 {
-    const std::vector<PointPLT> records = outline();
-    // The source is simplified within the tolerance first: at 0.01 mm a few
-    // hundred nodes are left, at 0.00001 mm all 2,000.
-    const float tolerance = state.range(1) == 0 ? 0.01f : 0.00001f;
-    const float distance = static_cast<float>(state.range(0));
-    const std::uint32_t overlap = 100;
+    std::vector<PointPLT> records;
+    for (int i = 0; i <= points; ++i) {
+        const double t = 2 * std::numbers::pi * (i % points) / points;
+        const double r = 50 + 3 * std::sin(12 * t);
+        records.push_back(record(r * std::cos(t), r * std::sin(t)));
+    }
+    return records;
+}
+
+// Outline 0: the airfoil; 1: the wavy outline.
+std::vector<PointPLT> outline(std::int64_t which) { return which == 0 ? airfoil() : wavy(500); }
+
+float toleranceOf(std::int64_t code) { return code == 0 ? 0.01f : 0.00001f; }
+
+void ferrovec(benchmark::State& state, std::uint32_t overlap)
+{
+    const std::vector<PointPLT> records = outline(state.range(0));
+    const float distance = static_cast<float>(state.range(1));
+    const float tolerance = toleranceOf(state.range(2));
     for (auto _ : state) {
         SafeArray table{};
         table.cDims = 1;
@@ -50,25 +79,69 @@ void BM_offsetFerrovec(benchmark::State& state)
         SafeArrayDestroyData(&table);
     }
 }
-// Counter-clockwise outline: +1 outwards, -1 inwards; tolerance 0.01 or 0.00001.
-BENCHMARK(BM_offsetFerrovec)->Args({1, 0})->Args({-1, 0})->Args({1, 1})->Args({-1, 1})->Unit(benchmark::kMillisecond);
 
-void BM_offsetGeosBuffer(benchmark::State& state)
+plumex::GeosContext::Geom polygonOf(const plumex::GeosContext& geos, const std::vector<PointPLT>& records)
 {
-    const std::vector<PointPLT> records = outline();
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos.handle(), static_cast<unsigned>(records.size()), 2);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        GEOSCoordSeq_setXY_r(geos.handle(), seq, static_cast<unsigned>(i), records[i].X, records[i].Y);
+    return geos.own(
+        GEOSGeom_createPolygon_r(geos.handle(), GEOSGeom_createLinearRing_r(geos.handle(), seq), nullptr, 0),
+        "polygon");
+}
+
+void BM_singleOffsetFerrovec(benchmark::State& state) { ferrovec(state, 100); }
+
+// GEOS takes no tolerance: the third argument only pairs the names.
+void BM_singleOffsetGeos(benchmark::State& state)
+{
+    const std::vector<PointPLT> records = outline(state.range(0));
     const plumex::GeosContext geos;
-    const double distance = static_cast<double>(state.range(0));
+    const double distance = static_cast<double>(state.range(1));
     for (auto _ : state) {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos.handle(), static_cast<unsigned>(records.size()), 2);
-        for (std::size_t i = 0; i < records.size(); ++i)
-            GEOSCoordSeq_setXY_r(geos.handle(), seq, static_cast<unsigned>(i), records[i].X, records[i].Y);
-        const auto polygon = geos.own(
-            GEOSGeom_createPolygon_r(geos.handle(), GEOSGeom_createLinearRing_r(geos.handle(), seq), nullptr, 0),
-            "polygon");
+        const auto polygon = polygonOf(geos, records);
         const auto buffer = geos.own(GEOSBuffer_r(geos.handle(), polygon.get(), distance, 8), "buffer");
         benchmark::DoNotOptimize(buffer.get());
     }
 }
-BENCHMARK(BM_offsetGeosBuffer)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+void BM_pocketFerrovec(benchmark::State& state) { ferrovec(state, 50); }
+
+// The contours of a pocket at overlap 50: inward buffers one distance
+// apart, from the first distance on, until nothing is left.
+void BM_pocketGeos(benchmark::State& state)
+{
+    const std::vector<PointPLT> records = outline(state.range(0));
+    const plumex::GeosContext geos;
+    const double distance = std::fabs(static_cast<double>(state.range(1)));
+    for (auto _ : state) {
+        const auto polygon = polygonOf(geos, records);
+        int contours = 0;
+        for (double a = distance;; a += distance) {
+            const auto inner = geos.own(GEOSBuffer_r(geos.handle(), polygon.get(), -a, 8), "buffer");
+            if (GEOSisEmpty_r(geos.handle(), inner.get()) == 1)
+                break;
+            const auto boundary = geos.own(GEOSBoundary_r(geos.handle(), inner.get()), "boundary");
+            benchmark::DoNotOptimize(boundary.get());
+            ++contours;
+        }
+        benchmark::DoNotOptimize(contours);
+    }
+}
+
+// Arguments: outline (0 airfoil, 1 wavy), distance, tolerance (0: 0.01,
+// 1: 0.00001).
+void singleArgs(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 1, 0})->Args({0, -1, 0})->Args({0, 1, 1})->Args({0, -1, 1})->Args({1, 1, 0})->Args({1, -1, 0});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void pocketArgs(benchmark::internal::Benchmark* b) { b->Args({0, 1, 1})->Unit(benchmark::kMillisecond); }
+
+BENCHMARK(BM_singleOffsetFerrovec)->Apply(singleArgs);
+BENCHMARK(BM_singleOffsetGeos)->Apply(singleArgs);
+BENCHMARK(BM_pocketFerrovec)->Apply(pocketArgs);
+BENCHMARK(BM_pocketGeos)->Apply(pocketArgs);
 
 } // namespace

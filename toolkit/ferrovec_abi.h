@@ -207,7 +207,7 @@ static inline int32_t SafeArrayDestroyData(SafeArray* sa)
 #define FERROVEC_E_GLYPH_MEMORY (-121)  /* no memory for a character's outline */
 #define FERROVEC_E_GLYPH_OUTLINE (-122) /* a character's outline cannot be read */
 #define FERROVEC_E_GLYPH_RECORD (-123)  /* an outline record is not a contour */
-#define FERROVEC_E_ENDLESS (-112)       /* the offsets never vanish: pocketing stopped at its pass limit */
+#define FERROVEC_E_ENDLESS (-112)       /* the offsets never vanish: the pocket reached beyond the outline */
 
 #define FERROVEC_VERSION 64
 

@@ -19,8 +19,6 @@ namespace ferrovec {
 
 namespace {
 
-// However small the step, a pocket stops after this many passes.
-constexpr int kMaxPasses = 4096;
 // Path numbers stay far below the largest int.
 constexpr std::int64_t kMaxPathNumber = std::numeric_limits<std::int32_t>::max() / 2;
 
@@ -35,6 +33,15 @@ double vanishingReach(const PathRecord& outline, double a0, double tolerance)
     const double width = outline.maxX - outline.minX;
     const double height = outline.maxY - outline.minY;
     return std::fmax(width, height) + 4.0 * tolerance + 2.0 * std::fabs(a0);
+}
+
+// Whether every node's coordinates stay finite as 32-bit floats.
+bool allFinite(const PathList& list)
+{
+    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
+        if (!std::isfinite(static_cast<float>(node->x)) || !std::isfinite(static_cast<float>(node->y)))
+            return false;
+    return true;
 }
 
 PathRecord* lastOf(PathRecord* path)
@@ -55,6 +62,8 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     const double a0 = *distanceArg;
     const std::uint32_t overlap = *overlapArg;
     const auto signedOverlap = static_cast<std::int32_t>(overlap);
+    if (!std::isfinite(a0))
+        return FERROVEC_E_LOCK; // no distance to offset by
     if (descriptor->cElements < 2 || a0 == 0.0)
         return 1;
 
@@ -83,7 +92,7 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     const double reach = vanishingReach(outline, a0, tolerance);
     double a = a0;
     std::int64_t pathId = 1;
-    for (int pass = 1;; ++pass) {
+    for (;;) {
         PathRecord* pieces = OffsetPass(store, &outline, a, tolerance, static_cast<std::int32_t>(pathId));
         if (pieces == nullptr)
             break;
@@ -98,7 +107,7 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
         if (!pocket)
             break;
         a += (100 - signedOverlap) * a0 / 50;
-        if (pass >= kMaxPasses || pathId > kMaxPathNumber || !(std::fabs(a) <= reach))
+        if (pathId > kMaxPathNumber || !(std::fabs(a) <= reach))
             return FERROVEC_E_ENDLESS;
     }
     SortAndNestPaths(&contours);
@@ -114,6 +123,8 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
             ReversePath(contour);
         MoveNodesTo(contour, out);
     });
+    if (!allFinite(out))
+        return FERROVEC_E_LOCK; // a distance too large for the records
     return write(out, descriptor);
 }
 

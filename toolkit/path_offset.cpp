@@ -3,6 +3,7 @@
 #include "toolkit/box_grid.hpp"
 #include "toolkit/path_nesting.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -20,6 +21,8 @@ constexpr double kCrossHigh = 0.999999;
 constexpr double kShortSegment = static_cast<double>(0.1f);
 // The pieces keep at least sqrt(0.96) of the distance from every source.
 constexpr double kClearanceShare = 0.96;
+// Below this turn (in radians) two segments continue each other.
+constexpr double kStraightTurn = 0.000001;
 // An arc never holds more points than this, however large the corner: a
 // distance of millions of units must not ask for millions of points.
 constexpr int kMaxArcPoints = 4096;
@@ -80,6 +83,21 @@ bool cross(const Segment& f, const Segment& e, Point& at)
 bool cross(const PathNode* f0, const PathNode* e0, Point& at)
 {
     return SegmentsCross(f0->x, f0->y, f0->next->x, f0->next->y, e0->x, e0->y, e0->next->x, e0->next->y, at.x, at.y);
+}
+
+// Whether `next` continues `previous` in its direction: the turn between
+// them is below a millionth of a radian. Such a corner needs no arc; the
+// arc the general rule would draw is a full turn around the vertex
+// (inwards) that takes the whole curve with it when it is filtered.
+bool continues(const Segment& previous, const Segment& next)
+{
+    const double fx = previous.end.x - previous.start.x;
+    const double fy = previous.end.y - previous.start.y;
+    const double ex = next.end.x - next.start.x;
+    const double ey = next.end.y - next.start.y;
+    const double dot = fx * ex + fy * ey;
+    const double turn = fx * ey - fy * ex;
+    return dot > 0.0 && std::fabs(turn) <= kStraightTurn * dot;
 }
 
 int arcPointCount(double chord)
@@ -175,17 +193,46 @@ struct IndexedPath {
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
-// of `other`; `lastToo` says whether the path's last node counts.
-bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, bool lastToo,
-                 std::vector<std::size_t>& candidates)
+// of `other`.
+bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, std::vector<std::size_t>& candidates)
 {
     const double reach = std::sqrt(limit);
     for (const PathNode* p = path.first; p != nullptr; p = p->next) {
-        if (!lastToo && p->next == nullptr)
-            break;
         other.grid.candidates(p->x - reach, p->y - reach, p->x + reach, p->y + reach, 0, candidates);
         for (const std::size_t j : candidates)
             if (squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit)
+                return true;
+    }
+    return false;
+}
+
+// Whether some node of the source path that has a next node lies closer
+// than sqrt(limit) to some segment of `piece` (whose box is set). Only the
+// nodes near the piece's box can: they are found through the source's grid.
+bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limit, std::vector<std::size_t>& candidates)
+{
+    // A hair wider than the reach: no node at the limit is missed.
+    const double reach = std::sqrt(limit) * (1.0 + 1e-9) + 1e-12;
+    const double x0 = piece.minX - reach;
+    const double y0 = piece.minY - reach;
+    const double x1 = piece.maxX + reach;
+    const double y1 = piece.maxY + reach;
+    source.grid.candidates(x0, y0, x1, y1, 0, candidates);
+    std::vector<const PathNode*> near;
+    for (const std::size_t j : candidates) {
+        const PathNode* p = source.nodes[j];
+        if (!(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1))
+            near.push_back(p);
+    }
+    if (near.empty())
+        return false;
+    IndexedPath indexedPiece(piece);
+    const double pieceReach = std::sqrt(limit);
+    for (const PathNode* p : near) {
+        indexedPiece.grid.candidates(p->x - pieceReach, p->y - pieceReach, p->x + pieceReach, p->y + pieceReach, 0,
+                                     candidates);
+        for (const std::size_t j : candidates)
+            if (squaredDistanceToSegment(p, indexedPiece.nodes[j], indexedPiece.nodes[j + 1]) < limit)
                 return true;
     }
     return false;
@@ -206,9 +253,9 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, std::vector<
 }
 
 // Whether `piece` may stay beside the source path `p` at distance `a`.
-bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& source, double a)
+bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& source, double a, bool sideToo)
 {
-    if (p.closed == 1) {
+    if (sideToo && p.closed == 1) {
         const double side = a * p.shoelaceSum;
         const bool inside = InsideOutline(piece.first->x, piece.first->y, p);
         if (inside ? !(side < 0.0) : !(side > 0.0))
@@ -218,10 +265,9 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     if (anySegmentsCross(piece, source, candidates))
         return false;
     const double limit = kClearanceShare * a * a;
-    if (anyNodeNear(piece, source, limit, true, candidates))
+    if (anyNodeNear(piece, source, limit, candidates))
         return false;
-    IndexedPath indexedPiece(piece);
-    return !anyNodeNear(p, indexedPiece, limit, false, candidates);
+    return !anySourceNodeNear(source, piece, limit, candidates);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -239,16 +285,57 @@ void dropPiece(PathRecord*& head, PathRecord* piece)
     PathStore::freeNodes(*piece);
 }
 
+// Whether the segment from `node` is a link from one curve to the next
+// (`links` sorted).
+bool isLink(const PathNode* node, const std::vector<const PathNode*>& links)
+{
+    return std::binary_search(links.begin(), links.end(), node);
+}
+
+// Whether the curve through `n` crosses the segment e0-e1 at `n` itself,
+// where the crossing test sees none: the nodes before and after `n` lie
+// strictly on either side of the segment's line, the crossing lies within a
+// millionth of the curve's segments from `n`, and `n` lies on the inside
+// of e0-e1. Such a node is a crossing of its own.
+bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
+{
+    const PathNode* p = n->prev;
+    const PathNode* q = n->next;
+    if (p == nullptr || q == nullptr || n->pathId < 0)
+        return false;
+    const double ex = e1->x - e0->x;
+    const double ey = e1->y - e0->y;
+    const auto side = [&](const PathNode* m) { return ex * (m->y - e0->y) - ey * (m->x - e0->x); };
+    const double sp = side(p);
+    const double sq = side(q);
+    const double sn = side(n);
+    if (!((sp < 0.0 && sq > 0.0) || (sp > 0.0 && sq < 0.0)))
+        return false;
+    // Where the curve meets the line: on n-q or on p-n, as a share of that
+    // segment from n.
+    const double share = sn == 0.0 ? 0.0 : (sn > 0.0) == (sq > 0.0) ? sn / (sn - sp) : sn / (sn - sq);
+    if (!(share <= kCrossLow))
+        return false;
+    const double length2 = ex * ex + ey * ey;
+    const double u = ((n->x - e0->x) * ex + (n->y - e0->y) * ey) / length2;
+    return u > kCrossLow && u < kCrossHigh;
+}
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
 // shortened at each crossing found; only segments whose boxes meet are
 // tried, which finds the same crossings as trying every pair.
-void splitAtCrossings(PathRecord& path, std::int32_t mark)
+void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links)
 {
     const std::vector<PathNode*> original = chainNodes(path.first);
     if (original.size() < 3)
         return;
+    // The links between curves take no part: they are never split, and
+    // never split a curve.
+    std::vector<bool> link(original.size(), false);
+    for (std::size_t i = 0; i < original.size(); ++i)
+        link[i] = isLink(original[i], links);
     BoxGrid grid(segmentBoxes(original));
     std::vector<std::size_t> candidates;
     Point at{};
@@ -256,14 +343,34 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark)
     for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
         if (s == original[k + 1])
             ++k;
+        if (link[k])
+            continue;
         const PathNode* e = s->next;
         grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y), k,
                         candidates);
         for (const std::size_t j : candidates) {
+            if (link[j])
+                continue;
             PathNode* const end = original[j + 1];
             // On s's own segment only the parts after s.
             for (PathNode* t = j == k ? s : original[j]; t != end;) {
-                if (t == s || t == s->next || !cross(s, t, at)) {
+                if (t == s || t == s->next) {
+                    t = t->next;
+                    continue;
+                }
+                if (!cross(s, t, at)) {
+                    // A curve that passes through a node of the other.
+                    if (t != s->next->next && crossesAtNode(t, s, s->next) && !isLink(t->prev, links)) {
+                        insertNodeAfter(s, t->x, t->y, mark);
+                        t->pathId = mark;
+                    } else if (s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
+                               && !isLink(s->prev, links)) {
+                        PathNode* following = t->next;
+                        insertNodeAfter(t, s->x, s->y, mark);
+                        s->pathId = mark;
+                        t = following;
+                        continue;
+                    }
                     t = t->next;
                     continue;
                 }
@@ -276,7 +383,169 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark)
     }
 }
 
+// The box filter and the three filters of every source path, for one
+// piece at a time.
+// Whether the offset grows the area of a closed outline whose closed
+// islands all run against it (holes): its pieces then belong outside the
+// outline or inside a hole. The side test of each source path alone would
+// ask them to be outside the outline and inside every hole at once.
+bool growsOutlineWithHoles(const PathRecord& outline, double a)
+{
+    if (outline.closed != 1 || !(a * outline.shoelaceSum > 0.0))
+        return false;
+    bool holes = false;
+    for (const PathRecord* island = outline.next; island != nullptr; island = island->next) {
+        if (island->closed != 1)
+            continue;
+        if (!(island->shoelaceSum * outline.shoelaceSum < 0.0))
+            return false;
+        holes = true;
+    }
+    return holes;
+}
+
+bool outsideArea(const PathRecord& piece, const PathRecord& outline)
+{
+    const double x = piece.first->x;
+    const double y = piece.first->y;
+    if (!InsideOutline(x, y, outline))
+        return true;
+    for (const PathRecord* island = outline.next; island != nullptr; island = island->next)
+        if (island->closed == 1 && InsideOutline(x, y, *island))
+            return true;
+    return false;
+}
+
+struct PieceFilter {
+    const PathRecord& outline;
+    std::vector<IndexedPath>& sources;
+    double a;
+    double tolerance;
+    bool growsWithHoles = growsOutlineWithHoles(outline, a);
+
+    bool keeps(const PathRecord& piece) const
+    {
+        if (growsWithHoles && !outsideArea(piece, outline))
+            return false;
+        // An outward offset may reach |a| + 2 tolerances beyond the
+        // outline's box (|a| + 1 for an open outline), an inward one must
+        // stay |a| - 2 tolerances inside it.
+        const double margin =
+            outline.closed == 1 ? (outline.shoelaceSum > 0 ? -a : a) - 2.0 * tolerance : -std::fabs(a) - tolerance;
+        if (outsideBox(piece, outline, margin))
+            return false;
+        const PathRecord* source = &outline;
+        for (IndexedPath& indexed : sources) {
+            if (!keepBeside(piece, *source, indexed, a, !growsWithHoles))
+                return false;
+            source = source->next;
+        }
+        return true;
+    }
+};
+
+void measureBox(PathRecord& piece)
+{
+    startBox(piece, piece.first);
+    for (const PathNode* node = piece.first; node != nullptr; node = node->next)
+        widen(piece, node);
+}
+
+// Cuts `piece` after `node`: the nodes after it make a new piece, placed
+// after it in the chain.
+void cutAfter(PathStore& store, PathRecord& piece, PathNode* node)
+{
+    PathRecord& rest = store.make();
+    rest.first = node->next;
+    rest.last = piece.last;
+    node->next->prev = nullptr;
+    node->next = nullptr;
+    piece.last = node;
+    rest.prev = &piece;
+    rest.next = piece.next;
+    if (piece.next != nullptr)
+        piece.next->prev = &rest;
+    piece.next = &rest;
+    measureBox(piece);
+    measureBox(rest);
+}
+
+// Cuts every link out of `piece`; whether it had one.
+bool cutLinks(PathStore& store, PathRecord& piece, const std::vector<const PathNode*>& links)
+{
+    bool any = false;
+    for (PathRecord* part = &piece;;) {
+        PathNode* node = part->first;
+        while (node != nullptr && node->next != nullptr && !isLink(node, links))
+            node = node->next;
+        if (node == nullptr || node->next == nullptr)
+            return any;
+        cutAfter(store, *part, node);
+        any = true;
+        part = part->next;
+    }
+}
+
+// Cuts out every link that crosses a segment of any piece: a straight
+// move across a contour is no move to make.
+bool cutCrossedLinks(PathStore& store, PathRecord* pieces, const std::vector<const PathNode*>& links)
+{
+    if (links.empty())
+        return false;
+    std::vector<PathNode*> starts;
+    std::vector<Box> boxes;
+    for (PathRecord* piece = pieces; piece != nullptr; piece = piece->next)
+        for (PathNode* node = piece->first; node != nullptr && node->next != nullptr; node = node->next) {
+            const PathNode* e = node->next;
+            starts.push_back(node);
+            boxes.push_back({std::fmin(node->x, e->x), std::fmin(node->y, e->y), std::fmax(node->x, e->x),
+                             std::fmax(node->y, e->y)});
+        }
+    BoxGrid grid(boxes);
+    std::vector<std::size_t> candidates;
+    std::vector<const PathNode*> crossed;
+    Point at{};
+    for (const PathNode* link : links) {
+        const PathNode* e = link->next;
+        if (e == nullptr)
+            continue;
+        grid.candidates(std::fmin(link->x, e->x), std::fmin(link->y, e->y), std::fmax(link->x, e->x),
+                        std::fmax(link->y, e->y), 0, candidates);
+        for (const std::size_t j : candidates) {
+            const PathNode* t = starts[j];
+            if (t == link || t->next == link || t == e || !cross(link, t, at))
+                continue;
+            crossed.push_back(link);
+            break;
+        }
+    }
+    if (crossed.empty())
+        return false;
+    for (PathRecord* piece = pieces; piece != nullptr; piece = piece->next)
+        for (PathNode* node = piece->first; node != nullptr && node->next != nullptr; node = node->next)
+            if (std::binary_search(crossed.begin(), crossed.end(), node)) {
+                cutAfter(store, *piece, node);
+                break; // the rest is the next piece, walked next
+            }
+    return true;
+}
+
+// Numbers the pieces anew in chain order, from `number` on.
+void renumber(PathRecord* pieces, std::int32_t number)
+{
+    for (PathRecord* piece = pieces; piece != nullptr; piece = piece->next, ++number)
+        for (PathNode* node = piece->first; node != nullptr; node = node->next)
+            node->pathId = number;
+}
+
 } // namespace
+
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    IndexedPath indexed(source);
+    std::vector<std::size_t> candidates;
+    return anySourceNodeNear(indexed, piece, limit, candidates);
+}
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
                    double& x, double& y)
@@ -329,6 +598,10 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
             appendNode(output, previous.end.x, previous.end.y, pathId, 4);
         } else if (cross(previous, segment, at)) {
             appendNode(output, at.x, at.y, pathId, q->flag); // an inner corner
+        } else if (continues(previous, segment)) {
+            appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
+            if (segment.start.x != previous.end.x || segment.start.y != previous.end.y)
+                appendNode(output, segment.start.x, segment.start.y, pathId, 0);
         } else {
             appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
             appendArc(output, previous.end, segment.start, q, a, pathId);
@@ -345,6 +618,10 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
         firstNode->x = at.x;
         firstNode->y = at.y;
         appendNode(output, at.x, at.y, pathId, 0);
+    } else if (continues(previous, firstSegment)) {
+        if (previous.end.x != firstNode->x || previous.end.y != firstNode->y)
+            appendNode(output, previous.end.x, previous.end.y, pathId, 0);
+        appendNode(output, firstNode->x, firstNode->y, pathId, 0);
     } else {
         const Point start{firstNode->x, firstNode->y};
         appendNode(output, previous.end.x, previous.end.y, pathId, 0);
@@ -353,14 +630,15 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
     }
 }
 
-void RemoveOffsetLoops(PathStore& store, PathRecord& path)
+void RemoveOffsetLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*> links)
 {
     if (path.first == nullptr)
         return;
     const std::int32_t number = path.first->pathId;
     const std::int32_t mark = negatedPathId(number);
 
-    splitAtCrossings(path, mark);
+    std::sort(links.begin(), links.end());
+    splitAtCrossings(path, mark, links);
 
     PathRecord* piece = &path;
     std::int32_t current = number;
@@ -397,32 +675,45 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
     if (first == nullptr || first->first == nullptr)
         return nullptr;
     PathRecord& curves = store.make();
-    for (const PathRecord* source = first; source != nullptr; source = source->next)
+    std::vector<const PathNode*> linkStarts;
+    for (const PathRecord* source = first; source != nullptr; source = source->next) {
+        if (curves.last != nullptr)
+            linkStarts.push_back(curves.last);
         OffsetPath(*source, curves, a, tolerance, pathId);
-    RemoveOffsetLoops(store, curves);
+    }
+    RemoveOffsetLoops(store, curves, linkStarts);
     PathRecord* pieces = &curves;
+    std::sort(linkStarts.begin(), linkStarts.end());
+    bool cut = cutCrossedLinks(store, pieces, linkStarts);
 
-    // An outward offset may reach |a| + 2 tolerances beyond the outline's
-    // box (|a| + 1 for an open outline), an inward one must stay |a| - 2
-    // tolerances inside it.
-    const PathRecord& outline = *first;
-    const double margin =
-        outline.closed == 1 ? (outline.shoelaceSum > 0 ? -a : a) - 2.0 * tolerance : -std::fabs(a) - tolerance;
+    std::vector<IndexedPath> sources;
+    for (const PathRecord* source = first; source != nullptr; source = source->next)
+        sources.emplace_back(*source);
+    const PieceFilter filter{*first, sources, a, tolerance};
     for (PathRecord* piece = pieces; piece != nullptr;) {
         PathRecord* following = piece->next;
-        if (outsideBox(*piece, outline, margin))
-            dropPiece(pieces, piece);
+        if (!filter.keeps(*piece)) {
+            // A link costs no contour: the piece is cut where it has one
+            // and its parts are tried on their own.
+            PathRecord* end = following;
+            if (cutLinks(store, *piece, linkStarts)) {
+                cut = true;
+                for (PathRecord* part = piece->next; part != end;) {
+                    PathRecord* next = part->next;
+                    if (!filter.keeps(*part))
+                        dropPiece(pieces, part);
+                    part = next;
+                }
+                if (!filter.keeps(*piece))
+                    dropPiece(pieces, piece);
+            } else {
+                dropPiece(pieces, piece);
+            }
+        }
         piece = following;
     }
-    for (const PathRecord* source = first; source != nullptr && pieces != nullptr; source = source->next) {
-        IndexedPath indexed(*source);
-        for (PathRecord* piece = pieces; piece != nullptr;) {
-            PathRecord* following = piece->next;
-            if (!keepBeside(*piece, *source, indexed, a))
-                dropPiece(pieces, piece);
-            piece = following;
-        }
-    }
+    if (cut)
+        renumber(pieces, pathId);
     if (pieces != nullptr)
         JoinPaths(pieces);
     return pieces;

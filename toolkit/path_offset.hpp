@@ -12,6 +12,7 @@
 #include "toolkit/path_store.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace ferrovec {
 
@@ -21,6 +22,11 @@ namespace ferrovec {
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
                    double& x, double& y);
 
+// Whether a node of `source` that has a next node lies closer than
+// sqrt(limit) to a segment of `piece` (whose box is set): the clearance of
+// the source from a piece, found through a grid.
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
+
 // Appends the parallel curve of `source` (a measured path) at distance `a`
 // to `output`; every node made carries `pathId`. Always appends at least one
 // node.
@@ -29,8 +35,9 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
 // Splits the chain of `path` at its self-crossings into pieces numbered from
 // the first node's pathId on (which must be positive); every further piece
 // gets a record of `store`, linked after the piece it was cut from. Sets the
-// bounding box of every piece.
-void RemoveOffsetLoops(PathStore& store, PathRecord& path);
+// bounding box of every piece. The segments from the nodes of `links` (the
+// links from one curve to the next) are neither split nor split others.
+void RemoveOffsetLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*> links = {});
 
 // One pass over the source chain from `first` (every path measured): the
 // offsets of all source paths in one chain, split at their crossings, the

@@ -306,7 +306,7 @@ const std::vector<Case> kCases = {
          const auto runs = runsOf(run.records, labelKey);
          if (!near(boxOf(runs.back()), {1, 1, 29, 29}))
              f.push_back("the last contour is not the one next to the outline");
-         if (printOf(run.records) != 0x2d9ec730b02b6d6aull)
+         if (printOf(run.records) != 0xbd9b10fb37563c10ull)
              f.push_back("records " + hexText(printOf(run.records)));
      }},
     {"SeqOffset: the same pocket as 12-byte records",

@@ -388,3 +388,67 @@ TEST(OffsetPath, RepeatedNodesMakeNoSegmentEvenWithoutTolerance)
 
 } // namespace
 } // namespace ferrovec
+
+namespace ferrovec {
+namespace {
+
+// The clearance of a source from a piece as a plain double loop, the
+// reference for the library's search through its grids.
+bool sourceNodeNearByEveryPair(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    for (const PathNode* p = source.first; p != nullptr && p->next != nullptr; p = p->next)
+        for (const PathNode* s = piece.first; s != nullptr && s->next != nullptr; s = s->next) {
+            const double ex = s->next->x - s->x;
+            const double ey = s->next->y - s->y;
+            const double length2 = ex * ex + ey * ey;
+            double fx = s->x;
+            double fy = s->y;
+            if (!(length2 < static_cast<double>(0.1f))) {
+                const double u = std::fmin(1.0, std::fmax(0.0, ((p->x - s->x) * ex + (p->y - s->y) * ey) / length2));
+                fx += u * ex;
+                fy += u * ey;
+            }
+            if ((p->x - fx) * (p->x - fx) + (p->y - fy) * (p->y - fy) < limit)
+                return true;
+        }
+    return false;
+}
+
+TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
+{
+    std::mt19937 random(34);
+    std::uniform_real_distribution<double> coordinate(-20.0, 20.0);
+    std::uniform_real_distribution<double> step(-2.0, 2.0);
+    int near = 0;
+    for (int round = 0; round < 400; ++round) {
+        PathStore store;
+        PathRecord& src = store.make();
+        // Many points on a grid of whole numbers, so that distances fall
+        // exactly on the limit (ties), and a few anywhere.
+        for (int i = 0; i < 60; ++i) {
+            const bool whole = i % 3 != 0;
+            appendNode(src, whole ? std::round(coordinate(random)) : coordinate(random),
+                       whole ? std::round(coordinate(random)) : coordinate(random), 1, 0);
+        }
+        PathRecord& piece = store.make();
+        double x = std::round(coordinate(random));
+        double y = std::round(coordinate(random));
+        const int length = 1 + round % 40;
+        for (int i = 0; i < length; ++i) {
+            appendNode(piece, x, y, 2, 0);
+            x += round % 2 == 0 ? std::round(step(random)) : step(random);
+            y += round % 2 == 0 ? std::round(step(random)) : step(random);
+        }
+        MeasurePath(piece);
+        for (const double limit : {1.0, 4.0, 0.96, 2.0}) {
+            const bool want = sourceNodeNearByEveryPair(src, piece, limit);
+            ASSERT_EQ(SourceNodeNear(src, piece, limit), want) << round << " at " << limit;
+            near += want ? 1 : 0;
+        }
+    }
+    EXPECT_GT(near, 100);
+    EXPECT_LT(near, 1500);
+}
+
+} // namespace
+} // namespace ferrovec

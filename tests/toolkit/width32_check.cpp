@@ -9,7 +9,10 @@
 //                                            32-bit process starts at all
 //   toolkit_width32_check --text-records FILE  writes the sample text
 //                                            records, for the native tests
+//   toolkit_width32_check --offset-table IN OUT  runs the offset cases of IN
+//                                            and writes their results to OUT
 #include "tests/toolkit/offset_cases.hpp"
+#include "tests/toolkit/offset_table.hpp"
 #include "tests/toolkit/sequence_cases.hpp"
 #include "tests/toolkit/shared_cases.hpp"
 #include "tests/toolkit/stack_check32.hpp"
@@ -66,6 +69,15 @@ int main(int argc, char** argv)
             if (!lib.loaded())
                 return 1;
             ferrovec::test::putFile(argv[i + 1], ferrovec::test::sampleTextRecords(lib));
+            return 0;
+        }
+        if (arg == "--offset-table" && i + 2 < argc) {
+            const ferrovec::test::FerrovecLibrary lib(library);
+            std::string cases;
+            if (!lib.loaded() || !ferrovec::test::fileBytes(argv[i + 1], cases))
+                return 1;
+            const auto results = ferrovec::test::runOffsetTable(lib, ferrovec::test::offsetTableCases(cases));
+            ferrovec::test::putFile(argv[i + 2], ferrovec::test::offsetResultsText(results));
             return 0;
         }
         if (arg == "--library" && i + 1 < argc) {
