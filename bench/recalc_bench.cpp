@@ -1,18 +1,18 @@
-// One field change on the real window, offscreen, end to end: a key press in
-// the root chord field, its handler, the whole chain and every view redrawn.
-// Typing stays fluid while this stays under half a 60 Hz frame (8 ms) for the
-// usual 160-point pair.
+// One field change on the real window, offscreen, end to end, as the user
+// waits for it: a key press in the root chord field, its handler, the whole
+// chain, and every replot it queued run and painted. Typing stays fluid while
+// this stays under half a 60 Hz frame (8 ms) for 2,000 points and under 3 ms
+// for the usual 160-point pair, with the points shown and without.
 #include "bench/bench_window.hpp"
+#include "plots/my_plot_widget.hpp"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -20,22 +20,59 @@ namespace {
 using namespace plumex;
 using bench::Window;
 
+// Counts the paints that reach a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Arguments: the points of each profile, and whether the points are shown.
 void fieldChange(benchmark::State& state)
 {
     Window window(static_cast<int>(state.range(0)));
-    QDoubleSpinBox* chord = window.w->cRoot;
+    MainWindow& w = *window.w;
+    if (!QTest::qWaitForWindowExposed(&w))
+        state.SkipWithError("the window was not shown");
+    w.cbShowPoints->setChecked(state.range(1) != 0);
+    QCoreApplication::sendPostedEvents();
+    QDoubleSpinBox* chord = w.cRoot;
     int runs = 0;
-    window.w->stepObserver = [&runs](std::string_view step, int) { runs += step == "fnBloc"; };
+    w.stepObserver = [&runs](std::string_view step, int) { runs += step == "fnBloc"; };
+    // The transformed profiles (the tab in front) and the cut view (behind).
+    int replots[2] = {0, 0};
+    QObject::connect(w.plotTRoot, &QCustomPlot::afterReplot, [&replots] { ++replots[0]; });
+    QObject::connect(w.plotCutView, &QCustomPlot::afterReplot, [&replots] { ++replots[1]; });
+    PaintCounter painted(w.plotTRoot);
     bool up = true;
     for (auto _ : state) {
         QTest::keyClick(chord, up ? Qt::Key_Up : Qt::Key_Down);
+        // The queued replots, then the paint requests they post, until none is left.
+        QCoreApplication::sendPostedEvents();
         up = !up;
     }
-    if (runs != static_cast<int>(state.iterations()))
+    const int n = static_cast<int>(state.iterations());
+    if (runs != n)
         state.SkipWithError("a key press did not run the chain once");
-    state.counters["points"] = static_cast<double>(window.w->core().data.pRootX.size());
+    else if (replots[0] < n || replots[1] < n)
+        state.SkipWithError("a key press did not replot the views");
+    else if (painted.paints < n)
+        state.SkipWithError("a key press did not paint the transformed root");
+    state.counters["points"] = static_cast<double>(w.core().data.pRootX.size());
 }
 
-BENCHMARK(fieldChange)->Arg(160)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(fieldChange)
+    ->ArgsProduct({{160, 2000}, {0, 1}})
+    ->ArgNames({"points", "showPoints"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

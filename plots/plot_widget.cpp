@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace plumex {
 
 namespace {
@@ -34,6 +36,8 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     setAutoAddPlottableToLegend(false);
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->setMargins(kAxisMargins);
+    connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::skipDrawingWhileHidden);
+    connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::restoreLayers);
     plotItem_ = std::make_unique<PlotItem>(*this);
     layoutNow();
     viewBox_->attach(this);
@@ -76,6 +80,44 @@ void PlotWidget::layoutNow()
     plotLayout()->update(QCPLayoutElement::upPreparation);
     plotLayout()->update(QCPLayoutElement::upMargins);
     plotLayout()->update(QCPLayoutElement::upLayout);
+}
+
+void PlotWidget::skipDrawingWhileHidden()
+{
+    stale_ = !isVisible() && !drawAnyway_;
+    if (!stale_)
+        return;
+    for (int i = 0; i < layerCount(); ++i) {
+        if (QCPLayer* l = layer(i); l->visible()) {
+            l->setVisible(false);
+            skippedLayers_.append(l);
+        }
+    }
+}
+
+void PlotWidget::restoreLayers()
+{
+    for (QCPLayer* l : std::as_const(skippedLayers_))
+        l->setVisible(true);
+    skippedLayers_.clear();
+}
+
+void PlotWidget::showEvent(QShowEvent* event)
+{
+    QCustomPlot::showEvent(event);
+    if (stale_)
+        replot();
+}
+
+void PlotWidget::paintEvent(QPaintEvent* event)
+{
+    if (stale_) {
+        // Painted while hidden (grabbed or rendered): drawn now.
+        drawAnyway_ = true;
+        replot();
+        drawAnyway_ = false;
+    }
+    QCustomPlot::paintEvent(event);
 }
 
 void PlotWidget::itemDataChanged()

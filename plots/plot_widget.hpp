@@ -60,6 +60,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A plot that is not shown (on a tab behind) lays itself out on a replot but
+    // draws nothing; it draws when it is shown or painted again.
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class Region { Outside, Data, BottomAxis, LeftAxis };
@@ -81,6 +85,11 @@ private:
     std::optional<Press> press_;
     QToolButton* autoButton_;
     bool clickMenu_ = false;
+    void skipDrawingWhileHidden();
+    void restoreLayers();
+    QVector<QCPLayer*> skippedLayers_; // hidden for the replot under way
+    bool stale_ = false;               // the buffers lag behind the items
+    bool drawAnyway_ = false;          // painted while hidden
 };
 
 } // namespace plumex

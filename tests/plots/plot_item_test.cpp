@@ -1,5 +1,6 @@
 #include "tests/plots/plot_fixture.hpp"
 
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -318,6 +319,55 @@ TEST_F(PlotItemTest, TickSpacingTooFineForTheRangeIsWidened)
     EXPECT_LE(plot.xAxis->tickVector().size(), ScaledTicker::kMaxTicks + 1);
     EXPECT_LE(subTicksOf(plot.xAxis).size(), ScaledTicker::kMaxTicks + 1);
     EXPECT_GT(plot.xAxis->tickVector().size(), 1);
+}
+
+} // namespace
+} // namespace plumex::test
+
+namespace plumex::test {
+namespace {
+
+int redPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    }
+    return n;
+}
+
+// A plot on a tab behind draws nothing on a replot; grabbed while hidden, or
+// shown, it shows exactly the picture it draws when in front.
+TEST(PlotBehindATab, DrawsWhenGrabbedOrShownAsInFront)
+{
+    plotApp();
+    QTabWidget tabs;
+    tabs.resize(700, 500);
+    tabs.addTab(new QWidget, QStringLiteral("front"));
+    auto* plot = new PlotWidget;
+    tabs.addTab(plot, QStringLiteral("behind"));
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    tabs.setCurrentIndex(1); // laid out once in front, then behind again
+    QCoreApplication::processEvents();
+    tabs.setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(plot->isVisible());
+    plot->plotItem().plot({0, 1, 2, 3}, {0, 2, 1, 3}, {.pen = makePen(QColor(255, 0, 0), 3)});
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage grabbedBehind = plot->grab().toImage();
+    tabs.setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(plot->isVisible());
+    const QImage shown = plot->grab().toImage();
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage inFront = plot->grab().toImage();
+    EXPECT_GT(redPixels(inFront), 50);
+    EXPECT_EQ(grabbedBehind, inFront);
+    EXPECT_EQ(shown, inFront);
 }
 
 } // namespace
