@@ -8,9 +8,21 @@
 
 namespace ferrovec {
 
-void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
+namespace {
+
+// One level to order: the chain and the reference point of its first choice.
+struct PendingLevel {
+    PathRecord** chain;
+    double x0;
+    double y0;
+};
+
+// Orders one level of siblings; every path with inner paths leaves its inner
+// level in `pending`, referred to its own lower-left corner. Each level's order
+// depends only on its own paths, so the levels may be taken in any order.
+void orderLevel(const PendingLevel& level, std::vector<PendingLevel>& pending)
 {
-    PathRecord* first = *chain;
+    PathRecord* first = *level.chain;
     if (first == nullptr)
         return;
     PathRecord* parent = first->parent;
@@ -24,11 +36,13 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
         PathRecord* path = paths[index];
         search.remove(index);
         if (path->child != nullptr)
-            OrderPathsByDistance(&path->child, path->minX, path->minY);
+            pending.push_back({&path->child, path->minX, path->minY});
         chosen.push_back(path);
         return path;
     };
-    // The first choice: the lower-left corner nearest to (x0, y0).
+    // The first choice: the lower-left corner nearest to the reference point.
+    const double x0 = level.x0;
+    const double y0 = level.y0;
     const PathRecord* previous = take(nearestPath(paths, [x0, y0](const PathRecord& r) {
         const double dx = r.minX - x0;
         const double dy = r.minY - y0;
@@ -37,10 +51,24 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
     while (!search.empty())
         previous = take(search.nearestTo(*previous));
     std::reverse(chosen.begin(), chosen.end());
-    *chain = vectorToChain(chosen);
-    (*chain)->parent = parent;
+    *level.chain = vectorToChain(chosen);
+    (*level.chain)->parent = parent;
     if (parent != nullptr)
-        parent->child = *chain;
+        parent->child = *level.chain;
+}
+
+} // namespace
+
+// Levels are kept on a list of our own rather than the call stack: a pocket
+// of thousands of passes nests as deep as it has passes.
+void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
+{
+    std::vector<PendingLevel> pending{{chain, x0, y0}};
+    while (!pending.empty()) {
+        const PendingLevel level = pending.back();
+        pending.pop_back();
+        orderLevel(level, pending);
+    }
 }
 
 } // namespace ferrovec

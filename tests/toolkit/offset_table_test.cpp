@@ -428,10 +428,6 @@ TEST_F(OffsetTable, CurvesThroughEachOthersNodesAreSplitThere)
 // takes: as many contours as GEOS's inward buffers that are not empty.
 TEST_F(OffsetTable, ClosedPocketsOfManyPassesFinish)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the ordering nests 4,105 contours one in the other by recursion, which overflows the stack "
-                    "under AddressSanitizer";
-#endif
     for (const double side : {819.0, 821.0}) {
         const Outline square{"square", rectangle(0, 0, side, side), {}};
         const OffsetTableResult r = run(square, 0.1f, 50);
