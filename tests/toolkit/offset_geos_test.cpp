@@ -4,8 +4,8 @@
 // within the tolerance times the perimeter, and lie within the tolerance of
 // it (Hausdorff distance), in and out.
 #include "shaping/geos_context.hpp"
-#include "tests/support/naca.hpp"
 #include "tests/toolkit/ferrovec_library.hpp"
+#include "tests/toolkit/offset_rings.hpp"
 #include "toolkit/path_store.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ namespace ferrovec::test {
 namespace {
 
 using plumex::GeosContext;
-using Ring = std::vector<std::pair<double, double>>;
 
 struct Shape {
     const char* name;
@@ -28,21 +27,11 @@ struct Shape {
     std::vector<float> distances = {1.0f, 2.5f, -1.0f, -2.5f};
 };
 
-Ring nacaOutline()
-{
-    const plumex::test::Airfoil a = plumex::test::naca4("2412", 200);
-    Ring ring;
-    for (std::size_t i = 0; i < a.x.size(); ++i)
-        ring.emplace_back(a.x[i] * 100.0, a.y[i] * 100.0);
-    ring.push_back(ring.front());
-    return ring;
-}
-
 std::vector<Shape> shapes()
 {
     return {
         {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {}},
-        {"NACA 2412, chord 100", nacaOutline(), {}},
+        {"NACA 2412, chord 100", airfoilRing(), {}},
         {"outline with an island",
          {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}},
          {{{12, 12}, {12, 18}, {18, 18}, {18, 12}, {12, 12}}},
@@ -54,13 +43,7 @@ std::vector<Shape> shapes()
 // DecalSequence, a single offset; the records' points.
 Ring offsetThroughLibrary(const FerrovecLibrary& lib, const Shape& shape, float tolerance, float distance)
 {
-    std::vector<PointPLT> records;
-    const char* labels[] = {" A", " B", " C", " D"};
-    for (const auto& [x, y] : shape.outline)
-        records.push_back(point(static_cast<float>(x), static_cast<float>(y), labels[0]));
-    for (std::size_t i = 0; i < shape.islands.size(); ++i)
-        for (const auto& [x, y] : shape.islands[i])
-            records.push_back(point(static_cast<float>(x), static_cast<float>(y), labels[1 + i % 3]));
+    const std::vector<PointPLT> records = outlineRecords(shape.outline, shape.islands);
     auto* fn = reinterpret_cast<FerrovecOffsetFn*>(lib.symbol("DecalSequence"));
     EXPECT_NE(fn, nullptr);
     SafeArray table = emptyTable(sizeof(PointPLT));
@@ -96,14 +79,6 @@ std::vector<Ring> ringsOf(const Ring& points)
         }
     }
     return rings;
-}
-
-double ringArea(const Ring& ring)
-{
-    double sum = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        sum += ring[i].first * ring[i + 1].second - ring[i + 1].first * ring[i].second;
-    return std::fabs(sum) / 2;
 }
 
 GEOSGeometry* linearRing(const GeosContext& geos, const Ring& ring)

@@ -7,7 +7,7 @@
 #include "tests/toolkit/offset_table.hpp"
 
 #include "shaping/geos_context.hpp"
-#include "tests/support/naca.hpp"
+#include "tests/toolkit/offset_rings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@ namespace ferrovec::test {
 namespace {
 
 using plumex::GeosContext;
-using Ring = std::vector<std::pair<double, double>>;
 
 constexpr int kQuadrantSegments = 64;
 constexpr double kHausdorffLimit = 0.1;
@@ -53,16 +52,6 @@ Ring circle(double cx, double cy, double radius, int points, bool clockwise)
         r.emplace_back(cx + radius * std::cos(t), cy + radius * std::sin(t));
     }
     return r;
-}
-
-Ring airfoil()
-{
-    const plumex::test::Airfoil a = plumex::test::naca4("2412", 200);
-    Ring ring;
-    for (std::size_t i = 0; i < a.x.size(); ++i)
-        ring.emplace_back(a.x[i] * 100.0, a.y[i] * 100.0);
-    ring.push_back(ring.front());
-    return ring;
 }
 
 Ring star()
@@ -95,7 +84,7 @@ Ring slot()
 std::vector<Outline> roundOutlines()
 {
     return {
-        {"airfoil", airfoil(), {}},
+        {"airfoil", airfoilRing(), {}},
         {"star", star(), {}},
         {"slot", slot(), {}},
         {"rectangle with a hole", rectangle(0, 0, 60, 40), {rectangle(20, 12, 40, 28, true)}},
@@ -123,17 +112,7 @@ std::vector<Outline> allOutlines()
     return all;
 }
 
-std::vector<PointPLT> recordsOf(const Outline& o)
-{
-    std::vector<PointPLT> records;
-    const char* labels[] = {" A", " B", " C", " D"};
-    for (const auto& [x, y] : o.outline)
-        records.push_back(point(static_cast<float>(x), static_cast<float>(y), labels[0]));
-    for (std::size_t i = 0; i < o.islands.size(); ++i)
-        for (const auto& [x, y] : o.islands[i])
-            records.push_back(point(static_cast<float>(x), static_cast<float>(y), labels[1 + i % 3]));
-    return records;
-}
+std::vector<PointPLT> recordsOf(const Outline& o) { return outlineRecords(o.outline, o.islands); }
 
 // The records' points, one ring per label run, as the library read them.
 std::vector<Ring> pathsOf(const std::vector<PointPLT>& records)
@@ -146,14 +125,6 @@ std::vector<Ring> pathsOf(const std::vector<PointPLT>& records)
         paths.back().emplace_back(records[i].X, records[i].Y);
     }
     return paths;
-}
-
-double ringArea(const Ring& ring)
-{
-    double sum = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        sum += ring[i].first * ring[i + 1].second - ring[i + 1].first * ring[i].second;
-    return std::fabs(sum) / 2;
 }
 
 double ringLength(const Ring& ring)
