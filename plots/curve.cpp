@@ -1,5 +1,6 @@
 #include "plots/curve.hpp"
 
+#include "plots/circle_stamps.hpp"
 #include "plots/plot_widget.hpp"
 
 #include <cmath>
@@ -165,6 +166,16 @@ void Curve::draw(QCPPainter* painter)
         }
     }
     QCPCurve::draw(painter);
+}
+
+void Curve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const
+{
+    if (style.shape() == QCPScatterStyle::ssCircle) {
+        applyScattersAntialiasingHint(painter);
+        if (drawCircleStamps(*painter, points, style.size(), style.isPenDefined() ? style.pen() : pen(), style.brush()))
+            return;
+    }
+    QCPCurve::drawScatterPlot(painter, points, style);
 }
 
 } // namespace plumex

@@ -72,6 +72,9 @@ signals:
 
 protected:
     void draw(QCPPainter* painter) override;
+    // Circles as stamps where they match circles drawn in place.
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
+                         const QCPScatterStyle& style) const override;
 
 private:
     void applyScatterStyle();
