@@ -46,17 +46,16 @@ void paintSymbols(benchmark::State& state, Draw draw)
 
 void circleSymbolsStamped(benchmark::State& state)
 {
-    paintSymbols(state, [&state](QCPPainter& painter, const QVector<QPointF>& points, const QPen& pen,
-                                 const QBrush& brush) {
-        if (!drawCircleStamps(painter, points, 5, pen, brush))
-            state.SkipWithError("the stamps were refused");
-    });
+    paintSymbols(state,
+                 [&state](QCPPainter& painter, const QVector<QPointF>& points, const QPen& pen, const QBrush& brush) {
+                     if (!drawCircleStamps(painter, points, 5, pen, brush))
+                         state.SkipWithError("the stamps were refused");
+                 });
 }
 
 void circleSymbolsInPlace(benchmark::State& state)
 {
-    paintSymbols(state, [](QCPPainter& painter, const QVector<QPointF>& points, const QPen& pen,
-                           const QBrush& brush) {
+    paintSymbols(state, [](QCPPainter& painter, const QVector<QPointF>& points, const QPen& pen, const QBrush& brush) {
         const QCPScatterStyle style(QCPScatterStyle::ssCircle, pen, brush, 5);
         style.applyTo(&painter, pen);
         for (const QPointF& p : points)

@@ -18,27 +18,33 @@ constexpr double kLargestDiameter = 64.0;
 // Beyond this a circle lies outside any raster device.
 constexpr double kFarthest = 1.0e6;
 // Styles kept; the plots use about a dozen.
-constexpr std::size_t kAtlasesKept = 24;
+constexpr std::size_t kStyleSetsKept = 24;
+constexpr int kOffsets = kStampSteps * kStampSteps;
 
-// One style's circles at every grid offset: the cell (kx, ky) holds the
-// circle centred kx/kStampSteps, ky/kStampSteps pixel past (margin, margin).
-// A cell is drawn when a symbol first needs it.
-struct Atlas {
+// A circle at one grid offset: the pixels it touches, placed `offset` from
+// the corner of its cell. A cell's circle is centred `margin` pixels plus the
+// grid offset from the corner.
+struct Stamp {
+    bool drawn = false;
+    QPoint offset;
+    QImage image; // null where the circle touches no pixel
+};
+
+// One style's stamps, one per grid offset (kx, ky) at index ky * kStampSteps
+// + kx, each drawn when a symbol first needs it.
+struct StampSet {
     double diameter = 0;
     QPen pen;
     QBrush brush;
     QPainter::RenderHints hints;
     int margin = 0;
     int cell = 0;
-    QImage image;
-    std::vector<bool> drawn;  // per cell
-    std::vector<QRect> touched; // per drawn cell, the pixels its circle touches
+    std::vector<Stamp> stamps = std::vector<Stamp>(kOffsets);
 
     bool matches(double d, const QPen& p, const QBrush& b, QPainter::RenderHints h) const
     {
         return diameter == d && hints == h && pen == p && brush == b;
     }
-    QPoint origin(int index) const { return QPoint(index % kStampSteps, index / kStampSteps) * cell; }
 };
 
 bool solid(const QPen& pen)
@@ -51,11 +57,11 @@ bool solid(const QBrush& brush) { return brush.style() == Qt::NoBrush || brush.s
 bool stampable(const QPainter& painter, double diameter, const QPen& pen, const QBrush& brush)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster && painter.testRenderHint(QPainter::Antialiasing) &&
-           painter.deviceTransform().type() <= QTransform::TxTranslate &&
-           painter.deviceTransform() == painter.worldTransform() &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
-           solid(pen) && solid(brush) && diameter > 0 && diameter <= kLargestDiameter;
+    return engine && engine->type() == QPaintEngine::Raster && painter.testRenderHint(QPainter::Antialiasing)
+        && painter.deviceTransform().type() <= QTransform::TxTranslate
+        && painter.deviceTransform() == painter.worldTransform()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 && solid(pen)
+        && solid(brush) && diameter > 0 && diameter <= kLargestDiameter;
 }
 
 // How far past the radius a stroked, antialiased circle may reach.
@@ -67,71 +73,83 @@ double outlineReach(const QPen& pen)
     return width / 2.0 + 1.0;
 }
 
-std::unique_ptr<Atlas> makeAtlas(double diameter, const QPen& pen, const QBrush& brush, QPainter::RenderHints hints)
+std::unique_ptr<StampSet> makeStampSet(double diameter, const QPen& pen, const QBrush& brush,
+                                       QPainter::RenderHints hints)
 {
-    auto atlas = std::make_unique<Atlas>();
-    atlas->diameter = diameter;
-    atlas->pen = pen;
-    atlas->brush = brush;
-    atlas->hints = hints;
-    atlas->margin = static_cast<int>(std::ceil(diameter / 2.0 + outlineReach(pen))) + 1;
-    atlas->cell = 2 * atlas->margin + 2;
-    const int side = kStampSteps * atlas->cell;
-    atlas->image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-    atlas->image.fill(Qt::transparent);
-    atlas->drawn.assign(kStampSteps * kStampSteps, false);
-    atlas->touched.assign(kStampSteps * kStampSteps, QRect());
-    return atlas;
+    auto set = std::make_unique<StampSet>();
+    set->diameter = diameter;
+    set->pen = pen;
+    set->brush = brush;
+    set->hints = hints;
+    set->margin = static_cast<int>(std::ceil(diameter / 2.0 + outlineReach(pen))) + 1;
+    set->cell = 2 * set->margin + 2;
+    return set;
 }
 
-// Draws the cells not drawn yet, and finds the pixels each one touches.
-void drawCells(Atlas& atlas, const std::vector<int>& cells)
+// The pixels of `area` in `image` whose alpha is not zero.
+QRect touchedPixels(const QImage& image, const QRect& area)
 {
+    int left = area.right() + 1, top = area.bottom() + 1, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Draws the stamps of the given offsets, side by side on one transparent
+// sheet, and keeps of each the pixels its circle touches.
+void drawStamps(StampSet& set, const std::vector<int>& offsets)
+{
+    const int columns = kStampSteps;
+    const int rows = (static_cast<int>(offsets.size()) + columns - 1) / columns;
+    QImage sheet(columns * set.cell, rows * set.cell, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    const auto cornerOf = [&](int slot) { return QPoint(slot % columns, slot / columns) * set.cell; };
     {
-        QPainter painter(&atlas.image);
-        painter.setRenderHints(atlas.hints);
-        painter.setPen(atlas.pen);
-        painter.setBrush(atlas.brush);
-        const double radius = atlas.diameter / 2.0;
-        for (const int index : cells) {
-            const QPointF offset(double(index % kStampSteps) / kStampSteps, double(index / kStampSteps) / kStampSteps);
-            painter.drawEllipse(QPointF(atlas.origin(index)) + QPointF(atlas.margin, atlas.margin) + offset, radius,
-                                radius);
+        QPainter painter(&sheet);
+        painter.setRenderHints(set.hints);
+        painter.setPen(set.pen);
+        painter.setBrush(set.brush);
+        const double radius = set.diameter / 2.0;
+        for (int slot = 0; slot < static_cast<int>(offsets.size()); ++slot) {
+            const int offset = offsets[slot];
+            const QPointF step(double(offset % kStampSteps) / kStampSteps, double(offset / kStampSteps) / kStampSteps);
+            painter.drawEllipse(QPointF(cornerOf(slot)) + QPointF(set.margin, set.margin) + step, radius, radius);
         }
     }
-    for (const int index : cells) {
-        const QPoint origin = atlas.origin(index);
-        int left = atlas.cell, top = atlas.cell, right = -1, bottom = -1;
-        for (int y = 0; y < atlas.cell; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(atlas.image.constScanLine(origin.y() + y)) + origin.x();
-            for (int x = 0; x < atlas.cell; ++x) {
-                if (qAlpha(row[x]) == 0)
-                    continue;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    for (int slot = 0; slot < static_cast<int>(offsets.size()); ++slot) {
+        Stamp& stamp = set.stamps[offsets[slot]];
+        const QRect touched = touchedPixels(sheet, QRect(cornerOf(slot), QSize(set.cell, set.cell)));
+        stamp.drawn = true;
+        if (!touched.isNull()) {
+            stamp.offset = touched.topLeft() - cornerOf(slot);
+            stamp.image = sheet.copy(touched);
         }
-        if (right >= 0)
-            atlas.touched[index] = QRect(origin + QPoint(left, top), origin + QPoint(right, bottom));
     }
 }
 
-// The atlas of a style, made on first use; the most recently used first.
-Atlas& atlasFor(double diameter, const QPen& pen, const QBrush& brush, QPainter::RenderHints hints)
+// The stamps of a style, made on first use; the most recently used first.
+StampSet& stampSetFor(double diameter, const QPen& pen, const QBrush& brush, QPainter::RenderHints hints)
 {
-    static std::vector<std::unique_ptr<Atlas>> atlases;
-    auto found = std::find_if(atlases.begin(), atlases.end(),
-                              [&](const auto& a) { return a->matches(diameter, pen, brush, hints); });
-    if (found == atlases.end()) {
-        if (atlases.size() == kAtlasesKept)
-            atlases.pop_back();
-        atlases.insert(atlases.begin(), makeAtlas(diameter, pen, brush, hints));
+    static std::vector<std::unique_ptr<StampSet>> sets;
+    auto found =
+        std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s->matches(diameter, pen, brush, hints); });
+    if (found == sets.end()) {
+        if (sets.size() == kStyleSetsKept)
+            sets.pop_back();
+        sets.insert(sets.begin(), makeStampSet(diameter, pen, brush, hints));
     } else {
-        std::rotate(atlases.begin(), found, found + 1);
+        std::rotate(sets.begin(), found, found + 1);
     }
-    return *atlases.front();
+    return *sets.front();
 }
 
 // A device coordinate split into its whole pixel and its nearest grid step.
@@ -147,10 +165,10 @@ Split split(double device)
     return {static_cast<int>(pixel), static_cast<int>(steps - pixel * kStampSteps)};
 }
 
-// Where a symbol goes: its cell and the device pixel of the cell's origin.
+// Where a symbol goes: its grid offset and the device pixel of its cell's corner.
 struct Placement {
-    int cell;
-    QPoint origin;
+    int offset;
+    QPoint corner;
 };
 
 } // namespace
@@ -160,11 +178,12 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
 {
     if (!stampable(painter, diameter, pen, brush))
         return false;
-    Atlas& atlas = atlasFor(diameter, pen, brush, painter.renderHints());
+    StampSet& set = stampSetFor(diameter, pen, brush, painter.renderHints());
     const QTransform toDevice = painter.deviceTransform();
     std::vector<Placement> placements;
     placements.reserve(static_cast<std::size_t>(centres.size()));
     std::vector<int> missing;
+    std::vector<bool> wanted(kOffsets, false);
     for (const QPointF& centre : centres) {
         if (std::isnan(centre.x()) || std::isnan(centre.y()))
             continue;
@@ -173,21 +192,21 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
             continue;
         const Split x = split(device.x());
         const Split y = split(device.y());
-        const int cell = y.step * kStampSteps + x.step;
-        if (!atlas.drawn[cell]) {
-            atlas.drawn[cell] = true;
-            missing.push_back(cell);
+        const int offset = y.step * kStampSteps + x.step;
+        if (!set.stamps[offset].drawn && !wanted[offset]) {
+            wanted[offset] = true;
+            missing.push_back(offset);
         }
-        placements.push_back({cell, QPoint(x.pixel - atlas.margin, y.pixel - atlas.margin)});
+        placements.push_back({offset, QPoint(x.pixel - set.margin, y.pixel - set.margin)});
     }
     if (!missing.empty())
-        drawCells(atlas, missing);
+        drawStamps(set, missing);
     painter.save();
     painter.resetTransform();
     for (const Placement& p : placements) {
-        const QRect& source = atlas.touched[p.cell];
-        if (!source.isNull())
-            painter.drawImage(p.origin + source.topLeft() - atlas.origin(p.cell), atlas.image, source);
+        const Stamp& stamp = set.stamps[p.offset];
+        if (!stamp.image.isNull())
+            painter.drawImage(p.corner + stamp.offset, stamp.image);
     }
     painter.restore();
     return true;

@@ -2,9 +2,9 @@
 // Circle symbols drawn as stamps. A circle drawn on its own costs a curved
 // outline filled and stroked; thousands of them per paint made the plots
 // slow. Here each style's circle is drawn once for each offset of a
-// 1/kStampSteps-pixel grid that a symbol needs, into an atlas kept between
-// paints, and each symbol is a copy of the cell whose offset is nearest its
-// centre.
+// 1/kStampSteps-pixel grid that a symbol needs, as a small picture kept
+// between paints (a stamp), and each symbol is a copy of the stamp whose
+// offset is nearest its centre.
 //
 // Against a circle drawn in place, a stamp's centre moves by at most
 // 1/(2 kStampSteps) pixel, and a stamp is blended as one picture rather than

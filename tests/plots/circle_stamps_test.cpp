@@ -1,6 +1,7 @@
 // Circle stamps against QCustomPlot's own circles drawn in place, on many
 // random point sets in the styles the program uses.
 #include "plots/circle_stamps.hpp"
+
 #include "plots/curve.hpp"
 #include "plots/plot_config.hpp"
 #include "tests/plots/plot_fixture.hpp"
@@ -90,9 +91,8 @@ QImage inPlace(const QColor& background, const Style& s, const QVector<QPointF>&
 
 QImage stamped(const QColor& background, const Style& s, const QVector<QPointF>& points)
 {
-    return paint(background, [&](QCPPainter& painter) {
-        EXPECT_TRUE(drawCircleStamps(painter, points, s.size, s.pen, s.brush));
-    });
+    return paint(background,
+                 [&](QCPPainter& painter) { EXPECT_TRUE(drawCircleStamps(painter, points, s.size, s.pen, s.brush)); });
 }
 
 // Points over the image and past its edges, at any sub-pixel offset, some
@@ -105,10 +105,17 @@ QVector<QPointF> randomPoints(std::mt19937& rng)
         QPointF& p = points[i];
         p = QPointF(x(rng), y(rng));
         switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
-        case 0: p = QPointF(std::round(p.x()), std::round(p.y())); break;
-        case 1: p = QPointF(std::round(p.x()) + 0.5, std::round(p.y()) - 0.5); break;
-        case 2: p = points[std::uniform_int_distribution<int>(0, i)(rng)]; break;
-        default: break;
+        case 0:
+            p = QPointF(std::round(p.x()), std::round(p.y()));
+            break;
+        case 1:
+            p = QPointF(std::round(p.x()) + 0.5, std::round(p.y()) - 0.5);
+            break;
+        case 2:
+            p = points[std::uniform_int_distribution<int>(0, i)(rng)];
+            break;
+        default:
+            break;
         }
     }
     return points;
