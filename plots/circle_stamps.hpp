@@ -26,6 +26,7 @@ inline constexpr int kStampSteps = 32;
 // stamps cannot stand for circles drawn in place: no antialiasing, a painter
 // that does not rasterise (vector output), a transform beyond a translation,
 // another composition mode or opacity, or a pen or brush other than solid.
+// The stamps are shared by all plots: call from the GUI thread only.
 bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double diameter, const QPen& pen,
                       const QBrush& brush);
 

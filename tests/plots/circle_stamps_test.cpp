@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 namespace plumex::test {
@@ -140,6 +141,38 @@ TEST(CircleStamps, MatchCirclesDrawnInPlaceOnRandomPoints)
         }
     }
     std::printf("differing pixels %lld of %lld, largest channel difference %d\n", differing, total, worst.largest);
+}
+
+// Where a stamp could not stand for the circle (no antialiasing, a scale as
+// on a high-density screen or in an enlarged export, translucent painting,
+// another blend, patterned fills), nothing is stamped: the curve draws its
+// circles in place.
+TEST(CircleStamps, RefusedWhereTheyWouldNotMatch)
+{
+    plotApp();
+    struct Case {
+        const char* name;
+        std::function<void(QCPPainter&)> setUp;
+        QBrush brush = QBrush(QColor(255, 0, 0));
+    };
+    const Case cases[] = {
+        {"no antialiasing", [](QCPPainter& p) { p.setAntialiasing(false); }},
+        {"scaled", [](QCPPainter& p) { p.scale(2, 2); }},
+        {"rotated", [](QCPPainter& p) { p.rotate(30); }},
+        {"translucent", [](QCPPainter& p) { p.setOpacity(0.5); }},
+        {"other blend", [](QCPPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+        {"pattern brush", [](QCPPainter&) {}, QBrush(Qt::red, Qt::Dense4Pattern)},
+        {"gradient brush", [](QCPPainter&) {}, QBrush(QLinearGradient(0, 0, 10, 10))},
+    };
+    for (const Case& c : cases) {
+        const QImage image = paint(Qt::white, [&](QCPPainter& painter) {
+            c.setUp(painter);
+            EXPECT_FALSE(drawCircleStamps(painter, {QPointF(40.3, 30.6)}, 6, makePen(Qt::black), c.brush)) << c.name;
+        });
+        QImage blank(image.size(), image.format());
+        blank.fill(Qt::white);
+        EXPECT_EQ(image, blank) << c.name;
+    }
 }
 
 // A plot's curves with symbols, as the program makes them, against the same
