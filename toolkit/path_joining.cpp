@@ -216,9 +216,9 @@ private:
     }
 
     const std::vector<PathRecord*>& paths_;
-    std::vector<std::uint8_t> alone_; // by path: its first end, its last end
-    std::vector<std::size_t> slots_;  // index into cells_, or kFree
-    std::vector<Run> cells_;          // the cells with an end that is not alone
+    std::vector<std::uint8_t> alone_;     // by path: its first end, its last end
+    std::vector<std::size_t> slots_;      // index into cells_, or kFree
+    std::vector<Run> cells_;              // the cells with an end that is not alone
     std::vector<std::uint64_t> occupied_; // a bit per hash of a cell in the table
     std::vector<std::size_t> members_;
 };
