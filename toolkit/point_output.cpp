@@ -28,7 +28,37 @@ bool standsForNothing(const PathNode& node)
     return node.next != nullptr && node.next->pathId == node.pathId && samePlace(node, *node.next);
 }
 
+// std::fmin(box, v) and std::fmax(box, v), the library function called only
+// where its answer is not plain from one comparison: equal values (where
+// the sign of a zero depends on the width's library) and no numbers.
+double lesser(double box, double v)
+{
+    if (v < box)
+        return v;
+    if (box < v)
+        return box;
+    return std::fmin(box, v);
+}
+
+double greater(double box, double v)
+{
+    if (v > box)
+        return v;
+    if (box > v)
+        return box;
+    return std::fmax(box, v);
+}
+
 float shifted(double v, double minimum) { return static_cast<float>(v - minimum); }
+
+// Releases a node of a chain being written out front to back; gives the
+// node that followed it. The chain behind it is left as it is.
+PathNode* releaseAndFollow(PathNode* node)
+{
+    PathNode* following = node->next;
+    delete node;
+    return following;
+}
 
 // Fills the table with `count` records, written in place by `write` (given
 // the address of the next record), the list released before the unlock.
@@ -58,10 +88,10 @@ Bounds boundAndDropRepeats(PathList& list)
     PathNode* kept = list.first();
     Bounds box{kept->x, kept->x, kept->y, kept->y};
     for (PathNode* node = kept->next; node != nullptr;) {
-        box.minX = std::fmin(box.minX, node->x);
-        box.maxX = std::fmax(box.maxX, node->x);
-        box.minY = std::fmin(box.minY, node->y);
-        box.maxY = std::fmax(box.maxY, node->y);
+        box.minX = lesser(box.minX, node->x);
+        box.maxX = greater(box.maxX, node->x);
+        box.minY = lesser(box.minY, node->y);
+        box.maxY = greater(box.maxY, node->y);
         if (node->pathId == kept->pathId && samePlace(*node, *kept)) {
             node = list.erase(node);
         } else {
@@ -106,7 +136,7 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
         // Each node is released once written: no second walk of the list.
-        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
+        for (PathNode* node = list.release(); node != nullptr; node = releaseAndFollow(node)) {
             if (standsForNothing(*node))
                 continue;
             const bool penUp = node->pathId < 0;
@@ -134,7 +164,7 @@ std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
     return fillRecords<SeqPoint>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
-        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
+        for (PathNode* node = list.release(); node != nullptr; node = releaseAndFollow(node)) {
             if (node->pathId != current)
                 ++counter;
             current = node->pathId;
