@@ -54,6 +54,16 @@ void PathList::adopt(PathNode* node)
     tail_ = node;
 }
 
+void PathList::adoptChain(PathNode* first, PathNode* last)
+{
+    first->prev = tail_;
+    if (tail_ != nullptr)
+        tail_->next = first;
+    else
+        head_ = first;
+    tail_ = last;
+}
+
 void PathList::clear()
 {
     while (head_ != nullptr) {

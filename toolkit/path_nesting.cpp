@@ -108,13 +108,16 @@ void nestInOrder(PathRecord** chain, const std::vector<PathRecord*>& paths)
 
 void SortAndNestPaths(PathRecord** chain)
 {
+    for (PathRecord* path = *chain; path != nullptr; path = path->next)
+        MeasurePath(*path);
+    SortAndNestMeasuredPaths(chain);
+}
+
+void SortAndNestMeasuredPaths(PathRecord** chain)
+{
     PathRecord* first = *chain;
-    if (first == nullptr)
+    if (first == nullptr || first->next == nullptr)
         return;
-    if (first->next == nullptr) {
-        MeasurePath(*first);
-        return;
-    }
     double lowestX = kSearchStart;
     double lowestY = kSearchStart;
     std::vector<PathRecord*> paths = chainToVector(first);
@@ -127,8 +130,7 @@ void SortAndNestPaths(PathRecord** chain)
     std::vector<Keyed> keyed;
     keyed.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        PathRecord* path = paths[i];
-        MeasurePath(*path);
+        const PathRecord* path = paths[i];
         if (path->minX < lowestX)
             lowestX = path->minX;
         if (path->minY < lowestY)

@@ -77,10 +77,12 @@ PathNode* startPoint(const PathRecord& path)
 }
 
 // A closed path starts and ends on its start point and runs counter-clockwise.
-void fixStartAndSense(PathRecord& path)
+// True when the path changed.
+bool fixStartAndSense(PathRecord& path)
 {
     PathNode* start = startPoint(path);
-    if (start != path.first) {
+    const bool moved = start != path.first;
+    if (moved) {
         PathNode* before = start->prev;
         auto* end = new PathNode{start->x, start->y, start->pathId, 0, nullptr, before};
         // The ring last -> first, cut open just before the start point.
@@ -91,8 +93,20 @@ void fixStartAndSense(PathRecord& path)
         path.first = start;
         path.last = end;
     }
-    if (path.shoelaceSum < 0)
+    if (path.shoelaceSum < 0) {
         ReversePath(path);
+        return true;
+    }
+    return moved;
+}
+
+// Moves the nodes of `path`, a chain linked both ways, to the end of `out`
+// at once; the path holds none after.
+void spliceNodesTo(PathRecord& path, PathList& out)
+{
+    if (path.first != nullptr)
+        out.adoptChain(path.first, path.last);
+    path.first = path.last = nullptr;
 }
 
 } // namespace
@@ -109,21 +123,28 @@ void OrganizePaths(PathList& list)
     for (PathRecord* path = chain; path != nullptr; path = path->next) {
         SimplifyPath(*path, kJoinTolerance);
         MeasurePath(*path);
+        bool changed = false;
         if (path->closed == 1) {
-            fixStartAndSense(*path);
+            changed = fixStartAndSense(*path);
         } else if (several) {
-            if (path->shoelaceSum < 0)
+            if (path->shoelaceSum < 0) {
                 ReversePath(*path);
+                changed = true;
+            }
         } else if (path->last->x > path->first->x) {
             ReversePath(*path);
+            changed = true;
         }
+        // Measured again while its nodes are at hand: the sort measures no more.
+        if (changed)
+            MeasurePath(*path);
     }
-    SortAndNestPaths(&chain);
+    SortAndNestMeasuredPaths(&chain);
     // Every path after the paths inside it; holes run the other way.
     EmitPathsInOrder(chain, [&list](PathRecord& path, int depth) {
         if (depth % 2 != 0)
             ReversePath(path);
-        MoveNodesTo(path, list);
+        spliceNodesTo(path, list);
     });
 }
 

@@ -83,7 +83,13 @@ std::int32_t fillRecords(SafeArray* table, PathList& list, std::size_t count, Wr
 
 } // namespace
 
-Bounds boundAndDropRepeats(PathList& list)
+namespace {
+
+// The walk of boundAndDropRepeats: `settle` is given each kept node once
+// the nodes around it are final (the node after it kept, or none), in list
+// order, the last one after the walk.
+template <class Settle>
+Bounds boundAndDrop(PathList& list, Settle settle)
 {
     PathNode* kept = list.first();
     Bounds box{kept->x, kept->x, kept->y, kept->y};
@@ -95,19 +101,34 @@ Bounds boundAndDropRepeats(PathList& list)
         if (node->pathId == kept->pathId && samePlace(*node, *kept)) {
             node = list.erase(node);
         } else {
+            settle(kept);
             kept = node;
             node = node->next;
         }
     }
+    settle(kept);
     return box;
+}
+
+// A one-point path's node gets its pen-up copy; gives the copy, or the node.
+PathNode* doubleIfAlone(PathList& list, PathNode* node)
+{
+    if (!alone(*node))
+        return node;
+    return list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
+}
+
+} // namespace
+
+Bounds boundAndDropRepeats(PathList& list)
+{
+    return boundAndDrop(list, [](PathNode*) {});
 }
 
 void doubleLonePoints(PathList& list)
 {
-    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
-        if (alone(*node))
-            node = list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
-    }
+    for (PathNode* node = list.first(); node != nullptr; node = node->next)
+        node = doubleIfAlone(list, node);
 }
 
 std::array<char16_t, 2> pathLabel(std::uint32_t t)
@@ -125,13 +146,18 @@ std::array<char16_t, 2> pathLabel(std::uint32_t t)
 
 std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
 {
-    bounds = boundAndDropRepeats(list);
-    doubleLonePoints(list);
-
+    // One walk drops the repeats, doubles the one-point paths and counts the
+    // records: a node kept is final once the node after it is kept, and so
+    // is its copy.
     std::size_t count = 0;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (!standsForNothing(*node))
-            ++count;
+    bounds = boundAndDrop(list, [&](PathNode* node) {
+        for (PathNode* last = doubleIfAlone(list, node);; node = node->next) {
+            if (!standsForNothing(*node))
+                ++count;
+            if (node == last)
+                break;
+        }
+    });
     return fillRecords<PointPLT>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
@@ -156,11 +182,8 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
 
 std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
 {
-    bounds = boundAndDropRepeats(list);
-
     std::size_t count = 0;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        ++count;
+    bounds = boundAndDrop(list, [&count](PathNode*) { ++count; });
     return fillRecords<SeqPoint>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
