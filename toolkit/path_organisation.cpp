@@ -4,7 +4,7 @@
 #include "toolkit/path_nesting.hpp"
 #include "toolkit/path_record.hpp"
 
-#include <vector>
+#include <deque>
 
 namespace ferrovec {
 
@@ -15,18 +15,13 @@ namespace {
 // with them.
 class PathSet {
 public:
-    explicit PathSet(std::size_t count) { records_.reserve(count); }
+    PathSet() = default;
     PathSet(const PathSet&) = delete;
     PathSet& operator=(const PathSet&) = delete;
     ~PathSet()
     {
-        for (PathRecord& record : records_) {
-            for (PathNode* node = record.first; node != nullptr;) {
-                PathNode* following = node->next;
-                delete node;
-                node = following;
-            }
-        }
+        for (PathRecord& record : records_)
+            releaseFrom(record.first);
     }
 
     // One record per run of equal pathId, chained in list order; the links
@@ -35,36 +30,44 @@ public:
     {
         PathRecord* previous = nullptr;
         while (chain != nullptr) {
-            PathRecord& record = records_.emplace_back();
-            record.first = chain;
+            PathRecord* record = nullptr;
+            try {
+                record = &records_.emplace_back();
+            } catch (...) {
+                releaseFrom(chain); // the nodes in no record yet
+                throw;
+            }
+            record->first = chain;
             PathNode* node = chain;
             while (node->next != nullptr && node->next->pathId == chain->pathId)
                 node = node->next;
-            record.last = node;
+            record->last = node;
             chain = node->next;
             node->next = nullptr;
             if (chain != nullptr)
                 chain->prev = nullptr;
-            record.prev = previous;
+            record->prev = previous;
             if (previous != nullptr)
-                previous->next = &record;
-            previous = &record;
+                previous->next = record;
+            previous = record;
         }
         return &records_.front();
     }
 
 private:
-    std::vector<PathRecord> records_;
-};
+    static void releaseFrom(PathNode* node)
+    {
+        while (node != nullptr) {
+            PathNode* following = node->next;
+            delete node;
+            node = following;
+        }
+    }
 
-std::size_t countPaths(const PathList& list)
-{
-    std::size_t count = 0;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (node->prev == nullptr || node->prev->pathId != node->pathId)
-            ++count;
-    return count;
-}
+    // A deque: its records stay where they are made, so no count of the
+    // paths (a walk over every node) is needed beforehand.
+    std::deque<PathRecord> records_;
+};
 
 // Greatest x, then smallest y, the first met on full ties.
 PathNode* startPoint(const PathRecord& path)
@@ -115,7 +118,7 @@ void OrganizePaths(PathList& list)
 {
     if (list.empty())
         return;
-    PathSet paths(countPaths(list));
+    PathSet paths;
     PathRecord* chain = paths.split(list.release());
 
     JoinPaths(chain);
