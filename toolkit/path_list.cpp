@@ -45,13 +45,8 @@ PathNode* PathList::release()
 
 void PathList::adopt(PathNode* node)
 {
-    node->prev = tail_;
     node->next = nullptr;
-    if (tail_ != nullptr)
-        tail_->next = node;
-    else
-        head_ = node;
-    tail_ = node;
+    adoptChain(node, node);
 }
 
 void PathList::adoptChain(PathNode* first, PathNode* last)
