@@ -13,16 +13,7 @@ constexpr std::uint32_t kLeafSize = 8;
 
 double squared(double dx, double dy) { return dx * dx + dy * dy; }
 
-// The corner of kind `kind` (as CornerDistance lists them) of a path's box.
-double cornerX(const PathRecord& p, int kind) { return kind == 0 || kind == 2 ? p.maxX : p.minX; }
-double cornerY(const PathRecord& p, int kind) { return kind == 0 || kind == 3 ? p.maxY : p.minY; }
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-bool finiteBox(const PathRecord& p)
-{
-    return std::isfinite(p.minX) && std::isfinite(p.minY) && std::isfinite(p.maxX) && std::isfinite(p.maxY);
-}
 
 // A lower bound of the rounded squared distance from (qx, qy) to any point
 // of the box: each gap is a rounded difference with a box edge, which is
@@ -34,16 +25,45 @@ double boxBound(double qx, double qy, double x0, double y0, double x1, double y1
     return squared(gx, gy);
 }
 
+// CornerDistance on the two boxes (c's and r's least and greatest x and y).
+double cornerDistance(double cMinX, double cMinY, double cMaxX, double cMaxY, double rMinX, double rMinY, double rMaxX,
+                      double rMaxY)
+{
+    return std::min({squared(cMaxX - rMaxX, cMaxY - rMaxY), squared(cMinX - rMinX, cMinY - rMinY),
+                     squared(cMaxX - rMaxX, cMinY - rMinY), squared(cMinX - rMinX, cMaxY - rMaxY)});
+}
+
 } // namespace
 
 double CornerDistance(const PathRecord& c, const PathRecord& r)
 {
-    return std::min({squared(c.maxX - r.maxX, c.maxY - r.maxY), squared(c.minX - r.minX, c.minY - r.minY),
-                     squared(c.maxX - r.maxX, c.minY - r.minY), squared(c.minX - r.minX, c.maxY - r.maxY)});
+    return cornerDistance(c.minX, c.minY, c.maxX, c.maxY, r.minX, r.minY, r.maxX, r.maxY);
 }
 
+namespace {
+
+// The corner of kind `kind` (as CornerDistance lists them) of a box.
+template <class Box>
+double cornerX(const Box& p, int kind)
+{
+    return kind == 0 || kind == 2 ? p.maxX : p.minX;
+}
+template <class Box>
+double cornerY(const Box& p, int kind)
+{
+    return kind == 0 || kind == 3 ? p.maxY : p.minY;
+}
+
+template <class Box>
+bool finiteBox(const Box& p)
+{
+    return std::isfinite(p.minX) && std::isfinite(p.minY) && std::isfinite(p.maxX) && std::isfinite(p.maxY);
+}
+
+} // namespace
+
 CornerSearch::CornerSearch(const std::vector<PathRecord*>& paths)
-    : paths_(paths), removed_(paths.size(), false), remaining_(paths.size())
+    : paths_(paths), removed_(paths.size(), 0), remaining_(paths.size())
 {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const PathRecord& p = *paths[i];
@@ -56,7 +76,12 @@ CornerSearch::CornerSearch(const std::vector<PathRecord*>& paths)
     if (entries_.empty())
         return;
     leafOf_.assign(paths.size(), -1);
+    entryOf_.assign(paths.size(), 0);
     cells_.reserve(4 * entries_.size() / kLeafSize + 2);
+    // The boxes beside the entries in their final order, so that a leaf
+    // reads its paths' boxes one after the other.
+    boxes_.resize(entries_.size());
+    entryGone_.assign(entries_.size(), 0);
     build(0, static_cast<std::uint32_t>(entries_.size()), -1);
 }
 
@@ -71,13 +96,18 @@ std::int32_t CornerSearch::build(std::uint32_t begin, std::uint32_t end, std::in
     cell.parent = parent;
     cells_.push_back(cell);
     if (end - begin <= kLeafSize) {
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const PathRecord& p = *paths_[entries_[i].index];
+            boxes_[i] = {p.minX, p.minY, p.maxX, p.maxY};
+        }
         for (int kind = 0; kind < 4; ++kind) {
-            const PathRecord& p = *paths_[entries_[begin].index];
+            const Corners4& p = boxes_[begin];
             cells_[id].corners[kind] = {cornerX(p, kind), cornerY(p, kind), cornerX(p, kind), cornerY(p, kind)};
         }
         for (std::uint32_t i = begin; i < end; ++i) {
             leafOf_[entries_[i].index] = id;
-            const PathRecord& p = *paths_[entries_[i].index];
+            entryOf_[entries_[i].index] = i;
+            const Corners4& p = boxes_[i];
             for (int kind = 0; kind < 4; ++kind) {
                 Corners& c = cells_[id].corners[kind];
                 c.x0 = std::min(c.x0, cornerX(p, kind));
@@ -113,7 +143,7 @@ std::int32_t CornerSearch::build(std::uint32_t begin, std::uint32_t end, std::in
     return id;
 }
 
-double CornerSearch::bound(const Cell& cell, const double (&q)[4][2]) const
+double CornerSearch::bound(const Cell& cell, const Query& q) const
 {
     double least =
         boxBound(q[0][0], q[0][1], cell.corners[0].x0, cell.corners[0].y0, cell.corners[0].x1, cell.corners[0].y1);
@@ -124,9 +154,9 @@ double CornerSearch::bound(const Cell& cell, const double (&q)[4][2]) const
     return least;
 }
 
-void CornerSearch::consider(const PathRecord& from, std::size_t index, Best& best) const
+void CornerSearch::consider(const Corners4& from, const Corners4& box, std::size_t index, Best& best)
 {
-    const double d = CornerDistance(from, *paths_[index]);
+    const double d = cornerDistance(from.minX, from.minY, from.maxX, from.maxY, box.minX, box.minY, box.maxX, box.maxY);
     if (d < best.distance || (best.found && d == best.distance && index < best.index)) {
         best.distance = d;
         best.index = index;
@@ -137,14 +167,15 @@ void CornerSearch::consider(const PathRecord& from, std::size_t index, Best& bes
 // A path's distance is one of its four corner distances, and each of those
 // is at least the cell's bound for that kind of corner: a cell whose least
 // bound exceeds the best distance found holds no better path, nor one that
-// ties it.
-void CornerSearch::search(std::int32_t id, const double (&q)[4][2], const PathRecord& from, Best& best) const
+// ties it. The best is the least distance, then the least index, whatever
+// the order in which the cells are visited.
+void CornerSearch::search(std::int32_t id, const Query& q, const Corners4& from, Best& best) const
 {
     const Cell& cell = cells_[id];
     if (cell.low < 0) {
         for (std::uint32_t i = cell.begin; i < cell.end; ++i)
-            if (!removed_[entries_[i].index])
-                consider(from, entries_[i].index, best);
+            if (entryGone_[i] == 0)
+                consider(from, boxes_[i], entries_[i].index, best);
         return;
     }
     const Cell& low = cells_[cell.low];
@@ -159,27 +190,52 @@ void CornerSearch::search(std::int32_t id, const double (&q)[4][2], const PathRe
             search(order[k], q, from, best);
 }
 
-std::size_t CornerSearch::nearestTo(const PathRecord& from)
+std::size_t CornerSearch::nearestTo(std::size_t fromIndex)
 {
+    const PathRecord& path = *paths_[fromIndex];
+    const Corners4 from{path.minX, path.minY, path.maxX, path.maxY};
     Best best{kSearchStart, 0, false};
     if (finiteBox(from)) {
         for (const std::size_t i : always_)
-            if (!removed_[i])
-                consider(from, i, best);
+            if (removed_[i] == 0) {
+                const PathRecord& p = *paths_[i];
+                consider(from, {p.minX, p.minY, p.maxX, p.maxY}, i, best);
+            }
         if (!cells_.empty() && cells_[0].alive != 0) {
             double q[4][2];
             for (int kind = 0; kind < 4; ++kind) {
                 q[kind][0] = cornerX(from, kind);
                 q[kind][1] = cornerY(from, kind);
             }
-            if (bound(cells_[0], q) <= best.distance)
-                search(0, q, from, best);
+            const std::int32_t leaf = leafOf_[fromIndex];
+            if (leaf < 0) {
+                if (bound(cells_[0], q) <= best.distance)
+                    search(0, q, from, best);
+            } else {
+                // The nearest path mostly lies near this one: its own leaf
+                // first, then the other half of each cell above it, so that
+                // an early close find prunes the rest of the tree.
+                if (cells_[leaf].alive != 0)
+                    search(leaf, q, from, best);
+                for (std::int32_t child = leaf, parent = cells_[leaf].parent; parent >= 0;
+                     child = parent, parent = cells_[parent].parent) {
+                    const Cell& above = cells_[parent];
+                    const std::int32_t other = above.low == child ? above.high : above.low;
+                    if (cells_[other].alive == 0)
+                        continue;
+                    const double b = bound(cells_[other], q);
+                    if (b <= best.distance && b != kInfinity)
+                        search(other, q, from, best);
+                }
+            }
         }
     } else {
         // Corners that are no numbers bound nothing: every path is tried.
         for (std::size_t i = firstRemaining_; i < paths_.size(); ++i)
-            if (!removed_[i])
-                consider(from, i, best);
+            if (removed_[i] == 0) {
+                const PathRecord& p = *paths_[i];
+                consider(from, {p.minX, p.minY, p.maxX, p.maxY}, i, best);
+            }
     }
     if (best.found)
         return best.index;
@@ -188,12 +244,14 @@ std::size_t CornerSearch::nearestTo(const PathRecord& from)
 
 void CornerSearch::remove(std::size_t index)
 {
-    removed_[index] = true;
+    removed_[index] = 1;
     --remaining_;
-    if (!leafOf_.empty())
+    if (!leafOf_.empty() && leafOf_[index] >= 0) {
+        entryGone_[entryOf_[index]] = 1;
         for (std::int32_t id = leafOf_[index]; id >= 0; id = cells_[id].parent)
             --cells_[id].alive;
-    while (firstRemaining_ < removed_.size() && removed_[firstRemaining_])
+    }
+    while (firstRemaining_ < removed_.size() && removed_[firstRemaining_] != 0)
         ++firstRemaining_;
 }
 

@@ -44,15 +44,20 @@ public:
 
     bool empty() const { return remaining_ == 0; }
 
-    // The remaining path of least CornerDistance to `from` below the search
-    // start, the first in chain order on ties; when none is below it, the
-    // first remaining path. Not for an empty search.
-    std::size_t nearestTo(const PathRecord& from);
+    // The remaining path of least CornerDistance to path `from` (one of
+    // the paths, removed or not) below the search start, the first in chain
+    // order on ties; when none is below it, the first remaining path. Not
+    // for an empty search.
+    std::size_t nearestTo(std::size_t from);
 
     // Takes path `index` out of the remaining ones.
     void remove(std::size_t index);
 
 private:
+    // The box of a path as the distances read it.
+    struct Corners4 {
+        double minX, minY, maxX, maxY;
+    };
     struct Entry {
         double key[2]; // where the path lies, for the splits
         std::uint32_t index;
@@ -72,20 +77,24 @@ private:
         std::size_t index;
         bool found;
     };
+    using Query = double[4][2];
 
     std::int32_t build(std::uint32_t begin, std::uint32_t end, std::int32_t parent);
-    double bound(const Cell& cell, const double (&q)[4][2]) const;
-    void search(std::int32_t cell, const double (&q)[4][2], const PathRecord& from, Best& best) const;
-    void consider(const PathRecord& from, std::size_t index, Best& best) const;
+    double bound(const Cell& cell, const Query& q) const;
+    void search(std::int32_t cell, const Query& q, const Corners4& from, Best& best) const;
+    static void consider(const Corners4& from, const Corners4& box, std::size_t index, Best& best);
 
     const std::vector<PathRecord*>& paths_;
-    std::vector<bool> removed_;
+    std::vector<std::uint8_t> removed_;
     std::size_t remaining_ = 0;
     std::size_t firstRemaining_ = 0;
     std::vector<Entry> entries_;
+    std::vector<Corners4> boxes_;         // by entry, once the tree is built
+    std::vector<std::uint8_t> entryGone_; // by entry: removed
     std::vector<Cell> cells_;
-    std::vector<std::int32_t> leafOf_; // by path index; -1: not in the tree
-    std::vector<std::size_t> always_;  // paths tried every time: boxes that are no finite numbers
+    std::vector<std::uint32_t> entryOf_; // by path index: its entry
+    std::vector<std::int32_t> leafOf_;   // by path index; -1: not in the tree
+    std::vector<std::size_t> always_;    // paths tried every time: boxes that are no finite numbers
 };
 
 } // namespace ferrovec

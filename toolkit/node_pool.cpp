@@ -1,8 +1,11 @@
 // The blocks that PathNode allocations come from (see path_list.hpp).
 #include "toolkit/path_list.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace ferrovec {
@@ -26,6 +29,51 @@ union Slot {
     alignas(PathNode) unsigned char node[sizeof(PathNode)];
 };
 
+// A block of slots: small ones from the heap, large ones mapped on their own
+// on huge-page boundaries with huge pages asked for (a drawing's millions
+// of points would otherwise fault in page by page).
+struct Block {
+    Slot* slots;
+    std::size_t bytes;
+    bool mapped;
+};
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+Block allocateBlock(std::size_t nodes)
+{
+    const std::size_t bytes = sizeof(Slot) * nodes;
+    if (bytes >= kHugePage) {
+        // Mapped with a huge page of room, trimmed to a huge-page boundary.
+        const std::size_t room = bytes + kHugePage;
+        void* mapped = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+            const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+            if (aligned > start)
+                munmap(mapped, aligned - start);
+            const std::size_t tail = start + room - (aligned + bytes);
+            if (tail > 0)
+                munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+            auto* base = reinterpret_cast<void*>(aligned);
+            madvise(base, bytes, MADV_HUGEPAGE); // only advice: without huge pages all still works
+            return {static_cast<Slot*>(base), bytes, true};
+        }
+    }
+    auto* slots = static_cast<Slot*>(std::malloc(bytes));
+    if (slots == nullptr)
+        throw std::bad_alloc();
+    return {slots, bytes, false};
+}
+
+void releaseBlock(const Block& block) noexcept
+{
+    if (block.mapped)
+        munmap(block.slots, block.bytes);
+    else
+        std::free(block.slots);
+}
+
 class NodePool {
 public:
     NodePool() = default;
@@ -33,12 +81,18 @@ public:
     NodePool& operator=(const NodePool&) = delete;
     ~NodePool() { releaseBlocks(); }
 
+    // A released slot if there is one, else the next unused slot of the
+    // newest block.
     void* take()
     {
-        if (free_ == nullptr)
-            grow();
         Slot* slot = free_;
-        free_ = slot->nextFree;
+        if (slot != nullptr) {
+            free_ = slot->nextFree;
+        } else {
+            if (unused_ == end_)
+                grow();
+            slot = unused_++;
+        }
         ++live_;
         return slot;
     }
@@ -53,31 +107,36 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockNodes = 1024;
+    // Blocks double from the first size to the largest: a small file takes
+    // one small block, a large drawing a few large ones.
+    static constexpr std::size_t kFirstBlockNodes = 1024;
+    static constexpr std::size_t kLargestBlockNodes = std::size_t{1} << 20;
 
     void grow()
     {
+        const std::size_t nodes = blocks_.empty()
+            ? kFirstBlockNodes
+            : std::min(kLargestBlockNodes, 2 * (blocks_.back().bytes / sizeof(Slot)));
         blocks_.reserve(blocks_.size() + 1);
-        auto* block = static_cast<Slot*>(std::malloc(sizeof(Slot) * kBlockNodes));
-        if (block == nullptr)
-            throw std::bad_alloc();
+        const Block block = allocateBlock(nodes);
         blocks_.push_back(block);
-        for (std::size_t i = kBlockNodes; i-- > 0;) {
-            block[i].nextFree = free_;
-            free_ = &block[i];
-        }
+        unused_ = block.slots;
+        end_ = block.slots + nodes;
     }
 
     void releaseBlocks() noexcept
     {
-        for (Slot* block : blocks_)
-            std::free(block);
-        std::vector<Slot*>().swap(blocks_);
+        for (const Block& block : blocks_)
+            releaseBlock(block);
+        std::vector<Block>().swap(blocks_);
         free_ = nullptr;
+        unused_ = end_ = nullptr;
     }
 
-    std::vector<Slot*> blocks_;
+    std::vector<Block> blocks_;
     Slot* free_ = nullptr;
+    Slot* unused_ = nullptr; // the newest block's slots never taken: unused_ .. end_
+    Slot* end_ = nullptr;
     std::size_t live_ = 0;
 };
 

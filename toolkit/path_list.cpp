@@ -45,13 +45,18 @@ PathNode* PathList::release()
 
 void PathList::adopt(PathNode* node)
 {
-    node->prev = tail_;
     node->next = nullptr;
+    adoptChain(node, node);
+}
+
+void PathList::adoptChain(PathNode* first, PathNode* last)
+{
+    first->prev = tail_;
     if (tail_ != nullptr)
-        tail_->next = node;
+        tail_->next = first;
     else
-        head_ = node;
-    tail_ = node;
+        head_ = first;
+    tail_ = last;
 }
 
 void PathList::clear()

@@ -49,6 +49,10 @@ public:
     PathNode* release();
     // Links a node that belongs to no list in at the end; the list owns it.
     void adopt(PathNode* node);
+    // Links a chain that belongs to no list in at the end, as it is: from
+    // `first` (no node before it) along next to `last` (none after it),
+    // each node's prev the node before it. The list owns its nodes.
+    void adoptChain(PathNode* first, PathNode* last);
 
 private:
     PathNode* head_ = nullptr;

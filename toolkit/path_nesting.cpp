@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -57,44 +59,29 @@ bool InsideOutline(double px, double py, const PathRecord& outline)
     return inside;
 }
 
-void SortAndNestPaths(PathRecord** chain)
+namespace {
+
+// The sort key of a box area: the order of `<` on the areas as an unsigned
+// order, the two zeros alike, and every area that is no number after all the
+// others. With the path's place in the chain, equal keys keep their order.
+std::uint64_t areaKey(double area)
 {
-    PathRecord* first = *chain;
-    if (first == nullptr)
-        return;
-    if (first->next == nullptr) {
-        MeasurePath(*first);
-        return;
-    }
-    double lowestX = kSearchStart;
-    double lowestY = kSearchStart;
-    std::vector<PathRecord*> paths = chainToVector(first);
-    for (PathRecord* path : paths) {
-        MeasurePath(*path);
-        if (path->minX < lowestX)
-            lowestX = path->minX;
-        if (path->minY < lowestY)
-            lowestY = path->minY;
-    }
-    // Smallest box first; equal areas keep their order; an area that is no
-    // number goes last.
-    std::stable_sort(paths.begin(), paths.end(), [](const PathRecord* a, const PathRecord* b) {
-        const double areaA = boxArea(*a);
-        const double areaB = boxArea(*b);
-        if (std::isnan(areaB))
-            return !std::isnan(areaA);
-        return areaA < areaB;
-    });
-    *chain = vectorToChain(paths);
-    NestPaths(chain);
-    OrderPathsByDistance(chain, lowestX, lowestY);
+    if (std::isnan(area))
+        return ~std::uint64_t{0};
+    const double zeroAlike = area == 0.0 ? 0.0 : area;
+    std::uint64_t bits;
+    std::memcpy(&bits, &zeroAlike, sizeof bits);
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
-void NestPaths(PathRecord** chain)
+// Moves every path of `paths` (the chain's paths in chain order) that lies
+// inside a later one into the child chain of the first such path.
+void nestInOrder(PathRecord** chain, const std::vector<PathRecord*>& paths)
 {
-    std::vector<PathRecord*> paths = chainToVector(*chain);
     // The paths whose box may hold the lower-left corner of r's box.
     std::vector<Box> boxes;
+    boxes.reserve(paths.size());
     for (const PathRecord* path : paths)
         boxes.push_back({path->minX, path->minY, path->maxX, path->maxY});
     BoxGrid grid(boxes);
@@ -116,6 +103,52 @@ void NestPaths(PathRecord** chain)
         }
     }
 }
+
+} // namespace
+
+void SortAndNestPaths(PathRecord** chain)
+{
+    for (PathRecord* path = *chain; path != nullptr; path = path->next)
+        MeasurePath(*path);
+    SortAndNestMeasuredPaths(chain);
+}
+
+void SortAndNestMeasuredPaths(PathRecord** chain)
+{
+    PathRecord* first = *chain;
+    if (first == nullptr || first->next == nullptr)
+        return;
+    double lowestX = kSearchStart;
+    double lowestY = kSearchStart;
+    std::vector<PathRecord*> paths = chainToVector(first);
+    // Smallest box first; equal areas keep their order; an area that is no
+    // number goes last. The keys are taken once, not at every comparison.
+    struct Keyed {
+        std::uint64_t key;
+        std::size_t place;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const PathRecord* path = paths[i];
+        if (path->minX < lowestX)
+            lowestX = path->minX;
+        if (path->minY < lowestY)
+            lowestY = path->minY;
+        keyed.push_back({areaKey(boxArea(*path)), i});
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.place < b.place; });
+    std::vector<PathRecord*> sorted;
+    sorted.reserve(paths.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(paths[k.place]);
+    *chain = vectorToChain(sorted);
+    nestInOrder(chain, sorted);
+    OrderPathsByDistance(chain, lowestX, lowestY);
+}
+
+void NestPaths(PathRecord** chain) { nestInOrder(chain, chainToVector(*chain)); }
 
 void NestInto(PathRecord** chain, PathRecord& inner, PathRecord& outer)
 {

@@ -18,6 +18,10 @@ bool InsideOutline(double px, double py, const PathRecord& outline);
 // holds; `*chain` then holds the first path of the new top-level chain.
 void SortAndNestPaths(PathRecord** chain);
 
+// The same for paths measured already: each path's box is what MeasurePath
+// gives for its nodes as they are.
+void SortAndNestMeasuredPaths(PathRecord** chain);
+
 // Moves every path that lies inside a later path of the chain into the
 // child chain of the first such path (after the sort: the smallest).
 void NestPaths(PathRecord** chain);

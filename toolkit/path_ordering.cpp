@@ -38,18 +38,20 @@ void orderLevel(const PendingLevel& level, std::vector<PendingLevel>& pending)
         if (path->child != nullptr)
             pending.push_back({&path->child, path->minX, path->minY});
         chosen.push_back(path);
-        return path;
     };
     // The first choice: the lower-left corner nearest to the reference point.
     const double x0 = level.x0;
     const double y0 = level.y0;
-    const PathRecord* previous = take(nearestPath(paths, [x0, y0](const PathRecord& r) {
+    std::size_t previous = nearestPath(paths, [x0, y0](const PathRecord& r) {
         const double dx = r.minX - x0;
         const double dy = r.minY - y0;
         return dx * dx + dy * dy;
-    }));
-    while (!search.empty())
-        previous = take(search.nearestTo(*previous));
+    });
+    take(previous);
+    while (!search.empty()) {
+        previous = search.nearestTo(previous);
+        take(previous);
+    }
     std::reverse(chosen.begin(), chosen.end());
     *level.chain = vectorToChain(chosen);
     (*level.chain)->parent = parent;

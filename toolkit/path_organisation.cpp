@@ -4,7 +4,7 @@
 #include "toolkit/path_nesting.hpp"
 #include "toolkit/path_record.hpp"
 
-#include <vector>
+#include <deque>
 
 namespace ferrovec {
 
@@ -15,18 +15,13 @@ namespace {
 // with them.
 class PathSet {
 public:
-    explicit PathSet(std::size_t count) { records_.reserve(count); }
+    PathSet() = default;
     PathSet(const PathSet&) = delete;
     PathSet& operator=(const PathSet&) = delete;
     ~PathSet()
     {
-        for (PathRecord& record : records_) {
-            for (PathNode* node = record.first; node != nullptr;) {
-                PathNode* following = node->next;
-                delete node;
-                node = following;
-            }
-        }
+        for (PathRecord& record : records_)
+            releaseFrom(record.first);
     }
 
     // One record per run of equal pathId, chained in list order; the links
@@ -35,36 +30,44 @@ public:
     {
         PathRecord* previous = nullptr;
         while (chain != nullptr) {
-            PathRecord& record = records_.emplace_back();
-            record.first = chain;
+            PathRecord* record = nullptr;
+            try {
+                record = &records_.emplace_back();
+            } catch (...) {
+                releaseFrom(chain); // the nodes in no record yet
+                throw;
+            }
+            record->first = chain;
             PathNode* node = chain;
             while (node->next != nullptr && node->next->pathId == chain->pathId)
                 node = node->next;
-            record.last = node;
+            record->last = node;
             chain = node->next;
             node->next = nullptr;
             if (chain != nullptr)
                 chain->prev = nullptr;
-            record.prev = previous;
+            record->prev = previous;
             if (previous != nullptr)
-                previous->next = &record;
-            previous = &record;
+                previous->next = record;
+            previous = record;
         }
         return &records_.front();
     }
 
 private:
-    std::vector<PathRecord> records_;
-};
+    static void releaseFrom(PathNode* node)
+    {
+        while (node != nullptr) {
+            PathNode* following = node->next;
+            delete node;
+            node = following;
+        }
+    }
 
-std::size_t countPaths(const PathList& list)
-{
-    std::size_t count = 0;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (node->prev == nullptr || node->prev->pathId != node->pathId)
-            ++count;
-    return count;
-}
+    // A deque: its records stay where they are made, so no count of the
+    // paths (a walk over every node) is needed beforehand.
+    std::deque<PathRecord> records_;
+};
 
 // Greatest x, then smallest y, the first met on full ties.
 PathNode* startPoint(const PathRecord& path)
@@ -77,10 +80,12 @@ PathNode* startPoint(const PathRecord& path)
 }
 
 // A closed path starts and ends on its start point and runs counter-clockwise.
-void fixStartAndSense(PathRecord& path)
+// True when the path changed.
+bool fixStartAndSense(PathRecord& path)
 {
     PathNode* start = startPoint(path);
-    if (start != path.first) {
+    const bool moved = start != path.first;
+    if (moved) {
         PathNode* before = start->prev;
         auto* end = new PathNode{start->x, start->y, start->pathId, 0, nullptr, before};
         // The ring last -> first, cut open just before the start point.
@@ -91,8 +96,20 @@ void fixStartAndSense(PathRecord& path)
         path.first = start;
         path.last = end;
     }
-    if (path.shoelaceSum < 0)
+    if (path.shoelaceSum < 0) {
         ReversePath(path);
+        return true;
+    }
+    return moved;
+}
+
+// Moves the nodes of `path`, a chain linked both ways, to the end of `out`
+// at once; the path holds none after.
+void spliceNodesTo(PathRecord& path, PathList& out)
+{
+    if (path.first != nullptr)
+        out.adoptChain(path.first, path.last);
+    path.first = path.last = nullptr;
 }
 
 } // namespace
@@ -101,7 +118,7 @@ void OrganizePaths(PathList& list)
 {
     if (list.empty())
         return;
-    PathSet paths(countPaths(list));
+    PathSet paths;
     PathRecord* chain = paths.split(list.release());
 
     JoinPaths(chain);
@@ -109,21 +126,28 @@ void OrganizePaths(PathList& list)
     for (PathRecord* path = chain; path != nullptr; path = path->next) {
         SimplifyPath(*path, kJoinTolerance);
         MeasurePath(*path);
+        bool changed = false;
         if (path->closed == 1) {
-            fixStartAndSense(*path);
+            changed = fixStartAndSense(*path);
         } else if (several) {
-            if (path->shoelaceSum < 0)
+            if (path->shoelaceSum < 0) {
                 ReversePath(*path);
+                changed = true;
+            }
         } else if (path->last->x > path->first->x) {
             ReversePath(*path);
+            changed = true;
         }
+        // Measured again while its nodes are at hand: the sort measures no more.
+        if (changed)
+            MeasurePath(*path);
     }
-    SortAndNestPaths(&chain);
+    SortAndNestMeasuredPaths(&chain);
     // Every path after the paths inside it; holes run the other way.
     EmitPathsInOrder(chain, [&list](PathRecord& path, int depth) {
         if (depth % 2 != 0)
             ReversePath(path);
-        MoveNodesTo(path, list);
+        spliceNodesTo(path, list);
     });
 }
 

@@ -28,7 +28,37 @@ bool standsForNothing(const PathNode& node)
     return node.next != nullptr && node.next->pathId == node.pathId && samePlace(node, *node.next);
 }
 
+// std::fmin(box, v) and std::fmax(box, v), the library function called only
+// where its answer is not plain from one comparison: equal values (where
+// the sign of a zero depends on the width's library) and no numbers.
+double lesser(double box, double v)
+{
+    if (v < box)
+        return v;
+    if (box < v)
+        return box;
+    return std::fmin(box, v);
+}
+
+double greater(double box, double v)
+{
+    if (v > box)
+        return v;
+    if (box > v)
+        return box;
+    return std::fmax(box, v);
+}
+
 float shifted(double v, double minimum) { return static_cast<float>(v - minimum); }
+
+// Releases a node of a chain being written out front to back; gives the
+// node that followed it. The chain behind it is left as it is.
+PathNode* releaseAndFollow(PathNode* node)
+{
+    PathNode* following = node->next;
+    delete node;
+    return following;
+}
 
 // Fills the table with `count` records, written in place by `write` (given
 // the address of the next record), the list released before the unlock.
@@ -53,31 +83,52 @@ std::int32_t fillRecords(SafeArray* table, PathList& list, std::size_t count, Wr
 
 } // namespace
 
-Bounds boundAndDropRepeats(PathList& list)
+namespace {
+
+// The walk of boundAndDropRepeats: `settle` is given each kept node once
+// the nodes around it are final (the node after it kept, or none), in list
+// order, the last one after the walk.
+template <class Settle>
+Bounds boundAndDrop(PathList& list, Settle settle)
 {
     PathNode* kept = list.first();
     Bounds box{kept->x, kept->x, kept->y, kept->y};
     for (PathNode* node = kept->next; node != nullptr;) {
-        box.minX = std::fmin(box.minX, node->x);
-        box.maxX = std::fmax(box.maxX, node->x);
-        box.minY = std::fmin(box.minY, node->y);
-        box.maxY = std::fmax(box.maxY, node->y);
+        box.minX = lesser(box.minX, node->x);
+        box.maxX = greater(box.maxX, node->x);
+        box.minY = lesser(box.minY, node->y);
+        box.maxY = greater(box.maxY, node->y);
         if (node->pathId == kept->pathId && samePlace(*node, *kept)) {
             node = list.erase(node);
         } else {
+            settle(kept);
             kept = node;
             node = node->next;
         }
     }
+    settle(kept);
     return box;
+}
+
+// A one-point path's node gets its pen-up copy; gives the copy, or the node.
+PathNode* doubleIfAlone(PathList& list, PathNode* node)
+{
+    if (!alone(*node))
+        return node;
+    return list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
+}
+
+} // namespace
+
+Bounds boundAndDropRepeats(PathList& list)
+{
+    return boundAndDrop(list, [](PathNode*) {});
 }
 
 void doubleLonePoints(PathList& list)
 {
-    for (PathNode* node = list.first(); node != nullptr; node = node->next) {
-        if (alone(*node))
-            node = list.insertAfter(node, node->x, node->y, negatedPathId(node->pathId), 0);
-    }
+    for (PathNode* node = list.first(); node != nullptr; node = node->next)
+        node = doubleIfAlone(list, node);
 }
 
 std::array<char16_t, 2> pathLabel(std::uint32_t t)
@@ -95,18 +146,23 @@ std::array<char16_t, 2> pathLabel(std::uint32_t t)
 
 std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
 {
-    bounds = boundAndDropRepeats(list);
-    doubleLonePoints(list);
-
+    // One walk drops the repeats, doubles the one-point paths and counts the
+    // records: a node kept is final once the node after it is kept, and so
+    // is its copy.
     std::size_t count = 0;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        if (!standsForNothing(*node))
-            ++count;
+    bounds = boundAndDrop(list, [&](PathNode* node) {
+        for (PathNode* last = doubleIfAlone(list, node);; node = node->next) {
+            if (!standsForNothing(*node))
+                ++count;
+            if (node == last)
+                break;
+        }
+    });
     return fillRecords<PointPLT>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
         // Each node is released once written: no second walk of the list.
-        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
+        for (PathNode* node = list.release(); node != nullptr; node = releaseAndFollow(node)) {
             if (standsForNothing(*node))
                 continue;
             const bool penUp = node->pathId < 0;
@@ -126,15 +182,12 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
 
 std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
 {
-    bounds = boundAndDropRepeats(list);
-
     std::size_t count = 0;
-    for (const PathNode* node = list.first(); node != nullptr; node = node->next)
-        ++count;
+    bounds = boundAndDrop(list, [&count](PathNode*) { ++count; });
     return fillRecords<SeqPoint>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
-        for (PathNode* node = list.first(); node != nullptr; node = list.erase(node)) {
+        for (PathNode* node = list.release(); node != nullptr; node = releaseAndFollow(node)) {
             if (node->pathId != current)
                 ++counter;
             current = node->pathId;

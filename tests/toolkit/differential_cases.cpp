@@ -219,6 +219,33 @@ void orderingCases(std::vector<CaseOutcome>& outcomes)
     outcomes.push_back(outcome);
 }
 
+// Whole sort-and-nest steps: the library's against the plain area sort
+// followed by the plain ordering, on shapes whose areas tie, are zero, are
+// infinite or are no numbers.
+void sortAndNestCases(std::vector<CaseOutcome>& outcomes)
+{
+    CaseOutcome outcome{"area sort, nesting and ordering against the plain sort", {}};
+    Random random(20261218);
+    for (int trial = 0; trial < 400 && outcome.failures.size() < 5; ++trial) {
+        const std::size_t count = 1 + random() % (trial % 40 == 0 ? 3000 : 150);
+        const auto shapes = orderingShapes(random, count, trial % 2 == 0);
+        std::string results[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            Paths paths(shapes);
+            PathRecord* chain = paths.chain();
+            if (plain != 0)
+                reference::SortAndNestPaths(&chain);
+            else
+                SortAndNestPaths(&chain);
+            results[plain] = chainText(chain, nullptr);
+        }
+        if (results[0] != results[1])
+            outcome.failures.push_back("trial " + std::to_string(trial) + " (" + std::to_string(count) + " paths): "
+                                       + results[0].substr(0, 200) + " instead of " + results[1].substr(0, 200));
+    }
+    outcomes.push_back(outcome);
+}
+
 void simplificationCases(std::vector<CaseOutcome>& outcomes)
 {
     CaseOutcome outcome{"path simplification against the window-by-window scan", {}};
@@ -275,6 +302,7 @@ std::vector<CaseOutcome> runDifferentialCases()
 {
     std::vector<CaseOutcome> outcomes;
     orderingCases(outcomes);
+    sortAndNestCases(outcomes);
     simplificationCases(outcomes);
     corridorCases(outcomes);
     return outcomes;

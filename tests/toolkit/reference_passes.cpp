@@ -5,6 +5,7 @@
 #include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ferrovec::reference {
 
@@ -41,6 +42,33 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0)
     (*chain)->parent = parent;
     if (parent != nullptr)
         parent->child = *chain;
+}
+
+void SortAndNestPaths(PathRecord** chain)
+{
+    if (*chain == nullptr)
+        return;
+    std::vector<PathRecord*> paths = chainToVector(*chain);
+    double lowestX = kSearchStart;
+    double lowestY = kSearchStart;
+    for (PathRecord* path : paths) {
+        MeasurePath(*path);
+        lowestX = path->minX < lowestX ? path->minX : lowestX;
+        lowestY = path->minY < lowestY ? path->minY : lowestY;
+    }
+    if (paths.size() == 1)
+        return;
+    // Smallest box first; equal areas keep their order; an area that is no
+    // number goes last.
+    const auto area = [](const PathRecord* p) { return (p->maxX - p->minX) * (p->maxY - p->minY); };
+    std::stable_sort(paths.begin(), paths.end(), [&](const PathRecord* a, const PathRecord* b) {
+        if (std::isnan(area(b)))
+            return !std::isnan(area(a));
+        return area(a) < area(b);
+    });
+    *chain = vectorToChain(paths);
+    NestPaths(chain);
+    reference::OrderPathsByDistance(chain, lowestX, lowestY);
 }
 
 void SimplifyPath(PathRecord& path, double tolerance)

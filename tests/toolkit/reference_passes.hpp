@@ -1,5 +1,5 @@
-// The plain versions of the path ordering, the path simplification and the
-// corridor scan: every path tried at every choice, every window scanned
+// The plain versions of the path ordering, the area sort before it, the
+// path simplification and the corridor scan: every path tried at every choice, every window scanned
 // node by node. The library's faster versions must give the same result
 // byte for byte; the differential tests and the benchmarks compare them.
 #pragma once
@@ -12,6 +12,10 @@
 namespace ferrovec::reference {
 
 void OrderPathsByDistance(PathRecord** chain, double x0, double y0);
+
+// Measures, sorts by box area with a stable sort that compares the areas
+// themselves, nests and orders, as the sort-and-nest step does.
+void SortAndNestPaths(PathRecord** chain);
 
 void SimplifyPath(PathRecord& path, double tolerance);
 

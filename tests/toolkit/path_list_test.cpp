@@ -1,0 +1,90 @@
+// The working path list on the node blocks: a drawing's worth of nodes,
+// released and taken again in any order, each node keeping its own values.
+#include "toolkit/path_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ferrovec {
+namespace {
+
+struct Expected {
+    double x;
+    double y;
+    std::int32_t pathId;
+};
+
+std::vector<Expected> contents(const PathList& list)
+{
+    std::vector<Expected> out;
+    const PathNode* before = nullptr;
+    for (const PathNode* node = list.first(); node != nullptr; before = node, node = node->next) {
+        EXPECT_EQ(node->prev, before);
+        out.push_back({node->x, node->y, node->pathId});
+    }
+    EXPECT_EQ(list.last(), before);
+    return out;
+}
+
+void expectContents(const PathList& list, const std::vector<Expected>& expected)
+{
+    const std::vector<Expected> got = contents(list);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        ASSERT_TRUE(got[i].x == expected[i].x && got[i].y == expected[i].y && got[i].pathId == expected[i].pathId)
+            << "node " << i;
+}
+
+TEST(PathList, NodesOfALargeDrawingKeepTheirOwnValues)
+{
+    // More nodes than the largest block holds, so that small and large
+    // blocks, and released slots taken again, all hold live nodes at once.
+    constexpr int kNodes = 1'300'000;
+    PathList kept;
+    std::vector<Expected> expected;
+    for (int i = 0; i < kNodes; ++i) {
+        kept.append(i, -0.5 * i, i);
+        expected.push_back({static_cast<double>(i), -0.5 * i, i});
+    }
+    // Every third node released, a new one put after every fifth survivor.
+    std::vector<Expected> after;
+    std::size_t k = 0;
+    int survivors = 0;
+    for (PathNode* node = kept.first(); node != nullptr; ++k) {
+        if (k % 3 == 0) {
+            node = kept.erase(node);
+            continue;
+        }
+        after.push_back(expected[k]);
+        if (++survivors % 5 == 0) {
+            node = kept.insertAfter(node, 0.25 * survivors, 7.0, -survivors);
+            after.push_back({0.25 * survivors, 7.0, -survivors});
+        }
+        node = node->next;
+    }
+    // A second list comes and goes while the first keeps its nodes.
+    {
+        PathList passing;
+        for (int i = 0; i < 100'000; ++i)
+            passing.append(-i, i, 1);
+        passing.clear();
+    }
+    expectContents(kept, after);
+
+    // Once every node is gone the blocks go; the next nodes come from new ones.
+    kept.clear();
+    EXPECT_TRUE(kept.empty());
+    PathList again;
+    std::vector<Expected> fresh;
+    for (int i = 0; i < 5000; ++i) {
+        again.append(3.0 * i, 1.0, i % 7);
+        fresh.push_back({3.0 * i, 1.0, i % 7});
+    }
+    expectContents(again, fresh);
+}
+
+} // namespace
+} // namespace ferrovec
