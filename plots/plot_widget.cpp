@@ -1,6 +1,7 @@
 #include "plots/plot_widget.hpp"
 
 #include "plots/curve.hpp"
+#include "plots/grid_lines.hpp"
 #include "plots/plot_config.hpp"
 #include "plots/plot_item.hpp"
 
@@ -36,6 +37,7 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     setAutoAddPlottableToLegend(false);
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->setMargins(kAxisMargins);
+    GridLines::takeOverGrids(*this);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::skipDrawingWhileHidden);
     connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::restoreLayers);
     plotItem_ = std::make_unique<PlotItem>(*this);

@@ -1,0 +1,275 @@
+#include "plots/grid_lines.hpp"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+
+#include <cmath>
+#include <utility>
+
+namespace plumex {
+
+struct GridLines::Line {
+    QLineF line;
+    QTransform transform;
+    QPen pen;
+    bool antialiased;
+};
+
+namespace {
+
+// The grid's own drawing, which is protected.
+struct GridAccess : QCPGrid {
+    static void drawOn(QCPGrid& grid, QCPPainter& painter) { (grid.*(&GridAccess::draw))(&painter); }
+    static void applyHint(const QCPGrid& grid, QCPPainter& painter)
+    {
+        (grid.*(&GridAccess::applyDefaultAntialiasingHint))(&painter);
+    }
+    static QRect clip(const QCPGrid& grid) { return (grid.*(&GridAccess::clipRect))(); }
+};
+
+// A paint engine that keeps the lines drawn on it as floating-point lines,
+// with the painter's state; anything else drawn on it voids the recording.
+template <class Line>
+class LineRecorder : public QPaintEngine {
+public:
+    explicit LineRecorder(std::vector<Line>& lines) : QPaintEngine(QPaintEngine::AllFeatures), lines_(lines) {}
+
+    bool foreign() const { return foreign_; }
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawLines(const QLineF* lines, int count) override
+    {
+        const QPainter& p = *painter();
+        for (int i = 0; i < count; ++i)
+            lines_.push_back(Line{lines[i], p.transform(), p.pen(), p.testRenderHint(QPainter::Antialiasing)});
+    }
+    void drawLines(const QLine*, int) override { foreign_ = true; }
+    void drawRects(const QRect*, int) override { foreign_ = true; }
+    void drawRects(const QRectF*, int) override { foreign_ = true; }
+    void drawEllipse(const QRectF&) override { foreign_ = true; }
+    void drawEllipse(const QRect&) override { foreign_ = true; }
+    void drawPath(const QPainterPath&) override { foreign_ = true; }
+    void drawPoints(const QPointF*, int) override { foreign_ = true; }
+    void drawPoints(const QPoint*, int) override { foreign_ = true; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { foreign_ = true; }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { foreign_ = true; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { foreign_ = true; }
+    void drawTextItem(const QPointF&, const QTextItem&) override { foreign_ = true; }
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { foreign_ = true; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        foreign_ = true;
+    }
+
+private:
+    std::vector<Line>& lines_;
+    bool foreign_ = false;
+};
+
+// A device of a given size that paints on a recorder.
+class RecordingDevice : public QPaintDevice {
+public:
+    RecordingDevice(QSize size, QPaintEngine& engine) : size_(size), engine_(engine) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return size_.width() * 254 / 960;
+        case PdmHeightMM:
+            return size_.height() * 254 / 960;
+        case PdmNumColors:
+            return 0;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize size_;
+    QPaintEngine& engine_;
+};
+
+// A stamp's size across its line: an antialiased thin line covers two pixels
+// across, the first at its position less a half; in the stamp the line lies
+// this many whole pixels from the edge.
+constexpr int kStampSpan = 4;
+constexpr int kStampOffset = 2;
+// Stamps kept per grid: at most 64 positions within a pixel per pen and
+// direction are told apart.
+constexpr std::size_t kMaxStamps = 1024;
+
+} // namespace
+
+GridLines::GridLines(QCPGrid* grid, QCPLayer* settingsLayer)
+    : QCPLayerable(grid->parentPlot(), QString(), grid->parentLayerable()), grid_(grid)
+{
+    setParent(grid);
+    QCPLayer* target = grid->layer();
+    grid->setLayer(settingsLayer);
+    setLayer(target);
+}
+
+void GridLines::takeOverGrids(QCustomPlot& plot)
+{
+    QCPLayer* layer = plot.layer(QStringLiteral("grid"));
+    if (!layer)
+        return;
+    const QString name = QStringLiteral("grid settings");
+    if (!plot.layer(name)) {
+        plot.addLayer(name, layer, QCustomPlot::limBelow);
+        plot.layer(name)->setVisible(false);
+    }
+    QCPLayer* settings = plot.layer(name);
+    // Each grid's place taken in turn; whatever else lies there goes after it again.
+    const QList<QCPLayerable*> children = layer->children();
+    for (QCPLayerable* l : children) {
+        if (auto* g = qobject_cast<QCPGrid*>(l)) {
+            new GridLines(g, settings);
+        } else {
+            l->setLayer(settings);
+            l->setLayer(layer);
+        }
+    }
+}
+
+QRect GridLines::clipRect() const { return GridAccess::clip(*grid_); }
+
+bool GridLines::recordLines(QCPPainter& painter, std::vector<Line>& lines)
+{
+    LineRecorder<Line> engine(lines);
+    RecordingDevice device(QSize(painter.device()->width(), painter.device()->height()), engine);
+    QCPPainter recorder(&device);
+    if (!recorder.isActive())
+        return false;
+    recorder.setModes(painter.modes());
+    GridAccess::applyHint(*grid_, recorder);
+    GridAccess::drawOn(*grid_, recorder);
+    recorder.end();
+    return !engine.foreign();
+}
+
+bool GridLines::stamp(QCPPainter& painter, const Line& line, QPainter::RenderHints hints, const QRect& clip,
+                      QSize device)
+{
+    const QPen& pen = line.pen;
+    if (!line.antialiased || !pen.isCosmetic() || pen.style() != Qt::SolidLine || pen.widthF() > 1.0
+        || pen.brush().style() != Qt::SolidPattern || line.transform.type() > QTransform::TxTranslate)
+        return false;
+    // The ends where the painter puts them, mapped as it maps them.
+    const QPointF p1 = line.line.p1() * line.transform;
+    const QPointF p2 = line.line.p2() * line.transform;
+    const bool vertical = p1.x() == p2.x();
+    if (!vertical && p1.y() != p2.y())
+        return false;
+    // Across the line: its position, moved by a whole number of pixels into
+    // the stamp (exactly, or not at all).
+    const double across = vertical ? p1.x() : p1.y();
+    if (!(across >= kStampOffset && across < 1e6))
+        return false;
+    const int shift = static_cast<int>(std::floor(across)) - kStampOffset;
+    const double inStamp = across - shift;
+    if (inStamp + shift != across || inStamp < kStampOffset || inStamp >= kStampOffset + 1)
+        return false;
+    // Both pixels it covers inside the clip, so that the stamp's clip cuts the same.
+    const int firstPixel = static_cast<int>(std::floor(across - 0.5));
+    if (firstPixel < (vertical ? clip.left() : clip.top()) || firstPixel + 1 > (vertical ? clip.right() : clip.bottom()))
+        return false;
+    const double from = vertical ? p1.y() : p1.x();
+    const double to = vertical ? p2.y() : p2.x();
+    const StampKey key{vertical,
+                       static_cast<int>(inStamp * 64.0),
+                       from,
+                       to,
+                       pen.color().rgba(),
+                       pen.widthF(),
+                       static_cast<int>(pen.capStyle()),
+                       static_cast<int>(hints),
+                       clip.left(),
+                       clip.top(),
+                       clip.right(),
+                       clip.bottom(),
+                       device.width(),
+                       device.height(),
+                       0};
+    auto it = stamps_.find(key);
+    if (it == stamps_.end()) {
+        if (stamps_.size() >= kMaxStamps)
+            stamps_.clear();
+        QImage image(vertical ? QSize(kStampSpan, device.height()) : QSize(device.width(), kStampSpan),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(hints);
+        p.setPen(pen);
+        p.setClipRect(clip.translated(vertical ? QPoint(-shift, 0) : QPoint(0, -shift)));
+        p.drawLine(vertical ? QLineF(inStamp, from, inStamp, to) : QLineF(from, inStamp, to, inStamp));
+        p.end();
+        it = stamps_.emplace(key, std::move(image)).first;
+    }
+    if (vertical)
+        painter.drawImage(QPoint(shift, clip.top()), it->second, QRect(0, clip.top(), kStampSpan, clip.height()));
+    else
+        painter.drawImage(QPoint(clip.left(), shift), it->second, QRect(clip.left(), 0, clip.width(), kStampSpan));
+    return true;
+}
+
+void GridLines::draw(QCPPainter* painter)
+{
+    if (!grid_->visible())
+        return;
+    QPaintDevice* device = painter->device();
+    QPaintEngine* engine = painter->paintEngine();
+    std::vector<Line> lines;
+    bool plain = !device || !engine || engine->type() != QPaintEngine::Raster || device->devicePixelRatioF() != 1.0
+                 || !painter->transform().isIdentity() || painter->antialiasing();
+    const QSize size = device ? QSize(device->width(), device->height()) : QSize();
+    QRect clip(QPoint(0, 0), size);
+    if (!plain && painter->hasClipping()) {
+        const QRegion region = painter->clipRegion();
+        plain = region.rectCount() != 1;
+        clip &= region.boundingRect();
+    }
+    if (plain || !recordLines(*painter, lines)) {
+        // As the grid draws itself.
+        GridAccess::applyHint(*grid_, *painter);
+        GridAccess::drawOn(*grid_, *painter);
+        return;
+    }
+    const QPainter::RenderHints base = painter->renderHints() & ~QPainter::RenderHints(QPainter::Antialiasing);
+    painter->save();
+    for (const Line& line : lines) {
+        const QPainter::RenderHints hints = line.antialiased ? base | QPainter::Antialiasing : base;
+        painter->resetTransform();
+        painter->QPainter::setRenderHints(QPainter::RenderHints(~0), false);
+        painter->QPainter::setRenderHints(hints, true);
+        if (stamp(*painter, line, hints, clip, size))
+            continue;
+        painter->setTransform(line.transform);
+        painter->QPainter::setPen(line.pen);
+        painter->QPainter::drawLine(line.line);
+    }
+    painter->restore();
+}
+
+} // namespace plumex
