@@ -3,7 +3,9 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace plumex {
@@ -60,10 +62,7 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { foreign_ = true; }
     void drawTextItem(const QPointF&, const QTextItem&) override { foreign_ = true; }
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { foreign_ = true; }
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
-    {
-        foreign_ = true;
-    }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { foreign_ = true; }
 
 private:
     std::vector<Line>& lines_;
@@ -115,6 +114,63 @@ private:
 // this many whole pixels from the edge.
 constexpr int kStampSpan = 4;
 constexpr int kStampOffset = 2;
+// Qt's product of a premultiplied pixel's four channels with a / 255, rounded
+// the way its drawing rounds it.
+inline QRgb byteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// Lays stamps over `target`, each moved by its offset, premultiplied source
+// over, as Qt's drawing composes a picture: pixel for pixel what drawing the
+// stamps one after the other with a painter gives.
+void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
+{
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const QRect inside = target.rect();
+    for (const GridLines::Placed& p : placed) {
+        for (const GridLines::Patch& patch : *p.patches) {
+            const QRect area = patch.area.translated(p.by) & inside;
+            const QRgb c = patch.colour;
+            const uint keep = qAlpha(~c);
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+                for (int x = area.left(); x <= area.right(); ++x)
+                    row[x] = keep == 0 ? c : c + byteMul(row[x], keep);
+            }
+        }
+    }
+}
+
+// The pixels of `part` of a stamp that are not see-through, as rectangles of
+// one colour: runs along the line, one pixel across.
+std::vector<GridLines::Patch> patchesOf(const QImage& stamp, QRect part, bool vertical)
+{
+    std::vector<GridLines::Patch> out;
+    const auto pixel = [&stamp](int x, int y) { return reinterpret_cast<const QRgb*>(stamp.constScanLine(y))[x]; };
+    const int acrossFrom = vertical ? part.left() : part.top(), acrossTo = vertical ? part.right() : part.bottom();
+    const int alongFrom = vertical ? part.top() : part.left(), alongTo = vertical ? part.bottom() : part.right();
+    for (int a = acrossFrom; a <= acrossTo; ++a) {
+        for (int b = alongFrom; b <= alongTo;) {
+            const QRgb c = vertical ? pixel(a, b) : pixel(b, a);
+            int e = b;
+            while (e + 1 <= alongTo && (vertical ? pixel(a, e + 1) : pixel(e + 1, a)) == c)
+                ++e;
+            if (c != 0)
+                out.push_back({vertical ? QRect(a, b, 1, e - b + 1) : QRect(b, a, e - b + 1, 1), c});
+            b = e + 1;
+        }
+    }
+    return out;
+}
+
 // Stamps kept per grid: at most 64 positions within a pixel per pen and
 // direction are told apart.
 constexpr std::size_t kMaxStamps = 1024;
@@ -169,8 +225,8 @@ bool GridLines::recordLines(QCPPainter& painter, std::vector<Line>& lines)
     return !engine.foreign();
 }
 
-bool GridLines::stamp(QCPPainter& painter, const Line& line, QPainter::RenderHints hints, const QRect& clip,
-                      QSize device)
+bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const Line& line, QPainter::RenderHints hints,
+                      const QRect& clip, QSize device)
 {
     const QPen& pen = line.pen;
     if (!line.antialiased || !pen.isCosmetic() || pen.style() != Qt::SolidLine || pen.widthF() > 1.0
@@ -193,7 +249,8 @@ bool GridLines::stamp(QCPPainter& painter, const Line& line, QPainter::RenderHin
         return false;
     // Both pixels it covers inside the clip, so that the stamp's clip cuts the same.
     const int firstPixel = static_cast<int>(std::floor(across - 0.5));
-    if (firstPixel < (vertical ? clip.left() : clip.top()) || firstPixel + 1 > (vertical ? clip.right() : clip.bottom()))
+    if (firstPixel < (vertical ? clip.left() : clip.top())
+        || firstPixel + 1 > (vertical ? clip.right() : clip.bottom()))
         return false;
     const double from = vertical ? p1.y() : p1.x();
     const double to = vertical ? p2.y() : p2.x();
@@ -214,8 +271,6 @@ bool GridLines::stamp(QCPPainter& painter, const Line& line, QPainter::RenderHin
                        0};
     auto it = stamps_.find(key);
     if (it == stamps_.end()) {
-        if (stamps_.size() >= kMaxStamps)
-            stamps_.clear();
         QImage image(vertical ? QSize(kStampSpan, device.height()) : QSize(device.width(), kStampSpan),
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -225,12 +280,21 @@ bool GridLines::stamp(QCPPainter& painter, const Line& line, QPainter::RenderHin
         p.setClipRect(clip.translated(vertical ? QPoint(-shift, 0) : QPoint(0, -shift)));
         p.drawLine(vertical ? QLineF(inStamp, from, inStamp, to) : QLineF(from, inStamp, to, inStamp));
         p.end();
-        it = stamps_.emplace(key, std::move(image)).first;
+        // What it covers within the part laid down, in rectangles of one
+        // colour, for drawing on an image.
+        Stamp made{std::move(image), {}};
+        const QRect part = vertical ? QRect(0, clip.top(), kStampSpan, clip.height())
+                                    : QRect(clip.left(), 0, clip.width(), kStampSpan);
+        made.patches = patchesOf(made.image, part, vertical);
+        it = stamps_.emplace(key, std::move(made)).first;
     }
-    if (vertical)
-        painter.drawImage(QPoint(shift, clip.top()), it->second, QRect(0, clip.top(), kStampSpan, clip.height()));
+    const QPoint at = vertical ? QPoint(shift, clip.top()) : QPoint(clip.left(), shift);
+    const QRect part =
+        vertical ? QRect(0, clip.top(), kStampSpan, clip.height()) : QRect(clip.left(), 0, clip.width(), kStampSpan);
+    if (onImage)
+        onImage->push_back({&it->second.patches, at - part.topLeft()});
     else
-        painter.drawImage(QPoint(clip.left(), shift), it->second, QRect(clip.left(), 0, clip.width(), kStampSpan));
+        painter.drawImage(at, it->second.image, part);
     return true;
 }
 
@@ -242,7 +306,7 @@ void GridLines::draw(QCPPainter* painter)
     QPaintEngine* engine = painter->paintEngine();
     std::vector<Line> lines;
     bool plain = !device || !engine || engine->type() != QPaintEngine::Raster || device->devicePixelRatioF() != 1.0
-                 || !painter->transform().isIdentity() || painter->antialiasing();
+        || !painter->transform().isIdentity() || painter->antialiasing();
     const QSize size = device ? QSize(device->width(), device->height()) : QSize();
     QRect clip(QPoint(0, 0), size);
     if (!plain && painter->hasClipping()) {
@@ -256,19 +320,35 @@ void GridLines::draw(QCPPainter* painter)
         GridAccess::drawOn(*grid_, *painter);
         return;
     }
+    // A buffer image of the plot is drawn on directly.
+    QImage* target = nullptr;
+    if (device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        if (image->format() == QImage::Format_ARGB32_Premultiplied)
+            target = image;
+    }
+    if (stamps_.size() >= kMaxStamps)
+        stamps_.clear();
     const QPainter::RenderHints base = painter->renderHints() & ~QPainter::RenderHints(QPainter::Antialiasing);
+    std::vector<Placed> placed;
     painter->save();
     for (const Line& line : lines) {
         const QPainter::RenderHints hints = line.antialiased ? base | QPainter::Antialiasing : base;
         painter->resetTransform();
         painter->QPainter::setRenderHints(QPainter::RenderHints(~0), false);
         painter->QPainter::setRenderHints(hints, true);
-        if (stamp(*painter, line, hints, clip, size))
+        if (stamp(*painter, target ? &placed : nullptr, line, hints, clip, size))
             continue;
+        // Drawn as it is, after the stamps before it.
+        if (target)
+            compose(*target, placed);
+        placed.clear();
         painter->setTransform(line.transform);
         painter->QPainter::setPen(line.pen);
         painter->QPainter::drawLine(line.line);
     }
+    if (target)
+        compose(*target, placed);
     painter->restore();
 }
 

@@ -6,9 +6,8 @@
 // stamped from a small picture of that line, made once by the same painter
 // and kept, rather than rasterised pixel by pixel again: the pixels are the
 // same, the grid of an often replotted view costs a fraction.
-#include <qcustomplot.h>
-
 #include <QImage>
+#include <qcustomplot.h>
 
 #include <map>
 #include <tuple>
@@ -30,6 +29,17 @@ public:
 
     QCPGrid* grid() const { return grid_; }
 
+    // Pixels of a stamp of one colour, not see-through.
+    struct Patch {
+        QRect area;
+        QRgb colour;
+    };
+    // A stamp to lay down, moved by `by`.
+    struct Placed {
+        const std::vector<Patch>* patches;
+        QPoint by;
+    };
+
 protected:
     QRect clipRect() const override;
     // The grid sets its own hints while drawing.
@@ -45,10 +55,18 @@ private:
     using StampKey = std::tuple<bool, int, double, double, QRgb, double, int, int, int, int, int, int, int, int, int>;
 
     bool recordLines(QCPPainter& painter, std::vector<Line>& lines);
-    bool stamp(QCPPainter& painter, const Line& line, QPainter::RenderHints hints, const QRect& clip, QSize device);
+    // Stamps the line through the painter or, given `onImage`, adds its stamp
+    // there, to be laid on the painter's image; false for a line to be drawn
+    // as it is.
+    bool stamp(QCPPainter& painter, std::vector<Placed>* onImage, const Line& line, QPainter::RenderHints hints,
+               const QRect& clip, QSize device);
 
     QCPGrid* grid_;
-    std::map<StampKey, QImage> stamps_;
+    struct Stamp {
+        QImage image;
+        std::vector<Patch> patches;
+    };
+    std::map<StampKey, Stamp> stamps_;
 };
 
 } // namespace plumex

@@ -2,6 +2,7 @@
 
 #include "plots/curve.hpp"
 #include "plots/grid_lines.hpp"
+#include "plots/image_paint_buffer.hpp"
 #include "plots/plot_config.hpp"
 #include "plots/plot_item.hpp"
 
@@ -38,6 +39,7 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->setMargins(kAxisMargins);
     GridLines::takeOverGrids(*this);
+    connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::useImageBuffers);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::skipDrawingWhileHidden);
     connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::restoreLayers);
     plotItem_ = std::make_unique<PlotItem>(*this);
@@ -82,6 +84,29 @@ void PlotWidget::layoutNow()
     plotLayout()->update(QCPLayoutElement::upPreparation);
     plotLayout()->update(QCPLayoutElement::upMargins);
     plotLayout()->update(QCPLayoutElement::upLayout);
+}
+
+void PlotWidget::useImageBuffers()
+{
+    if (openGl())
+        return;
+    // As many buffers as the replot will set up: one, and one more for each
+    // buffered layer and for the layers after it.
+    int needed = 1;
+    for (int i = 0; i < layerCount(); ++i) {
+        if (layer(i)->mode() == QCPLayer::lmBuffered)
+            needed += i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical ? 2 : 1;
+    }
+    for (int i = 0; i < needed; ++i) {
+        if (i < mPaintBuffers.size() && dynamic_cast<ImagePaintBuffer*>(mPaintBuffers[i].data()))
+            continue;
+        auto buffer =
+            QSharedPointer<QCPAbstractPaintBuffer>(new ImagePaintBuffer(viewport().size(), mBufferDevicePixelRatio));
+        if (i < mPaintBuffers.size())
+            mPaintBuffers[i] = buffer;
+        else
+            mPaintBuffers.append(buffer);
+    }
 }
 
 void PlotWidget::skipDrawingWhileHidden()

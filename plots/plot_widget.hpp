@@ -85,6 +85,8 @@ private:
     std::optional<Press> press_;
     QToolButton* autoButton_;
     bool clickMenu_ = false;
+    // Paint buffers that GridLines can draw on directly.
+    void useImageBuffers();
     void skipDrawingWhileHidden();
     void restoreLayers();
     QVector<QCPLayer*> skippedLayers_; // hidden for the replot under way

@@ -1,5 +1,5 @@
-// The grid as the plot draws it: pixel for pixel the picture of the axes' own
-// grids, over many views (sizes, ranges, tick spacings, grid strengths) and
+// The grid as the plot draws it, on the widget and in a saved picture: pixel
+// for pixel the picture of the axes' own grids, over many views (sizes, ranges, tick spacings, grid strengths) and
 // while one plot goes from view to view, as typing replots it, so that no
 // line kept from an earlier view shows in a later one.
 #include "plots/grid_lines.hpp"
@@ -75,7 +75,7 @@ std::vector<View> views()
     // lines on the data area's edges, a dense 1 mm sub-grid, a spacing chosen
     // from the range, a faint and a full grid; then views drawn at random.
     std::vector<View> out = {
-        {400, 300, 0, 328, 0, 252, 10, 1, 0.3},     // one pixel per unit: lines on whole pixels
+        {400, 300, 0, 328, 0, 252, 10, 1, 0.3}, // one pixel per unit: lines on whole pixels
         {400, 300, 0.5, 328.5, 0.5, 252.5, 10, 1, 0.3},
         {400, 300, -0.25, 327.75, 0, 252, 10, 1, 0.3},
         {862, 270, -4.02, 205.02, -25.97, 33.37, 10, 1, 0.3},
@@ -115,17 +115,21 @@ TEST(GridLines, PaintsTheAxesOwnGridPixelForPixel)
 {
     plotApp();
     for (const bool antialiased : {true, false})
-    for (const View& v : views()) {
-        Antialiasing options(antialiased);
-        PlotWidget fast, plain;
-        giveGridsBack(plain);
-        setUp(fast, v);
-        setUp(plain, v);
-        ASSERT_FALSE(fast.findChildren<GridLines*>().isEmpty());
-        const QImage a = painted(fast), b = painted(plain);
-        EXPECT_EQ(differing(a, b), 0) << (antialiased ? "antialiased " : "") << v.width << "x" << v.height << " x "
-                                      << v.x0 << ".." << v.x1 << " y " << v.y0 << ".." << v.y1;
-    }
+        for (const View& v : views()) {
+            Antialiasing options(antialiased);
+            PlotWidget fast, plain;
+            giveGridsBack(plain);
+            setUp(fast, v);
+            setUp(plain, v);
+            ASSERT_FALSE(fast.findChildren<GridLines*>().isEmpty());
+            // On the widget, and rendered as a picture to save.
+            const QImage a = painted(fast), b = painted(plain);
+            EXPECT_EQ(differing(a, b), 0) << (antialiased ? "antialiased " : "") << v.width << "x" << v.height << " x "
+                                          << v.x0 << ".." << v.x1 << " y " << v.y0 << ".." << v.y1;
+            EXPECT_EQ(differing(fast.renderImage(), plain.renderImage()), 0)
+                << (antialiased ? "antialiased " : "") << v.width << "x" << v.height << " x " << v.x0 << ".." << v.x1
+                << " y " << v.y0 << ".." << v.y1;
+        }
 }
 
 TEST(GridLines, AReplottedViewIsTheFreshView)
