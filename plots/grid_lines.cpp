@@ -129,22 +129,51 @@ inline QRgb byteMul(QRgb x, uint a)
 
 // Lays stamps over `target`, each moved by its offset, premultiplied source
 // over, as Qt's drawing composes a picture: pixel for pixel what drawing the
-// stamps one after the other with a painter gives.
+// stamps one after the other with a painter gives. The image is gone through
+// row by row (the stamps of vertical lines cross every row), each row's
+// pixels taken in the order of the stamps, which is what counts where two
+// stamps meet.
 void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
 {
-    uchar* bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
-    const QRect inside = target.rect();
+    struct Area {
+        QRect rect;
+        QRgb colour;
+    };
+    std::vector<Area> areas;
     for (const GridLines::Placed& p : placed) {
         for (const GridLines::Patch& patch : *p.patches) {
-            const QRect area = patch.area.translated(p.by) & inside;
-            const QRgb c = patch.colour;
+            const QRect r = patch.area.translated(p.by) & target.rect();
+            if (!r.isEmpty())
+                areas.push_back({r, patch.colour});
+        }
+    }
+    if (areas.empty())
+        return;
+    // The areas by their first row; those that a row crosses, in stamp order.
+    std::vector<std::size_t> byTop(areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        byTop[i] = i;
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&areas](std::size_t a, std::size_t b) { return areas[a].rect.top() < areas[b].rect.top(); });
+    std::vector<std::size_t> active;
+    std::size_t next = 0;
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = areas[byTop.front()].rect.top(); next < byTop.size() || !active.empty(); ++y) {
+        std::erase_if(active, [&areas, y](std::size_t i) { return areas[i].rect.bottom() < y; });
+        for (; next < byTop.size() && areas[byTop[next]].rect.top() == y; ++next)
+            active.insert(std::lower_bound(active.begin(), active.end(), byTop[next]), byTop[next]);
+        if (active.empty()) {
+            if (next < byTop.size())
+                y = areas[byTop[next]].rect.top() - 1;
+            continue;
+        }
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (std::size_t i : active) {
+            const QRgb c = areas[i].colour;
             const uint keep = qAlpha(~c);
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-                for (int x = area.left(); x <= area.right(); ++x)
-                    row[x] = keep == 0 ? c : c + byteMul(row[x], keep);
-            }
+            for (int x = areas[i].rect.left(); x <= areas[i].rect.right(); ++x)
+                row[x] = keep == 0 ? c : c + byteMul(row[x], keep);
         }
     }
 }

@@ -3,9 +3,8 @@
 // pixmap buffer. It is painted and shown as that one is (the same pixel
 // format, cleared and drawn alike), and code that draws on it may reach its
 // pixels directly (see GridLines).
-#include <qcustomplot.h>
-
 #include <QImage>
+#include <qcustomplot.h>
 
 namespace plumex {
 
