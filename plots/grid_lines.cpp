@@ -172,8 +172,13 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
         for (std::size_t i : active) {
             const QRgb c = areas[i].colour;
             const uint keep = qAlpha(~c);
-            for (int x = areas[i].rect.left(); x <= areas[i].rect.right(); ++x)
-                row[x] = keep == 0 ? c : c + byteMul(row[x], keep);
+            QRgb* from = row + areas[i].rect.left();
+            QRgb* to = row + areas[i].rect.right() + 1;
+            if (keep == 0)
+                std::fill(from, to, c);
+            else
+                for (QRgb* d = from; d != to; ++d)
+                    *d = c + byteMul(*d, keep);
         }
     }
 }
