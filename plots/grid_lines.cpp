@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -155,30 +156,70 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
         byTop[i] = i;
     std::stable_sort(byTop.begin(), byTop.end(),
                      [&areas](std::size_t a, std::size_t b) { return areas[a].rect.top() < areas[b].rect.top(); });
+    // The areas that the current row crosses, in stamp order, as spans of
+    // one row; made again only where an area starts or ends.
+    struct Span {
+        int from, to;
+        QRgb colour;
+        uint keep;
+    };
     std::vector<std::size_t> active;
+    std::vector<Span> spans;
+    int left = 0, right = 0;  // the columns the spans cover
+    std::vector<QRgb> before; // those columns of the row above before the spans
+    bool haveBefore = false;
+    int firstEnd = std::numeric_limits<int>::max(); // the first row after which an active area ends
     std::size_t next = 0;
     uchar* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (int y = areas[byTop.front()].rect.top(); next < byTop.size() || !active.empty(); ++y) {
-        std::erase_if(active, [&areas, y](std::size_t i) { return areas[i].rect.bottom() < y; });
-        for (; next < byTop.size() && areas[byTop[next]].rect.top() == y; ++next)
+        bool changed = false;
+        if (y > firstEnd) {
+            std::erase_if(active, [&areas, y](std::size_t i) { return areas[i].rect.bottom() < y; });
+            changed = true;
+        }
+        for (; next < byTop.size() && areas[byTop[next]].rect.top() == y; ++next) {
             active.insert(std::lower_bound(active.begin(), active.end(), byTop[next]), byTop[next]);
+            changed = true;
+        }
         if (active.empty()) {
+            firstEnd = std::numeric_limits<int>::max();
+            haveBefore = false;
             if (next < byTop.size())
                 y = areas[byTop[next]].rect.top() - 1;
             continue;
         }
+        if (changed) {
+            spans.clear();
+            firstEnd = std::numeric_limits<int>::max();
+            left = std::numeric_limits<int>::max();
+            right = std::numeric_limits<int>::min();
+            for (std::size_t i : active) {
+                const Area& a = areas[i];
+                spans.push_back({a.rect.left(), a.rect.right() + 1, a.colour, qAlpha(~a.colour)});
+                firstEnd = std::min(firstEnd, a.rect.bottom());
+                left = std::min(left, a.rect.left());
+                right = std::max(right, a.rect.right() + 1);
+            }
+            before.resize(static_cast<std::size_t>(right - left));
+            haveBefore = false;
+        }
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (std::size_t i : active) {
-            const QRgb c = areas[i].colour;
-            const uint keep = qAlpha(~c);
-            QRgb* from = row + areas[i].rect.left();
-            QRgb* to = row + areas[i].rect.right() + 1;
-            if (keep == 0)
-                std::fill(from, to, c);
+        // A row as the one above was before the same spans went over it
+        // comes out as that one did.
+        const std::size_t bytes = before.size() * sizeof(QRgb);
+        if (haveBefore && std::memcmp(row + left, before.data(), bytes) == 0) {
+            std::memcpy(row + left, reinterpret_cast<QRgb*>(bits + (y - 1) * stride) + left, bytes);
+            continue;
+        }
+        std::memcpy(before.data(), row + left, bytes);
+        haveBefore = true;
+        for (const Span& span : spans) {
+            if (span.keep == 0)
+                std::fill(row + span.from, row + span.to, span.colour);
             else
-                for (QRgb* d = from; d != to; ++d)
-                    *d = c + byteMul(*d, keep);
+                for (QRgb* d = row + span.from; d != row + span.to; ++d)
+                    *d = span.colour + byteMul(*d, span.keep);
         }
     }
 }

@@ -17,6 +17,7 @@ struct View {
     double x0, x1, y0, y1;
     double major, minor; // tick spacing; 0: chosen from the range
     double alpha;
+    bool striped = false; // a background of bands under the grid, rows alike and rows not
 };
 
 // A plot set up as the window's profile plots are, with a curve over the grid.
@@ -33,6 +34,17 @@ void setUp(PlotWidget& plot, const View& v)
     item.showGrid(true, true, v.alpha);
     if (item.listDataItems().empty())
         item.plot({-50, 0, 50, 100}, {-20, 0, 40, 0}, CurveOptions{.pen = makePen(QColor(255, 0, 0))});
+    if (v.striped) {
+        QPixmap bands(8, 24);
+        bands.fill(Qt::transparent);
+        QPainter p(&bands);
+        p.fillRect(0, 0, 8, 5, QColor(0, 120, 255, 90));
+        p.fillRect(2, 9, 3, 7, QColor(255, 200, 0));
+        p.end();
+        plot.axisRect()->setBackground(QBrush(bands));
+    } else {
+        plot.axisRect()->setBackground(QBrush(Qt::NoBrush));
+    }
     plot.resize(v.width, v.height);
     plot.layoutNow();
     plot.getViewBox()->enableAutoRange(false, false);
@@ -83,6 +95,8 @@ std::vector<View> views()
         {500, 400, -1, 1, -0.7, 0.7, 0, 0, 0.4},
         {300, 200, 0, 100, 0, 50, 50, 10, 1.0},
         {300, 200, 0, 100, 0, 50, 50, 10, 0.05},
+        {862, 270, -4.02, 205.02, -25.97, 33.37, 10, 1, 0.3, true},
+        {400, 300, 0.5, 328.5, 0.5, 252.5, 10, 1, 1.0, true},
     };
     std::mt19937 random(38);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -91,7 +105,8 @@ std::vector<View> views()
         const double y0 = -200 + 400 * unit(random), yspan = 5 + 300 * unit(random);
         const bool fine = unit(random) < 0.7;
         out.push_back({200 + static_cast<int>(800 * unit(random)), 150 + static_cast<int>(400 * unit(random)), x0,
-                       x0 + span, y0, y0 + yspan, fine ? 10.0 : 0.0, fine ? 1.0 : 0.0, 0.1 + 0.9 * unit(random)});
+                       x0 + span, y0, y0 + yspan, fine ? 10.0 : 0.0, fine ? 1.0 : 0.0, 0.1 + 0.9 * unit(random),
+                       i % 3 == 0});
     }
     return out;
 }
