@@ -10,6 +10,8 @@ ImagePaintBuffer::ImagePaintBuffer(const QSize& size, double devicePixelRatio)
 
 QCPPainter* ImagePaintBuffer::startPainting()
 {
+    if (!quiet_)
+        seeThrough_ = false;
     auto* painter = new QCPPainter(&image_);
     painter->setRenderHint(QPainter::HighQualityAntialiasing);
     return painter;
@@ -17,15 +19,23 @@ QCPPainter* ImagePaintBuffer::startPainting()
 
 void ImagePaintBuffer::draw(QCPPainter* painter) const
 {
-    if (painter && painter->isActive())
+    if (painter && painter->isActive() && !seeThrough_)
         painter->drawImage(0, 0, image_);
 }
 
-void ImagePaintBuffer::clear(const QColor& colour) { image_.fill(colour); }
+void ImagePaintBuffer::clear(const QColor& colour)
+{
+    const bool none = colour.alpha() == 0;
+    if (quiet_ && seeThrough_ && none)
+        return;
+    image_.fill(colour);
+    seeThrough_ = none;
+}
 
 void ImagePaintBuffer::reallocateBuffer()
 {
     setInvalidated();
+    seeThrough_ = false; // not filled yet
     // A pixmap filled with a see-through colour holds this format.
     if (qFuzzyCompare(1.0, mDevicePixelRatio)) {
         image_ = QImage(mSize, QImage::Format_ARGB32_Premultiplied);

@@ -13,7 +13,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace plumex {
 
@@ -42,6 +44,7 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::useImageBuffers);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::skipDrawingWhileHidden);
     connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::restoreLayers);
+    connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::endQuietBuffers);
     plotItem_ = std::make_unique<PlotItem>(*this);
     layoutNow();
     viewBox_->attach(this);
@@ -90,22 +93,50 @@ void PlotWidget::useImageBuffers()
 {
     if (openGl())
         return;
-    // As many buffers as the replot will set up: one, and one more for each
-    // buffered layer and for the layers after it.
-    int needed = 1;
+    // The buffer of each layer as the replot will set them up: one, and one
+    // more for each buffered layer and for the layers after it.
+    std::vector<int> bufferOf(static_cast<std::size_t>(layerCount()));
+    int index = 0;
     for (int i = 0; i < layerCount(); ++i) {
-        if (layer(i)->mode() == QCPLayer::lmBuffered)
-            needed += i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical ? 2 : 1;
+        if (layer(i)->mode() == QCPLayer::lmBuffered) {
+            bufferOf[static_cast<std::size_t>(i)] = ++index;
+            if (i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical)
+                ++index;
+        } else {
+            bufferOf[static_cast<std::size_t>(i)] = index;
+        }
     }
-    for (int i = 0; i < needed; ++i) {
-        if (i < mPaintBuffers.size() && dynamic_cast<ImagePaintBuffer*>(mPaintBuffers[i].data()))
-            continue;
-        auto buffer =
-            QSharedPointer<QCPAbstractPaintBuffer>(new ImagePaintBuffer(viewport().size(), mBufferDevicePixelRatio));
-        if (i < mPaintBuffers.size())
-            mPaintBuffers[i] = buffer;
-        else
-            mPaintBuffers.append(buffer);
+    // A buffer none of whose layers has an item to draw stays see-through
+    // (the selection rectangle, on the overlay, draws only while in use).
+    const auto draws = [](QCPLayerable* l) {
+        auto* selection = qobject_cast<QCPSelectionRect*>(l);
+        return l->realVisibility() && (!selection || selection->isActive());
+    };
+    std::vector<bool> quiet(static_cast<std::size_t>(index + 1), true);
+    for (int i = 0; i < layerCount(); ++i) {
+        const QList<QCPLayerable*> items = layer(i)->children();
+        if (std::any_of(items.begin(), items.end(), draws))
+            quiet[static_cast<std::size_t>(bufferOf[static_cast<std::size_t>(i)])] = false;
+    }
+    for (int i = 0; i <= index; ++i) {
+        auto* image = i < mPaintBuffers.size() ? dynamic_cast<ImagePaintBuffer*>(mPaintBuffers[i].data()) : nullptr;
+        if (!image) {
+            image = new ImagePaintBuffer(viewport().size(), mBufferDevicePixelRatio);
+            auto buffer = QSharedPointer<QCPAbstractPaintBuffer>(image);
+            if (i < mPaintBuffers.size())
+                mPaintBuffers[i] = buffer;
+            else
+                mPaintBuffers.append(buffer);
+        }
+        image->setQuiet(quiet[static_cast<std::size_t>(i)]);
+    }
+}
+
+void PlotWidget::endQuietBuffers()
+{
+    for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
+        if (auto* image = dynamic_cast<ImagePaintBuffer*>(buffer.data()))
+            image->setQuiet(false);
     }
 }
 
