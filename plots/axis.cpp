@@ -89,13 +89,30 @@ void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, Q
 
 // Where labels of neighbouring ticks would run into each other, only every
 // 2nd, 5th, 10th, ... tick keeps its label (counted from zero).
-void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QString>& labels) const
+void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QString>& labels)
 {
-    const QFontMetricsF metrics(axis_->tickLabelFont());
+    const QFont font = axis_->tickLabelFont();
+    if (font != advancesFont_) {
+        advances_.clear();
+        advancesFont_ = font;
+    }
+    const QFontMetricsF metrics(font);
     const bool horizontal = axis_->orientation() == Qt::Horizontal;
     double needed = 0.0;
     for (const QString& label : labels) {
-        needed = std::max(needed, horizontal ? metrics.horizontalAdvance(label) : metrics.height());
+        if (!horizontal) {
+            needed = std::max(needed, metrics.height());
+            continue;
+        }
+        // Laying a label's text out costs more than the rest of the ticks:
+        // each label's width is measured once while the font stays.
+        auto it = advances_.constFind(label);
+        if (it == advances_.constEnd()) {
+            if (advances_.size() >= kMaxRememberedLabels)
+                advances_.clear();
+            it = advances_.insert(label, metrics.horizontalAdvance(label));
+        }
+        needed = std::max(needed, *it);
     }
     needed += 6.0; // a gap between labels
     double every = 1.0;

@@ -2,6 +2,8 @@
 // A plot axis with tick spacing in scaled units and a value scale: the tick
 // labels (and the crosshair read-out) show plot coordinates times the scale.
 
+#include <QFont>
+#include <QHash>
 #include <QSharedPointer>
 #include <qcustomplot.h>
 
@@ -31,9 +33,14 @@ public:
                   QVector<double>* subTicks, QVector<QString>* tickLabels) override;
 
 private:
-    void thinLabels(double perTickPixels, double first, QVector<QString>& labels) const;
+    void thinLabels(double perTickPixels, double first, QVector<QString>& labels);
+
+    static constexpr int kMaxRememberedLabels = 4096;
 
     QCPAxis* axis_ = nullptr;
+    // The widths of the labels measured in this font.
+    QFont advancesFont_;
+    QHash<QString, double> advances_;
     double scale_ = 1.0;
     std::optional<double> major_;
     std::optional<double> minor_;

@@ -1,6 +1,8 @@
 #include "plots/plot_widget.hpp"
 
 #include "plots/curve.hpp"
+#include "plots/grid_lines.hpp"
+#include "plots/image_paint_buffer.hpp"
 #include "plots/plot_config.hpp"
 #include "plots/plot_item.hpp"
 
@@ -11,7 +13,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace plumex {
 
@@ -36,8 +40,11 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     setAutoAddPlottableToLegend(false);
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->setMargins(kAxisMargins);
+    GridLines::takeOverGrids(*this);
+    connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::useImageBuffers);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::skipDrawingWhileHidden);
     connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::restoreLayers);
+    connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::endQuietBuffers);
     plotItem_ = std::make_unique<PlotItem>(*this);
     layoutNow();
     viewBox_->attach(this);
@@ -80,6 +87,57 @@ void PlotWidget::layoutNow()
     plotLayout()->update(QCPLayoutElement::upPreparation);
     plotLayout()->update(QCPLayoutElement::upMargins);
     plotLayout()->update(QCPLayoutElement::upLayout);
+}
+
+void PlotWidget::useImageBuffers()
+{
+    if (openGl())
+        return;
+    // The buffer of each layer as the replot will set them up: one, and one
+    // more for each buffered layer and for the layers after it.
+    std::vector<int> bufferOf(static_cast<std::size_t>(layerCount()));
+    int index = 0;
+    for (int i = 0; i < layerCount(); ++i) {
+        if (layer(i)->mode() == QCPLayer::lmBuffered) {
+            bufferOf[static_cast<std::size_t>(i)] = ++index;
+            if (i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical)
+                ++index;
+        } else {
+            bufferOf[static_cast<std::size_t>(i)] = index;
+        }
+    }
+    // A buffer none of whose layers has an item to draw stays see-through
+    // (the selection rectangle, on the overlay, draws only while in use).
+    const auto draws = [](QCPLayerable* l) {
+        auto* selection = qobject_cast<QCPSelectionRect*>(l);
+        return l->realVisibility() && (!selection || selection->isActive());
+    };
+    std::vector<bool> quiet(static_cast<std::size_t>(index + 1), true);
+    for (int i = 0; i < layerCount(); ++i) {
+        const QList<QCPLayerable*> items = layer(i)->children();
+        if (std::any_of(items.begin(), items.end(), draws))
+            quiet[static_cast<std::size_t>(bufferOf[static_cast<std::size_t>(i)])] = false;
+    }
+    for (int i = 0; i <= index; ++i) {
+        auto* image = i < mPaintBuffers.size() ? dynamic_cast<ImagePaintBuffer*>(mPaintBuffers[i].data()) : nullptr;
+        if (!image) {
+            image = new ImagePaintBuffer(viewport().size(), mBufferDevicePixelRatio);
+            auto buffer = QSharedPointer<QCPAbstractPaintBuffer>(image);
+            if (i < mPaintBuffers.size())
+                mPaintBuffers[i] = buffer;
+            else
+                mPaintBuffers.append(buffer);
+        }
+        image->setQuiet(quiet[static_cast<std::size_t>(i)]);
+    }
+}
+
+void PlotWidget::endQuietBuffers()
+{
+    for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
+        if (auto* image = dynamic_cast<ImagePaintBuffer*>(buffer.data()))
+            image->setQuiet(false);
+    }
 }
 
 void PlotWidget::skipDrawingWhileHidden()

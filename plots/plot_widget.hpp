@@ -85,6 +85,10 @@ private:
     std::optional<Press> press_;
     QToolButton* autoButton_;
     bool clickMenu_ = false;
+    // Paint buffers that GridLines can draw on directly, each told before the
+    // replot whether any of its layers has an item to draw.
+    void useImageBuffers();
+    void endQuietBuffers();
     void skipDrawingWhileHidden();
     void restoreLayers();
     QVector<QCPLayer*> skippedLayers_; // hidden for the replot under way

@@ -283,11 +283,13 @@ TEST_F(CutViewTest, TheTopViewKeepsExactlyItsSevenTexts)
 {
     workedTopView();
     select("rbTopView");
-    TextItem* first = p.blocLXText;
+    // Re-made on every draw: the first is gone (a new one may take its address).
+    const QPointer<TextItem> first = p.blocLXText;
     for (int i = 0; i < 5; ++i)
         draw();
     EXPECT_EQ(texts(), 7);
-    EXPECT_NE(p.blocLXText.data(), first);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(p.blocLXText.isNull());
     // Another view clears them; the top view brings seven back.
     select("rbFrontView");
     EXPECT_EQ(texts(), 0);
