@@ -1,13 +1,19 @@
-// Boxes by the cells of a grid over them that they overlap: the offset
-// engine asks it which segments may cross a segment or come near a point,
-// the nesting which paths may enclose a point, instead of trying every one.
-// Boxes that are no finite boxes, or cover many cells, are candidates for
-// every question.
+// Boxes found by where they lie: the offset engine asks which segments may
+// cross a segment or come near a point, the nesting which paths may enclose
+// a point, instead of trying every one.
+//
+// The boxes are put in the order of a curve that fills the plane (nearby
+// boxes stand together), and grouped eight by eight under the box that
+// holds them, the groups again eight by eight, up to one box that holds
+// all: a question descends only into the groups its box meets. Dense
+// curves, long segments and a few large shapes are all found in a few
+// steps. Boxes that are no finite boxes are candidates for every question.
 #pragma once
 
 #include "toolkit/path_list.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ferrovec {
@@ -28,17 +34,12 @@ public:
     void candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out);
 
 private:
-    std::size_t column(double x) const;
-    std::size_t row(double y) const;
-
     std::size_t count_ = 0;
-    std::size_t columns_ = 0; // no cells: every box is a candidate
-    std::size_t rows_ = 0;
-    double minX_ = 0, minY_ = 0, stepX_ = 1, stepY_ = 1;
-    std::vector<std::vector<std::size_t>> cells_;
+    std::vector<Box> groups_;          // the boxes in their order, then each level of groups
+    std::vector<std::size_t> levels_;  // where each level starts in groups_, and the end
+    std::vector<std::uint32_t> order_; // the box number of each place of the first level
     std::vector<std::size_t> always_;
-    std::vector<std::size_t> seen_; // per box: the question that last found it
-    std::size_t question_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> stack_; // level, place
 };
 
 // The nodes of a chain from `first` along next.
