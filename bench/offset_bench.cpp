@@ -154,7 +154,10 @@ void singleArgs(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-void pocketArgs(benchmark::internal::Benchmark* b) { b->Args({0, 1, 1})->Args({1, 1, 0})->Unit(benchmark::kMillisecond); }
+void pocketArgs(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 1, 1})->Args({1, 1, 0})->Unit(benchmark::kMillisecond);
+}
 
 // The large circle, once each way: a caller makes the call once.
 void circleArgs(benchmark::internal::Benchmark* b)

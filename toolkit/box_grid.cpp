@@ -7,8 +7,6 @@ namespace ferrovec {
 
 namespace {
 
-// Boxes (or groups) under one group.
-constexpr std::size_t kGroup = 8;
 // Steps along each side of the drawing for the order of the boxes (2^21).
 constexpr double kOrderSteps = 2097151.0;
 
@@ -93,7 +91,7 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size())
         keyed.emplace_back(spread(kx) | spread(ky) << 1, i);
     }
     std::sort(keyed.begin(), keyed.end());
-    groups_.reserve(order_.size() + order_.size() / (kGroup - 1) + 2);
+    groups_.reserve(order_.size() + order_.size() / (kGroupSize - 1) + 2);
     for (std::size_t k = 0; k < keyed.size(); ++k) {
         order_[k] = keyed[k].second;
         groups_.push_back(boxes[keyed[k].second]);
@@ -102,9 +100,9 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size())
     while (levels_.back() - levels_[levels_.size() - 2] > 1) {
         const std::size_t begin = levels_[levels_.size() - 2];
         const std::size_t end = levels_.back();
-        for (std::size_t g = begin; g < end; g += kGroup) {
+        for (std::size_t g = begin; g < end; g += kGroupSize) {
             Box u = groups_[g];
-            for (std::size_t k = g + 1; k < std::min(end, g + kGroup); ++k) {
+            for (std::size_t k = g + 1; k < std::min(end, g + kGroupSize); ++k) {
                 const Box& b = groups_[k];
                 u = {std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)};
             }
@@ -112,6 +110,14 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size())
         }
         levels_.push_back(groups_.size());
     }
+}
+
+Box BoxGrid::padded(double x0, double y0, double x1, double y1)
+{
+    if (!finite({x0, y0, x1, y1}))
+        return {1.0, 1.0, 0.0, 0.0};
+    const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
+    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
 }
 
 void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out)
@@ -122,10 +128,7 @@ void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t
             out.push_back(i);
         return;
     }
-    // A hair wider than asked: a point computed on one segment may lie a
-    // rounding step off the other.
-    const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
-    const Box q{x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+    const Box q = padded(x0, y0, x1, y1);
     if (!groups_.empty()) {
         const std::size_t top = levels_.size() - 2;
         stack_.clear();
@@ -141,7 +144,7 @@ void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t
                 continue;
             }
             const std::size_t below = levels_[level] - levels_[level - 1];
-            for (std::size_t k = place * kGroup; k < std::min(below, place * kGroup + kGroup); ++k)
+            for (std::size_t k = place * kGroupSize; k < std::min(below, place * kGroupSize + kGroupSize); ++k)
                 stack_.emplace_back(level - 1, k);
         }
     }

@@ -15,10 +15,7 @@
 
 namespace ferrovec::reference {
 
-
 namespace {
-
-
 
 // Cells a box may cover before it is a candidate everywhere.
 constexpr std::size_t kMaxCells = 64;
@@ -31,7 +28,6 @@ bool finite(const Box& b)
 {
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
-
 
 // The grid of square cells, about four per box, that the offset engine
 // used: boxes that cover more than 64 cells are candidates everywhere.
