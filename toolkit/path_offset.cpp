@@ -107,6 +107,33 @@ int arcPointCount(double chord)
     return 2 * static_cast<int>(std::floor(chord)) + 10;
 }
 
+// Whether the arc about a vertex from the end of `previous` to the start of
+// `next` may be left out: an inner corner (a turn towards the side of the
+// offset) whose segments are too short to cross, where the arc runs the
+// long way round the vertex in steps so coarse that every chord (none of
+// them short) comes closer to the vertex than the clearance allows. Every
+// piece that holds one of its chords is removed, and on a dense curve of
+// short segments these arcs cross each other by the million. The curve goes
+// straight from the one segment to the other instead.
+bool arcLeftOut(const Segment& previous, const Segment& next, double a)
+{
+    const double fx = previous.end.x - previous.start.x;
+    const double fy = previous.end.y - previous.start.y;
+    const double ex = next.end.x - next.start.x;
+    const double ey = next.end.y - next.start.y;
+    const double turn = fx * ey - fy * ex;
+    if (!(a > 0.0 ? turn < 0.0 : turn > 0.0))
+        return false;
+    const double dx = next.start.x - previous.end.x;
+    const double dy = next.start.y - previous.end.y;
+    const double span = 2.0 * std::numbers::pi - std::fabs(std::atan2(turn, fx * ex + fy * ey));
+    const double step = span / (arcPointCount(std::sqrt(dx * dx + dy * dy)) + 1);
+    const double chord = 2.0 * a * std::sin(step / 2);
+    const double middle = std::cos(step / 2);
+    // With a margin for the rounding of the arc's points.
+    return chord * chord > kShortSegment * 1.01 && middle * middle < kClearanceShare * 0.99;
+}
+
 // The interior points of the arc of radius |a| about `v` from `e` to `s`:
 // counter-clockwise for a positive distance, clockwise otherwise.
 void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, std::int32_t pathId)
@@ -591,7 +618,7 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
             appendNode(output, previous.end.x, previous.end.y, pathId, 4);
         } else if (cross(previous, segment, at)) {
             appendNode(output, at.x, at.y, pathId, q->flag); // an inner corner
-        } else if (continues(previous, segment)) {
+        } else if (continues(previous, segment) || arcLeftOut(previous, segment, a)) {
             appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
             if (segment.start.x != previous.end.x || segment.start.y != previous.end.y)
                 appendNode(output, segment.start.x, segment.start.y, pathId, 0);
