@@ -1,7 +1,8 @@
 // The offset engine's crossing search and piece filters as they were
-// before they were made fast: a grid of square cells, the candidates of
-// each question sorted, every piece measured on its own. The library's
-// offset passes must give what these give, byte for byte.
+// before they were made fast: a grid of square cells about four to a box,
+// boxes over many cells tried for every question, and every candidate of a
+// filter tried in order. The library's offset passes must give what these
+// give, byte for byte.
 #include "tests/toolkit/reference_offset.hpp"
 
 #include "toolkit/box_grid.hpp"
