@@ -5,8 +5,10 @@
 //   0.00001 mm, against GEOS's buffer of the same polygon;
 // - the pocket of the same airfoil at 1 mm, overlap 50, against GEOS's
 //   inward buffers at the same distances until they vanish;
-// - the same single offset of a wavy outline (500 points). Its pocket is
-//   left out: it takes minutes.
+// - the same single offset of a wavy outline (500 points), and its pocket
+//   at tolerance 0.01;
+// - a single offset of a circle of 1,000,000 points (radius 50) by 1 mm
+//   out and in at tolerance 1e-7, made once as a caller makes it.
 // GEOS draws its arcs with 8 segments a quarter circle.
 #include "shaping/geos_context.hpp"
 #include "tests/support/naca.hpp"
@@ -57,10 +59,25 @@ std::vector<PointPLT> wavy(int points)
     return records;
 }
 
-// Outline 0: the airfoil; 1: the wavy outline.
-std::vector<PointPLT> outline(std::int64_t which) { return which == 0 ? airfoil() : wavy(500); }
+// A circle of radius 50, counter-clockwise, closed.
+std::vector<PointPLT> circle(int points)
+{
+    std::vector<PointPLT> records;
+    for (int i = 0; i <= points; ++i) {
+        const double t = 2 * std::numbers::pi * (i % points) / points;
+        records.push_back(record(50 * std::cos(t), 50 * std::sin(t)));
+    }
+    return records;
+}
 
-float toleranceOf(std::int64_t code) { return code == 0 ? 0.01f : 0.00001f; }
+// Outline 0: the airfoil; 1: the wavy outline; 2: the circle of 10^6 points.
+std::vector<PointPLT> outline(std::int64_t which)
+{
+    return which == 0 ? airfoil() : which == 1 ? wavy(500) : circle(1000000);
+}
+
+// Tolerance 0: 0.01, 1: 0.00001, 2: 0.0000001.
+float toleranceOf(std::int64_t code) { return code == 0 ? 0.01f : code == 1 ? 0.00001f : 0.0000001f; }
 
 void ferrovec(benchmark::State& state, std::uint32_t overlap)
 {
@@ -129,18 +146,29 @@ void BM_pocketGeos(benchmark::State& state)
     }
 }
 
-// Arguments: outline (0 airfoil, 1 wavy), distance, tolerance (0: 0.01,
-// 1: 0.00001).
+// Arguments: outline (0 airfoil, 1 wavy, 2 the large circle), distance,
+// tolerance (0: 0.01, 1: 0.00001, 2: 0.0000001).
 void singleArgs(benchmark::internal::Benchmark* b)
 {
     b->Args({0, 1, 0})->Args({0, -1, 0})->Args({0, 1, 1})->Args({0, -1, 1})->Args({1, 1, 0})->Args({1, -1, 0});
     b->Unit(benchmark::kMillisecond);
 }
 
-void pocketArgs(benchmark::internal::Benchmark* b) { b->Args({0, 1, 1})->Unit(benchmark::kMillisecond); }
+void pocketArgs(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 1, 1})->Args({1, 1, 0})->Unit(benchmark::kMillisecond);
+}
+
+// The large circle, once each way: a caller makes the call once.
+void circleArgs(benchmark::internal::Benchmark* b)
+{
+    b->Args({2, 1, 2})->Args({2, -1, 2})->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+}
 
 BENCHMARK(BM_singleOffsetFerrovec)->Apply(singleArgs);
 BENCHMARK(BM_singleOffsetGeos)->Apply(singleArgs);
+BENCHMARK(BM_singleOffsetFerrovec)->Apply(circleArgs);
+BENCHMARK(BM_singleOffsetGeos)->Apply(circleArgs);
 BENCHMARK(BM_pocketFerrovec)->Apply(pocketArgs);
 BENCHMARK(BM_pocketGeos)->Apply(pocketArgs);
 

@@ -7,16 +7,33 @@ namespace ferrovec {
 
 namespace {
 
-// Cells a box may cover before it is a candidate everywhere.
-constexpr std::size_t kMaxCells = 64;
-// Cells of a grid at most.
-constexpr double kMaxGridCells = 1 << 20;
-// Fewer boxes than this are all tried.
-constexpr std::size_t kMinBoxes = 16;
+// Steps along each side of the drawing for the order of the boxes (2^21).
+constexpr double kOrderSteps = 2097151.0;
 
 bool finite(const Box& b)
 {
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
+
+// The bits of `v` spread to every other place.
+std::uint64_t spread(std::uint64_t v)
+{
+    v &= 0x1FFFFF;
+    v = (v | v << 32) & 0x1F00000000FFFFull;
+    v = (v | v << 16) & 0x1F0000FF0000FFull;
+    v = (v | v << 8) & 0x100F00F00F00F00Full;
+    v = (v | v << 4) & 0x10C30C30C30C30C3ull;
+    v = (v | v << 2) & 0x1249249249249249ull;
+    return v;
+}
+
+// A step of the order along one side: 0 ... kOrderSteps.
+std::uint64_t orderStep(double v, double low, double width)
+{
+    const double share = width > 0.0 ? (v - low) / width : 0.0;
+    return static_cast<std::uint64_t>(std::clamp(share, 0.0, 1.0) * kOrderSteps);
 }
 
 } // namespace
@@ -32,6 +49,8 @@ std::vector<PathNode*> chainNodes(PathNode* first)
 std::vector<Box> segmentBoxes(const std::vector<PathNode*>& nodes)
 {
     std::vector<Box> boxes;
+    if (nodes.size() > 1)
+        boxes.reserve(nodes.size() - 1);
     for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
         const PathNode* a = nodes[i];
         const PathNode* b = nodes[i + 1];
@@ -40,95 +59,97 @@ std::vector<Box> segmentBoxes(const std::vector<PathNode*>& nodes)
     return boxes;
 }
 
-BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size()), seen_(count_, 0)
+BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size())
 {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool any = false;
-    double maxX = 0, maxY = 0;
-    for (const Box& b : boxes) {
-        if (!finite(b))
-            continue;
-        if (!any) {
-            minX_ = b.x0, maxX = b.x1, minY_ = b.y0, maxY = b.y1;
-            any = true;
-        }
-        minX_ = std::min(minX_, b.x0), maxX = std::max(maxX, b.x1);
-        minY_ = std::min(minY_, b.y0), maxY = std::max(maxY, b.y1);
-    }
-    const double width = maxX - minX_, height = maxY - minY_;
-    if (!any || count_ < kMinBoxes || !std::isfinite(width) || !std::isfinite(height))
-        return;
-    // Square cells, about four per box: a long thin drawing (an airfoil)
-    // gets many columns and few rows.
-    const double cells = std::min(4.0 * static_cast<double>(count_), kMaxGridCells);
-    const double extent = std::max(width, height);
-    double step = std::sqrt(width * height / cells);
-    if (!(step >= extent / cells))
-        step = extent / cells; // a flat drawing
-    if (!(step > 0))
-        step = 1.0; // a single point
-    columns_ = static_cast<std::size_t>(std::clamp(std::ceil(width / step), 1.0, cells));
-    rows_ = static_cast<std::size_t>(std::clamp(std::ceil(height / step), 1.0, cells));
-    stepX_ = width > 0 ? width / static_cast<double>(columns_) : 1.0;
-    stepY_ = height > 0 ? height / static_cast<double>(rows_) : 1.0;
-    cells_.resize(columns_ * rows_);
-    for (std::size_t i = 0; i < count_; ++i) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!finite(b)) {
             always_.push_back(i);
             continue;
         }
-        const std::size_t c0 = column(b.x0), c1 = column(b.x1), r0 = row(b.y0), r1 = row(b.y1);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) {
-            always_.push_back(i);
-            continue;
+        order_.push_back(static_cast<std::uint32_t>(i));
+        const double cx = b.x0 / 2 + b.x1 / 2;
+        const double cy = b.y0 / 2 + b.y1 / 2;
+        if (!any)
+            minX = maxX = cx, minY = maxY = cy, any = true;
+        minX = std::min(minX, cx), maxX = std::max(maxX, cx);
+        minY = std::min(minY, cy), maxY = std::max(maxY, cy);
+    }
+    if (order_.empty())
+        return;
+    // Along the curve of the centres' places (z order).
+    const double width = maxX - minX;
+    const double height = maxY - minY;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+    keyed.reserve(order_.size());
+    for (const std::uint32_t i : order_) {
+        const Box& b = boxes[i];
+        const std::uint64_t kx = orderStep(b.x0 / 2 + b.x1 / 2, minX, width);
+        const std::uint64_t ky = orderStep(b.y0 / 2 + b.y1 / 2, minY, height);
+        keyed.emplace_back(spread(kx) | spread(ky) << 1, i);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    groups_.reserve(order_.size() + order_.size() / (kGroupSize - 1) + 2);
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        order_[k] = keyed[k].second;
+        groups_.push_back(boxes[keyed[k].second]);
+    }
+    levels_ = {0, groups_.size()};
+    while (levels_.back() - levels_[levels_.size() - 2] > 1) {
+        const std::size_t begin = levels_[levels_.size() - 2];
+        const std::size_t end = levels_.back();
+        for (std::size_t g = begin; g < end; g += kGroupSize) {
+            Box u = groups_[g];
+            for (std::size_t k = g + 1; k < std::min(end, g + kGroupSize); ++k) {
+                const Box& b = groups_[k];
+                u = {std::min(u.x0, b.x0), std::min(u.y0, b.y0), std::max(u.x1, b.x1), std::max(u.y1, b.y1)};
+            }
+            groups_.push_back(u);
         }
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                cells_[r * columns_ + c].push_back(i);
+        levels_.push_back(groups_.size());
     }
 }
 
-std::size_t BoxGrid::column(double x) const
+Box BoxGrid::padded(double x0, double y0, double x1, double y1)
 {
-    return static_cast<std::size_t>(
-        std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(columns_ - 1)));
-}
-
-std::size_t BoxGrid::row(double y) const
-{
-    return static_cast<std::size_t>(std::clamp(std::floor((y - minY_) / stepY_), 0.0, static_cast<double>(rows_ - 1)));
+    if (!finite({x0, y0, x1, y1}))
+        return {1.0, 1.0, 0.0, 0.0};
+    const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
+    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
 }
 
 void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out)
 {
     out.clear();
-    const auto everything = [&] {
+    if (!finite({x0, y0, x1, y1})) {
         for (std::size_t i = from; i < count_; ++i)
             out.push_back(i);
-    };
-    if (cells_.empty() || !finite({x0, y0, x1, y1})) {
-        everything();
         return;
     }
-    // A hair wider than asked: a point computed on one segment may lie a
-    // rounding step off the other.
-    const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
-    const std::size_t c0 = column(x0 - pad), c1 = column(x1 + pad), r0 = row(y0 - pad), r1 = row(y1 + pad);
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > cells_.size() / 4 + 1) {
-        everything();
-        return;
+    const Box q = padded(x0, y0, x1, y1);
+    if (!groups_.empty()) {
+        const std::size_t top = levels_.size() - 2;
+        stack_.clear();
+        stack_.emplace_back(top, 0);
+        while (!stack_.empty()) {
+            const auto [level, place] = stack_.back();
+            stack_.pop_back();
+            if (!meets(groups_[levels_[level] + place], q))
+                continue;
+            if (level == 0) {
+                if (order_[place] >= from)
+                    out.push_back(order_[place]);
+                continue;
+            }
+            const std::size_t below = levels_[level] - levels_[level - 1];
+            for (std::size_t k = place * kGroupSize; k < std::min(below, place * kGroupSize + kGroupSize); ++k)
+                stack_.emplace_back(level - 1, k);
+        }
     }
-    ++question_;
-    for (std::size_t r = r0; r <= r1; ++r)
-        for (std::size_t c = c0; c <= c1; ++c)
-            for (const std::size_t i : cells_[r * columns_ + c])
-                if (i >= from && seen_[i] != question_) {
-                    seen_[i] = question_;
-                    out.push_back(i);
-                }
-    for (const std::size_t i : always_)
-        if (i >= from)
-            out.push_back(i);
+    for (auto it = std::lower_bound(always_.begin(), always_.end(), from); it != always_.end(); ++it)
+        out.push_back(*it);
     std::sort(out.begin(), out.end());
 }
 

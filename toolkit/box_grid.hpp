@@ -1,13 +1,19 @@
-// Boxes by the cells of a grid over them that they overlap: the offset
-// engine asks it which segments may cross a segment or come near a point,
-// the nesting which paths may enclose a point, instead of trying every one.
-// Boxes that are no finite boxes, or cover many cells, are candidates for
-// every question.
+// Boxes found by where they lie: the offset engine asks which segments may
+// cross a segment or come near a point, the nesting which paths may enclose
+// a point, instead of trying every one.
+//
+// The boxes are put in the order of a curve that fills the plane (nearby
+// boxes stand together), and grouped eight by eight under the box that
+// holds them, the groups again eight by eight, up to one box that holds
+// all: a question descends only into the groups its box meets. Dense
+// curves, long segments and a few large shapes are all found in a few
+// steps. Boxes that are no finite boxes are candidates for every question.
 #pragma once
 
 #include "toolkit/path_list.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ferrovec {
@@ -27,19 +33,96 @@ public:
     // y1), in ascending order, into `out`; a superset of those that do.
     void candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out);
 
+    // Whether `test` holds for one of the boxes that may meet the box (x0,
+    // y0)-(x1, y1), tried in no particular order until it does.
+    template <class Test>
+    bool anyMeeting(double x0, double y0, double x1, double y1, Test&& test);
+
+    // Whether `test` holds for one of the boxes that may come closer to the
+    // point than `reach`, tried in no particular order until it does.
+    template <class Test>
+    bool anyNear(double x, double y, double reach, Test&& test);
+
 private:
-    std::size_t column(double x) const;
-    std::size_t row(double y) const;
+    // Tries `test` on the boxes under every group that `keep` keeps.
+    template <class Keep, class Test>
+    bool visit(Keep&& keep, Test&& test);
+
+    static constexpr std::size_t kGroupSize = 8;
+    // The question's box a hair wider: a point computed on one segment may
+    // lie a rounding step off the other. Not finite: an empty box.
+    static Box padded(double x0, double y0, double x1, double y1);
 
     std::size_t count_ = 0;
-    std::size_t columns_ = 0; // no cells: every box is a candidate
-    std::size_t rows_ = 0;
-    double minX_ = 0, minY_ = 0, stepX_ = 1, stepY_ = 1;
-    std::vector<std::vector<std::size_t>> cells_;
+    std::vector<Box> groups_;          // the boxes in their order, then each level of groups
+    std::vector<std::size_t> levels_;  // where each level starts in groups_, and the end
+    std::vector<std::uint32_t> order_; // the box number of each place of the first level
     std::vector<std::size_t> always_;
-    std::vector<std::size_t> seen_; // per box: the question that last found it
-    std::size_t question_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> stack_; // level, place
 };
+
+template <class Keep, class Test>
+bool BoxGrid::visit(Keep&& keep, Test&& test)
+{
+    for (const std::size_t i : always_)
+        if (test(i))
+            return true;
+    if (groups_.empty())
+        return false;
+    stack_.clear();
+    stack_.emplace_back(levels_.size() - 2, 0);
+    while (!stack_.empty()) {
+        const auto [level, place] = stack_.back();
+        stack_.pop_back();
+        if (!keep(groups_[levels_[level] + place]))
+            continue;
+        if (level == 0) {
+            if (test(static_cast<std::size_t>(order_[place])))
+                return true;
+            continue;
+        }
+        const std::size_t below = levels_[level] - levels_[level - 1];
+        const std::size_t end = place * kGroupSize + kGroupSize < below ? place * kGroupSize + kGroupSize : below;
+        for (std::size_t k = place * kGroupSize; k < end; ++k)
+            stack_.emplace_back(level - 1, k);
+    }
+    return false;
+}
+
+template <class Test>
+bool BoxGrid::anyMeeting(double x0, double y0, double x1, double y1, Test&& test)
+{
+    const Box q = padded(x0, y0, x1, y1);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) { // not finite
+        for (std::size_t i = 0; i < count_; ++i)
+            if (test(i))
+                return true;
+        return false;
+    }
+    return visit([&](const Box& b) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }, test);
+}
+
+template <class Test>
+bool BoxGrid::anyNear(double x, double y, double reach, Test&& test)
+{
+    const Box q = padded(x - reach, y - reach, x + reach, y + reach);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (test(i))
+                return true;
+        return false;
+    }
+    // The reach a hair wider: no box at the limit is missed.
+    const double r = (q.x1 - q.x0) / 2;
+    const double limit = r * r;
+    return visit(
+        [&](const Box& b) {
+            const double dx = x < b.x0 ? b.x0 - x : x > b.x1 ? x - b.x1 : 0.0;
+            const double dy = y < b.y0 ? b.y0 - y : y > b.y1 ? y - b.y1 : 0.0;
+            return !(dx * dx + dy * dy > limit);
+        },
+        test);
+}
 
 // The nodes of a chain from `first` along next.
 std::vector<PathNode*> chainNodes(PathNode* first);

@@ -107,6 +107,33 @@ int arcPointCount(double chord)
     return 2 * static_cast<int>(std::floor(chord)) + 10;
 }
 
+// Whether the arc about a vertex from the end of `previous` to the start of
+// `next` may be left out: an inner corner (a turn towards the side of the
+// offset) whose segments are too short to cross, where the arc runs the
+// long way round the vertex in steps so coarse that every chord (none of
+// them short) comes closer to the vertex than the clearance allows. Every
+// piece that holds one of its chords is removed, and on a dense curve of
+// short segments these arcs cross each other by the million. The curve goes
+// straight from the one segment to the other instead.
+bool arcLeftOut(const Segment& previous, const Segment& next, double a)
+{
+    const double fx = previous.end.x - previous.start.x;
+    const double fy = previous.end.y - previous.start.y;
+    const double ex = next.end.x - next.start.x;
+    const double ey = next.end.y - next.start.y;
+    const double turn = fx * ey - fy * ex;
+    if (!(a > 0.0 ? turn < 0.0 : turn > 0.0))
+        return false;
+    const double dx = next.start.x - previous.end.x;
+    const double dy = next.start.y - previous.end.y;
+    const double span = 2.0 * std::numbers::pi - std::fabs(std::atan2(turn, fx * ex + fy * ey));
+    const double step = span / (arcPointCount(std::sqrt(dx * dx + dy * dy)) + 1);
+    const double chord = 2.0 * a * std::sin(step / 2);
+    const double middle = std::cos(step / 2);
+    // With a margin for the rounding of the arc's points.
+    return chord * chord > kShortSegment * 1.01 && middle * middle < kClearanceShare * 0.99;
+}
+
 // The interior points of the arc of radius |a| about `v` from `e` to `s`:
 // counter-clockwise for a positive distance, clockwise otherwise.
 void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, std::int32_t pathId)
@@ -194,22 +221,21 @@ struct IndexedPath {
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
 // of `other`.
-bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit, std::vector<std::size_t>& candidates)
+bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
 {
     const double reach = std::sqrt(limit);
-    for (const PathNode* p = path.first; p != nullptr; p = p->next) {
-        other.grid.candidates(p->x - reach, p->y - reach, p->x + reach, p->y + reach, 0, candidates);
-        for (const std::size_t j : candidates)
-            if (squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit)
-                return true;
-    }
+    for (const PathNode* p = path.first; p != nullptr; p = p->next)
+        if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
+                return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
+            }))
+            return true;
     return false;
 }
 
 // Whether some node of the source path that has a next node lies closer
 // than sqrt(limit) to some segment of `piece` (whose box is set). Only the
 // nodes near the piece's box can: they are found through the source's grid.
-bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limit, std::vector<std::size_t>& candidates)
+bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limit)
 {
     // A hair wider than the reach: no node at the limit is missed.
     const double reach = std::sqrt(limit) * (1.0 + 1e-9) + 1e-12;
@@ -217,37 +243,33 @@ bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limi
     const double y0 = piece.minY - reach;
     const double x1 = piece.maxX + reach;
     const double y1 = piece.maxY + reach;
-    source.grid.candidates(x0, y0, x1, y1, 0, candidates);
     std::vector<const PathNode*> near;
-    for (const std::size_t j : candidates) {
+    source.grid.anyMeeting(x0, y0, x1, y1, [&](std::size_t j) {
         const PathNode* p = source.nodes[j];
         if (!(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1))
             near.push_back(p);
-    }
+        return false;
+    });
     if (near.empty())
         return false;
     IndexedPath indexedPiece(piece);
     const double pieceReach = std::sqrt(limit);
-    for (const PathNode* p : near) {
-        indexedPiece.grid.candidates(p->x - pieceReach, p->y - pieceReach, p->x + pieceReach, p->y + pieceReach, 0,
-                                     candidates);
-        for (const std::size_t j : candidates)
-            if (squaredDistanceToSegment(p, indexedPiece.nodes[j], indexedPiece.nodes[j + 1]) < limit)
-                return true;
-    }
+    for (const PathNode* p : near)
+        if (indexedPiece.grid.anyNear(p->x, p->y, pieceReach, [&](std::size_t j) {
+                return squaredDistanceToSegment(p, indexedPiece.nodes[j], indexedPiece.nodes[j + 1]) < limit;
+            }))
+            return true;
     return false;
 }
 
-bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, std::vector<std::size_t>& candidates)
+bool anySegmentsCross(const PathRecord& piece, IndexedPath& source)
 {
     Point at{};
     for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
         const PathNode* g = f->next;
-        source.grid.candidates(std::fmin(f->x, g->x), std::fmin(f->y, g->y), std::fmax(f->x, g->x),
-                               std::fmax(f->y, g->y), 0, candidates);
-        for (const std::size_t j : candidates)
-            if (cross(f, source.nodes[j], at))
-                return true;
+        if (source.grid.anyMeeting(std::fmin(f->x, g->x), std::fmin(f->y, g->y), std::fmax(f->x, g->x),
+                                   std::fmax(f->y, g->y), [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+            return true;
     }
     return false;
 }
@@ -261,13 +283,12 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
-    std::vector<std::size_t> candidates;
-    if (anySegmentsCross(piece, source, candidates))
+    if (anySegmentsCross(piece, source))
         return false;
     const double limit = kClearanceShare * a * a;
-    if (anyNodeNear(piece, source, limit, candidates))
+    if (anyNodeNear(piece, source, limit))
         return false;
-    return !anySourceNodeNear(source, piece, limit, candidates);
+    return !anySourceNodeNear(source, piece, limit);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -543,8 +564,7 @@ void renumber(PathRecord* pieces, std::int32_t number)
 bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
 {
     IndexedPath indexed(source);
-    std::vector<std::size_t> candidates;
-    return anySourceNodeNear(indexed, piece, limit, candidates);
+    return anySourceNodeNear(indexed, piece, limit);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
@@ -598,7 +618,7 @@ void OffsetPath(const PathRecord& source, PathRecord& output, double a, double t
             appendNode(output, previous.end.x, previous.end.y, pathId, 4);
         } else if (cross(previous, segment, at)) {
             appendNode(output, at.x, at.y, pathId, q->flag); // an inner corner
-        } else if (continues(previous, segment)) {
+        } else if (continues(previous, segment) || arcLeftOut(previous, segment, a)) {
             appendNode(output, previous.end.x, previous.end.y, pathId, q->flag);
             if (segment.start.x != previous.end.x || segment.start.y != previous.end.y)
                 appendNode(output, segment.start.x, segment.start.y, pathId, 0);

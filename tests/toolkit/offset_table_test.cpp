@@ -375,6 +375,25 @@ TEST_F(OffsetTable, ClosedOutlineListedFromMidEdgeOffsetsInwards)
     judgeSingleOffset(geos_, round, -1, inwards);
 }
 
+// A serrated circle (every other point a little further out) turns inwards
+// at every other node, where segments too short to cross meet: there is no
+// arc the long way round those nodes, and the offset stays as GEOS has it.
+TEST_F(OffsetTable, SerratedCurveOffsetsBothWays)
+{
+    Ring serrated;
+    for (int i = 0; i <= 2000; ++i) {
+        const double t = 2 * std::numbers::pi * (i % 2000) / 2000;
+        const double r = i % 2 == 0 ? 20.0 : 20.01;
+        serrated.emplace_back(r * std::cos(t), r * std::sin(t));
+    }
+    const Outline round{"serrated circle", serrated, {}};
+    for (const float distance : {1.0f, -1.0f, 3.0f}) {
+        const OffsetTableResult single = run(round, distance, 100, 0.001f);
+        EXPECT_GE(single.decal, 1) << distance;
+        judgeSingleOffset(geos_, round, distance, single);
+    }
+}
+
 // Links from one island's curve to the next must not take contour with
 // them when they cross an island.
 TEST_F(OffsetTable, TwoIslandsKeepTheirWholeContours)

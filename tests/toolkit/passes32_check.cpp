@@ -1,14 +1,17 @@
-// The faster path ordering, simplification and corridor scan against their
-// plain versions in a 32-bit process: the library's own sources built for
-// that width, the same random cases as the native tests. Prints
-// "N passed, N failed".
+// The faster path ordering, simplification, corridor scan and offset pass
+// against their plain versions in a 32-bit process: the library's own
+// sources built for that width, the same random cases as the native tests.
+// Prints "N passed, N failed".
 //
 //   toolkit_passes32_check           the cases
 //   toolkit_passes32_check --probe   exits 0 at once
 #include "tests/toolkit/differential_cases.hpp"
+#include "tests/toolkit/offset_differential_cases.hpp"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -20,7 +23,10 @@ int main(int argc, char** argv)
         std::printf("FAILED not a 32-bit process\n");
         ++failed;
     }
-    for (const auto& outcome : ferrovec::test::runDifferentialCases()) {
+    std::vector<ferrovec::test::CaseOutcome> outcomes = ferrovec::test::runDifferentialCases();
+    for (auto& outcome : ferrovec::test::runOffsetDifferentialCases())
+        outcomes.push_back(std::move(outcome));
+    for (const auto& outcome : outcomes) {
         if (outcome.failures.empty()) {
             ++passed;
             continue;
