@@ -1,6 +1,6 @@
 #include "toolkit/path_nesting.hpp"
 
-#include "toolkit/box_grid.hpp"
+#include "toolkit/cell_grid.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ void nestInOrder(PathRecord** chain, const std::vector<PathRecord*>& paths)
     boxes.reserve(paths.size());
     for (const PathRecord* path : paths)
         boxes.push_back({path->minX, path->minY, path->maxX, path->maxY});
-    BoxGrid grid(boxes);
+    const CellGrid grid(boxes);
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
         PathRecord* r = paths[i];
@@ -93,7 +93,7 @@ void nestInOrder(PathRecord** chain, const std::vector<PathRecord*>& paths)
         // The first later path in chain order that encloses r; a path
         // nested earlier always stood before r, so the later ones are all
         // still in the chain.
-        grid.candidates(r->minX, r->minY, r->minX, r->minY, i + 1, candidates);
+        grid.boxesAt(r->minX, r->minY, i + 1, candidates);
         for (const std::size_t j : candidates) {
             PathRecord* s = paths[j];
             if (!encloses(*s, *r))
