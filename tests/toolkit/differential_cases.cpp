@@ -12,23 +12,18 @@
 
 namespace ferrovec::test {
 
-namespace {
-
-using Random = std::mt19937;
-
-struct Point {
-    double x;
-    double y;
-    std::int32_t flag = 0;
-};
-
-// The exact bits of a double, so that the comparison is byte for byte.
-std::string bits(double v)
+std::string exactBits(double v)
 {
     std::uint64_t b = 0;
     std::memcpy(&b, &v, sizeof b);
     return std::to_string(b);
 }
+
+namespace {
+
+using Random = std::mt19937;
+
+using Point = CasePoint;
 
 // Paths built twice alike, released with the records.
 class Paths {
@@ -96,9 +91,9 @@ std::string nodesText(const PathRecord& path)
     for (const PathNode* node = path.first; node != nullptr; node = node->next) {
         if (node->next != nullptr && node->next->prev != node)
             text += "(broken link)";
-        text += bits(node->x) + "," + bits(node->y) + "," + std::to_string(node->flag) + " ";
+        text += exactBits(node->x) + "," + exactBits(node->y) + "," + std::to_string(node->flag) + " ";
     }
-    text += "last " + (path.last != nullptr ? bits(path.last->x) : std::string("none"));
+    text += "last " + (path.last != nullptr ? exactBits(path.last->x) : std::string("none"));
     return text;
 }
 

@@ -8,7 +8,20 @@
 
 #include "tests/toolkit/shared_cases.hpp"
 
+#include <cstdint>
+#include <string>
+
 namespace ferrovec::test {
+
+// A node of a random drawing: where it lies and its synchronisation flag.
+struct CasePoint {
+    double x;
+    double y;
+    std::int32_t flag = 0;
+};
+
+// The exact bits of a double, so that the comparison is byte for byte.
+std::string exactBits(double v);
 
 std::vector<CaseOutcome> runDifferentialCases();
 

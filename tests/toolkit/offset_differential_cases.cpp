@@ -1,5 +1,6 @@
 #include "tests/toolkit/offset_differential_cases.hpp"
 
+#include "tests/toolkit/differential_cases.hpp"
 #include "tests/toolkit/reference_offset.hpp"
 #include "toolkit/path_offset.hpp"
 #include "toolkit/path_record.hpp"
@@ -19,20 +20,9 @@ namespace {
 
 using Random = std::mt19937;
 
-struct Point {
-    double x;
-    double y;
-    std::int32_t flag = 0;
-};
+using Point = CasePoint;
 
 using Shape = std::vector<Point>;
-
-std::string bits(double v)
-{
-    std::uint64_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return std::to_string(b);
-}
 
 double unit(Random& random) { return static_cast<double>(random() % 1000001) / 1000000.0; }
 
@@ -140,9 +130,9 @@ std::string piecesText(const PathRecord* pieces)
     for (const PathRecord* piece = pieces; piece != nullptr; piece = piece->next) {
         text += "[";
         for (const PathNode* node = piece->first; node != nullptr; node = node->next)
-            text += bits(node->x) + "," + bits(node->y) + "," + std::to_string(node->pathId) + ","
+            text += exactBits(node->x) + "," + exactBits(node->y) + "," + std::to_string(node->pathId) + ","
                 + std::to_string(node->flag) + " ";
-        text += "last " + (piece->last != nullptr ? bits(piece->last->x) : std::string("none")) + "]";
+        text += "last " + (piece->last != nullptr ? exactBits(piece->last->x) : std::string("none")) + "]";
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include "tests/toolkit/reference_offset.hpp"
 
 #include "toolkit/box_grid.hpp"
+#include "toolkit/cell_grid.hpp"
 #include "toolkit/path_nesting.hpp"
 #include "toolkit/path_offset.hpp"
 
@@ -18,18 +19,6 @@ namespace ferrovec::reference {
 
 namespace {
 
-// Cells a box may cover before it is a candidate everywhere.
-constexpr std::size_t kMaxCells = 64;
-// Cells of a grid at most.
-constexpr double kMaxGridCells = 1 << 20;
-// Fewer boxes than this are all tried.
-constexpr std::size_t kMinBoxes = 16;
-
-bool finite(const Box& b)
-{
-    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
-}
-
 // The grid of square cells, about four per box, that the offset engine
 // used: boxes that cover more than 64 cells are candidates everywhere.
 class SquareGrid {
@@ -38,76 +27,30 @@ public:
     void candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out);
 
 private:
-    std::size_t column(double x) const;
-    std::size_t row(double y) const;
-
     std::size_t count_ = 0;
-    std::size_t columns_ = 0;
-    std::size_t rows_ = 0;
-    double minX_ = 0, minY_ = 0, stepX_ = 1, stepY_ = 1;
+    GridFrame frame_;
     std::vector<std::vector<std::size_t>> cells_;
     std::vector<std::size_t> always_;
     std::vector<std::size_t> seen_;
     std::size_t question_ = 0;
 };
 
-SquareGrid::SquareGrid(const std::vector<Box>& boxes) : count_(boxes.size()), seen_(count_, 0)
+SquareGrid::SquareGrid(const std::vector<Box>& boxes)
+    : count_(boxes.size()), frame_(GridFrame::over(boxes)), seen_(count_, 0)
 {
-    bool any = false;
-    double maxX = 0, maxY = 0;
-    for (const Box& b : boxes) {
-        if (!finite(b))
-            continue;
-        if (!any) {
-            minX_ = b.x0, maxX = b.x1, minY_ = b.y0, maxY = b.y1;
-            any = true;
-        }
-        minX_ = std::min(minX_, b.x0), maxX = std::max(maxX, b.x1);
-        minY_ = std::min(minY_, b.y0), maxY = std::max(maxY, b.y1);
-    }
-    const double width = maxX - minX_, height = maxY - minY_;
-    if (!any || count_ < kMinBoxes || !std::isfinite(width) || !std::isfinite(height))
+    if (frame_.columns == 0)
         return;
-    // Square cells, about four per box: a long thin drawing (an airfoil)
-    // gets many columns and few rows.
-    const double cells = std::min(4.0 * static_cast<double>(count_), kMaxGridCells);
-    const double extent = std::max(width, height);
-    double step = std::sqrt(width * height / cells);
-    if (!(step >= extent / cells))
-        step = extent / cells; // a flat drawing
-    if (!(step > 0))
-        step = 1.0; // a single point
-    columns_ = static_cast<std::size_t>(std::clamp(std::ceil(width / step), 1.0, cells));
-    rows_ = static_cast<std::size_t>(std::clamp(std::ceil(height / step), 1.0, cells));
-    stepX_ = width > 0 ? width / static_cast<double>(columns_) : 1.0;
-    stepY_ = height > 0 ? height / static_cast<double>(rows_) : 1.0;
-    cells_.resize(columns_ * rows_);
+    cells_.resize(frame_.columns * frame_.rows);
     for (std::size_t i = 0; i < count_; ++i) {
         const Box& b = boxes[i];
-        if (!finite(b)) {
+        if (!finiteBox(b) || frame_.tooWide(b)) {
             always_.push_back(i);
             continue;
         }
-        const std::size_t c0 = column(b.x0), c1 = column(b.x1), r0 = row(b.y0), r1 = row(b.y1);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) {
-            always_.push_back(i);
-            continue;
-        }
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                cells_[r * columns_ + c].push_back(i);
+        for (std::size_t r = frame_.row(b.y0); r <= frame_.row(b.y1); ++r)
+            for (std::size_t c = frame_.column(b.x0); c <= frame_.column(b.x1); ++c)
+                cells_[r * frame_.columns + c].push_back(i);
     }
-}
-
-std::size_t SquareGrid::column(double x) const
-{
-    return static_cast<std::size_t>(
-        std::clamp(std::floor((x - minX_) / stepX_), 0.0, static_cast<double>(columns_ - 1)));
-}
-
-std::size_t SquareGrid::row(double y) const
-{
-    return static_cast<std::size_t>(std::clamp(std::floor((y - minY_) / stepY_), 0.0, static_cast<double>(rows_ - 1)));
 }
 
 void SquareGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out)
@@ -117,14 +60,15 @@ void SquareGrid::candidates(double x0, double y0, double x1, double y1, std::siz
         for (std::size_t i = from; i < count_; ++i)
             out.push_back(i);
     };
-    if (cells_.empty() || !finite({x0, y0, x1, y1})) {
+    if (cells_.empty() || !finiteBox({x0, y0, x1, y1})) {
         everything();
         return;
     }
     // A hair wider than asked: a point computed on one segment may lie a
     // rounding step off the other.
     const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
-    const std::size_t c0 = column(x0 - pad), c1 = column(x1 + pad), r0 = row(y0 - pad), r1 = row(y1 + pad);
+    const std::size_t c0 = frame_.column(x0 - pad), c1 = frame_.column(x1 + pad), r0 = frame_.row(y0 - pad),
+                      r1 = frame_.row(y1 + pad);
     if ((c1 - c0 + 1) * (r1 - r0 + 1) > cells_.size() / 4 + 1) {
         everything();
         return;
@@ -132,7 +76,7 @@ void SquareGrid::candidates(double x0, double y0, double x1, double y1, std::siz
     ++question_;
     for (std::size_t r = r0; r <= r1; ++r)
         for (std::size_t c = c0; c <= c1; ++c)
-            for (const std::size_t i : cells_[r * columns_ + c])
+            for (const std::size_t i : cells_[r * frame_.columns + c])
                 if (i >= from && seen_[i] != question_) {
                     seen_[i] = question_;
                     out.push_back(i);
