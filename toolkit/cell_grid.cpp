@@ -70,38 +70,37 @@ bool GridFrame::tooWide(const Box& b) const
 
 CellGrid::CellGrid(const std::vector<Box>& boxes) : count_(boxes.size()), frame_(GridFrame::over(boxes))
 {
-    // Box numbers are kept in 32 bits.
-    if (frame_.columns == 0 || count_ > UINT32_MAX)
+    // Box numbers, and the cells' lists of at most kMaxCells numbers each,
+    // are kept in 32 bits.
+    if (frame_.columns == 0 || count_ > UINT32_MAX / kMaxCells)
         return;
-    // Each box's cells, counted first, then filled in box order, so that
-    // every cell's list is ascending.
-    const auto eachCell = [&](auto&& visit) {
-        for (std::size_t i = 0; i < count_; ++i) {
-            const Box& b = boxes[i];
-            if (!finiteBox(b) || frame_.tooWide(b)) {
-                visit(std::size_t{0}, i, true);
-                continue;
-            }
-            for (std::size_t r = frame_.row(b.y0); r <= frame_.row(b.y1); ++r)
-                for (std::size_t c = frame_.column(b.x0); c <= frame_.column(b.x1); ++c)
-                    visit(r * frame_.columns + c, i, false);
-        }
+    // Each box's cells, counted first, then filled from the last box back
+    // into the end of each cell's list, so that every list is ascending and
+    // the counts themselves become the lists' starts.
+    const auto eachCell = [&](std::size_t i, auto&& visit) {
+        const Box& b = boxes[i];
+        const std::size_t c0 = frame_.column(b.x0), c1 = frame_.column(b.x1);
+        const std::size_t r0 = frame_.row(b.y0), r1 = frame_.row(b.y1);
+        for (std::size_t r = r0; r <= r1; ++r)
+            for (std::size_t c = c0; c <= c1; ++c)
+                visit(r * frame_.columns + c);
     };
+    std::vector<std::uint8_t> everywhere(count_, 0);
     starts_.assign(frame_.columns * frame_.rows + 1, 0);
-    eachCell([&](std::size_t cell, std::size_t i, bool everywhere) {
-        if (everywhere)
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (!finiteBox(boxes[i]) || frame_.tooWide(boxes[i])) {
+            everywhere[i] = 1;
             always_.push_back(i);
-        else
-            ++starts_[cell + 1];
-    });
+            continue;
+        }
+        eachCell(i, [&](std::size_t cell) { ++starts_[cell]; });
+    }
     for (std::size_t c = 1; c < starts_.size(); ++c)
         starts_[c] += starts_[c - 1];
     boxes_.resize(starts_.back());
-    std::vector<std::size_t> filled(starts_.begin(), starts_.end() - 1);
-    eachCell([&](std::size_t cell, std::size_t i, bool everywhere) {
-        if (!everywhere)
-            boxes_[filled[cell]++] = static_cast<std::uint32_t>(i);
-    });
+    for (std::size_t i = count_; i-- > 0;)
+        if (everywhere[i] == 0)
+            eachCell(i, [&](std::size_t cell) { boxes_[--starts_[cell]] = static_cast<std::uint32_t>(i); });
 }
 
 void CellGrid::boxesAt(double x, double y, std::size_t from, std::vector<std::size_t>& out) const

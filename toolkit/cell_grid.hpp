@@ -46,9 +46,9 @@ public:
 private:
     std::size_t count_ = 0;
     GridFrame frame_;
-    std::vector<std::size_t> starts_;  // where each cell's boxes start in boxes_, and the end
-    std::vector<std::uint32_t> boxes_; // each cell's boxes, ascending
-    std::vector<std::size_t> always_;  // boxes that are no finite boxes, or cover many cells
+    std::vector<std::uint32_t> starts_; // where each cell's boxes start in boxes_, and the end
+    std::vector<std::uint32_t> boxes_;  // each cell's boxes, ascending
+    std::vector<std::size_t> always_;   // boxes that are no finite boxes, or cover many cells
 };
 
 } // namespace ferrovec
