@@ -130,22 +130,28 @@ void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t
     }
     const Box q = padded(x0, y0, x1, y1);
     if (!groups_.empty()) {
-        const std::size_t top = levels_.size() - 2;
-        stack_.clear();
-        stack_.emplace_back(top, 0);
-        while (!stack_.empty()) {
-            const auto [level, place] = stack_.back();
-            stack_.pop_back();
+        Place stack[kStackSize];
+        std::size_t size = 0;
+        stack[size++] = {levels_.size() - 2, 0};
+        while (size != 0) {
+            const auto [level, place] = stack[--size];
             if (!meets(groups_[levels_[level] + place], q))
                 continue;
-            if (level == 0) {
+            if (level == 0) { // a grid of one box
                 if (order_[place] >= from)
                     out.push_back(order_[place]);
                 continue;
             }
             const std::size_t below = levels_[level] - levels_[level - 1];
-            for (std::size_t k = place * kGroupSize; k < std::min(below, place * kGroupSize + kGroupSize); ++k)
-                stack_.emplace_back(level - 1, k);
+            const std::size_t end = std::min(below, place * kGroupSize + kGroupSize);
+            if (level == 1) {
+                for (std::size_t k = place * kGroupSize; k < end; ++k)
+                    if (order_[k] >= from && meets(groups_[k], q))
+                        out.push_back(order_[k]);
+                continue;
+            }
+            for (std::size_t k = place * kGroupSize; k < end; ++k)
+                stack[size++] = {level - 1, k};
         }
     }
     for (auto it = std::lower_bound(always_.begin(), always_.end(), from); it != always_.end(); ++it)

@@ -58,7 +58,13 @@ private:
     std::vector<std::size_t> levels_;  // where each level starts in groups_, and the end
     std::vector<std::uint32_t> order_; // the box number of each place of the first level
     std::vector<std::size_t> always_;
-    std::vector<std::pair<std::size_t, std::size_t>> stack_; // level, place
+
+    struct Place {
+        std::size_t level;
+        std::size_t place;
+    };
+    // Room for every level of a grid of up to 2^32 boxes (order_'s numbers).
+    static constexpr std::size_t kStackSize = kGroupSize * 16;
 };
 
 template <class Keep, class Test>
@@ -69,22 +75,31 @@ bool BoxGrid::visit(Keep&& keep, Test&& test)
             return true;
     if (groups_.empty())
         return false;
-    stack_.clear();
-    stack_.emplace_back(levels_.size() - 2, 0);
-    while (!stack_.empty()) {
-        const auto [level, place] = stack_.back();
-        stack_.pop_back();
+    // Each level holds at most a group's worth of places waiting.
+    Place stack[kStackSize];
+    std::size_t size = 0;
+    stack[size++] = {levels_.size() - 2, 0};
+    while (size != 0) {
+        const auto [level, place] = stack[--size];
         if (!keep(groups_[levels_[level] + place]))
             continue;
-        if (level == 0) {
+        if (level == 0) { // a grid of one box
             if (test(static_cast<std::size_t>(order_[place])))
                 return true;
             continue;
         }
         const std::size_t below = levels_[level] - levels_[level - 1];
         const std::size_t end = place * kGroupSize + kGroupSize < below ? place * kGroupSize + kGroupSize : below;
-        for (std::size_t k = place * kGroupSize; k < end; ++k)
-            stack_.emplace_back(level - 1, k);
+        if (level == 1) {
+            // The boxes of the group straight away, in the order the
+            // places would leave the stack.
+            for (std::size_t k = end; k-- > place * kGroupSize;)
+                if (keep(groups_[k]) && test(static_cast<std::size_t>(order_[k])))
+                    return true;
+        } else {
+            for (std::size_t k = place * kGroupSize; k < end; ++k)
+                stack[size++] = {level - 1, k};
+        }
     }
     return false;
 }
