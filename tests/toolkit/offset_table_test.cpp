@@ -8,6 +8,7 @@
 
 #include "shaping/geos_context.hpp"
 #include "tests/toolkit/offset_rings.hpp"
+#include "tests/toolkit/width32_run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <limits>
 #include <numbers>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace ferrovec::test {
@@ -455,16 +455,13 @@ TEST_F(OffsetTable, BothWidthsGiveTheSameRecords)
     const std::vector<OffsetTableCase> cases = tableCases(outlines, tableRows(outlines.size()));
     const ScratchDir dir;
     putFile(dir.path("cases.bin"), offsetTableText(cases));
-    const std::string command = std::string(PLUMEX_RUN32) + " " + PLUMEX_WIDTH32_CHECK + " --offset-table "
-        + dir.path("cases.bin") + " " + dir.path("results32.bin") + " > " + dir.path("run32.log") + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::string log;
-    fileBytes(dir.path("run32.log"), log);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << log;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const Width32Run run =
+        runWidth32Check(dir, "--offset-table " + dir.path("cases.bin") + " " + dir.path("results32.bin"));
+    if (run.skipped())
+        GTEST_SKIP() << run.log;
+    ASSERT_TRUE(run.passed()) << run.log;
     std::string width32;
-    ASSERT_TRUE(fileBytes(dir.path("results32.bin"), width32)) << log;
+    ASSERT_TRUE(fileBytes(dir.path("results32.bin"), width32)) << run.log;
     const std::string native = offsetResultsText(runOffsetTable(lib_, cases));
     EXPECT_TRUE(width32 == native) << "32-bit: " << width32.size() << " bytes, native: " << native.size();
 #endif

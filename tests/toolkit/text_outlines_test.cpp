@@ -6,6 +6,7 @@
 
 #include "tests/toolkit/ferrovec_library.hpp"
 #include "tests/toolkit/text_cases.hpp"
+#include "tests/toolkit/width32_run.hpp"
 #include "toolkit/font_services.hpp"
 
 #include <gtest/gtest.h>
@@ -226,16 +227,12 @@ TEST_F(TextOutlines, BothWidthsGiveTheSameRecords)
 #else
     const ScratchDir dir;
     const std::string file = dir.path("records32.bin");
-    const std::string command = std::string(PLUMEX_RUN32) + " " + PLUMEX_WIDTH32_CHECK + " --text-records " + file
-        + " > " + dir.path("run32.log") + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::string log;
-    fileBytes(dir.path("run32.log"), log);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << log;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const Width32Run run = runWidth32Check(dir, "--text-records " + file);
+    if (run.skipped())
+        GTEST_SKIP() << run.log;
+    ASSERT_TRUE(run.passed()) << run.log;
     std::string width32;
-    ASSERT_TRUE(fileBytes(file, width32)) << log;
+    ASSERT_TRUE(fileBytes(file, width32)) << run.log;
     const std::string native = sampleTextRecords(lib_);
     EXPECT_GT(native.size(), 10000u);
     EXPECT_TRUE(width32 == native) << "32-bit: " << width32.size() << " bytes, native: " << native.size();
