@@ -24,8 +24,8 @@ struct Width32Run {
 inline Width32Run runWidth32Check(const ScratchDir& dir, const std::string& arguments)
 {
     const std::string logFile = dir.path("run32.log");
-    const std::string command
-        = std::string(PLUMEX_RUN32) + " " + PLUMEX_WIDTH32_CHECK + " " + arguments + " > " + logFile + " 2>&1";
+    const std::string command =
+        std::string(PLUMEX_RUN32) + " " + PLUMEX_WIDTH32_CHECK + " " + arguments + " > " + logFile + " 2>&1";
     Width32Run run;
     run.status = std::system(command.c_str());
     fileBytes(logFile, run.log);
