@@ -11,6 +11,7 @@
 //                                            records, for the native tests
 //   toolkit_width32_check --offset-table IN OUT  runs the offset cases of IN
 //                                            and writes their results to OUT
+#include "tests/toolkit/case_tally.hpp"
 #include "tests/toolkit/offset_cases.hpp"
 #include "tests/toolkit/offset_table.hpp"
 #include "tests/toolkit/sequence_cases.hpp"
@@ -24,38 +25,6 @@
 #include <vector>
 
 extern "C" int ferrovecHeaderWorksFromC(void);
-
-namespace {
-
-struct Tally {
-    int passed = 0;
-    int failed = 0;
-
-    void add(const std::string& prefix, const std::vector<ferrovec::test::CaseOutcome>& outcomes)
-    {
-        for (const auto& outcome : outcomes) {
-            if (outcome.failures.empty()) {
-                ++passed;
-                continue;
-            }
-            ++failed;
-            for (const auto& failure : outcome.failures)
-                std::printf("FAILED %s%s: %s\n", prefix.c_str(), outcome.name.c_str(), failure.c_str());
-        }
-    }
-
-    void check(const char* name, bool ok)
-    {
-        if (ok) {
-            ++passed;
-        } else {
-            ++failed;
-            std::printf("FAILED %s\n", name);
-        }
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -87,7 +56,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    Tally tally;
+    ferrovec::test::Tally tally;
     tally.check("a 32-bit process", sizeof(void*) == 4 && sizeof(SafeArray) == 24);
     tally.check("the data operations from C", ferrovecHeaderWorksFromC() == 1);
     const ferrovec::test::FerrovecLibrary lib(library);
