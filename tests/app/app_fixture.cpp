@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,15 +22,37 @@ std::string readFile(const std::string& path)
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+namespace {
+
+QApplication* theApp = nullptr;
+
+// The application object ends with the last test, as the program's own ends
+// with main: its shutdown joins Qt's network threads, which must be gone
+// before the libraries' exit handlers (OpenSSL's among them) free what those
+// threads still hold.
+class AppEnd : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete theApp;
+        theApp = nullptr;
+    }
+};
+
+const auto* const appEnd = ::testing::AddGlobalTestEnvironment(new AppEnd);
+
+} // namespace
+
 QApplication& testApp()
 {
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    static const bool looked = (form::installFormLook(), true);
-    (void)looked;
-    return app;
+    if (theApp == nullptr) {
+        theApp = new QApplication(argc, argv);
+        form::installFormLook();
+    }
+    return *theApp;
 }
 
 std::vector<std::string> FakePorts::list()
