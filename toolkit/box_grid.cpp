@@ -112,14 +112,6 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size())
     }
 }
 
-Box BoxGrid::padded(double x0, double y0, double x1, double y1)
-{
-    if (!finite({x0, y0, x1, y1}))
-        return {1.0, 1.0, 0.0, 0.0};
-    const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
-    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
-}
-
 void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out)
 {
     out.clear();

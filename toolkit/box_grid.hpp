@@ -12,6 +12,8 @@
 
 #include "toolkit/path_list.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -43,15 +45,16 @@ public:
     template <class Test>
     bool anyNear(double x, double y, double reach, Test&& test);
 
+    // The question's box a hair wider: a point computed on one segment may
+    // lie a rounding step off the other. Not finite: an empty box.
+    static Box padded(double x0, double y0, double x1, double y1);
+
 private:
     // Tries `test` on the boxes under every group that `keep` keeps.
     template <class Keep, class Test>
     bool visit(Keep&& keep, Test&& test);
 
     static constexpr std::size_t kGroupSize = 8;
-    // The question's box a hair wider: a point computed on one segment may
-    // lie a rounding step off the other. Not finite: an empty box.
-    static Box padded(double x0, double y0, double x1, double y1);
 
     std::size_t count_ = 0;
     std::vector<Box> groups_;          // the boxes in their order, then each level of groups
@@ -66,6 +69,15 @@ private:
     // Room for every level of a grid of up to 2^32 boxes (order_'s numbers).
     static constexpr std::size_t kStackSize = kGroupSize * 16;
 };
+
+inline Box BoxGrid::padded(double x0, double y0, double x1, double y1)
+{
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+        return {1.0, 1.0, 0.0, 0.0};
+    const double pad =
+        1e-9 * (1.0 + std::max(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1))));
+    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+}
 
 template <class Keep, class Test>
 bool BoxGrid::visit(Keep&& keep, Test&& test)

@@ -1,6 +1,7 @@
 #include "toolkit/path_offset.hpp"
 
 #include "toolkit/box_grid.hpp"
+#include "toolkit/monotone_chains.hpp"
 #include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
@@ -212,11 +213,11 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     return dx * dx + dy * dy;
 }
 
-// A path's nodes with the grid of its segments.
+// A path's nodes with the index of its segments.
 struct IndexedPath {
-    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(segmentBoxes(nodes)) {}
+    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
     std::vector<PathNode*> nodes;
-    BoxGrid grid;
+    MonotoneChains grid;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
@@ -357,7 +358,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
-    BoxGrid grid(segmentBoxes(original));
+    MonotoneChains grid(original);
     std::vector<std::size_t> candidates;
     Point at{};
     std::size_t k = 0; // the segment of the original chain that s lies on

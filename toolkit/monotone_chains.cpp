@@ -1,0 +1,177 @@
+#include "toolkit/monotone_chains.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrovec {
+
+namespace {
+
+int direction(double from, double to) { return to > from ? 1 : to < from ? -1 : 0; }
+
+// Whether a move of sense `step` keeps a run of sense `sense` (0: none yet)
+// going one way.
+bool keeps(int sense, int step) { return sense == 0 || step == 0 || sense == step; }
+
+std::vector<Box> runBoxes(const std::vector<PathNode*>& nodes, const std::vector<std::pair<std::size_t, std::size_t>>& runs)
+{
+    std::vector<Box> boxes;
+    boxes.reserve(runs.size());
+    for (const auto& [begin, end] : runs) {
+        Box b{nodes[begin]->x, nodes[begin]->y, nodes[begin]->x, nodes[begin]->y};
+        // A run's ends span its box; a segment alone as segmentBoxes gives it.
+        b.x0 = std::fmin(b.x0, nodes[end]->x);
+        b.y0 = std::fmin(b.y0, nodes[end]->y);
+        b.x1 = std::fmax(b.x1, nodes[end]->x);
+        b.y1 = std::fmax(b.y1, nodes[end]->y);
+        boxes.push_back(b);
+    }
+    return boxes;
+}
+
+// The runs [begin, end) of segments along which neither coordinate turns
+// back; a segment with a node that is not finite is a run of its own.
+std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<PathNode*>& nodes)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    const std::size_t segments = nodes.size() < 2 ? 0 : nodes.size() - 1;
+    std::size_t i = 0;
+    while (i < segments) {
+        const std::size_t begin = i;
+        const auto finite = [&](std::size_t k) { return std::isfinite(nodes[k]->x) && std::isfinite(nodes[k]->y); };
+        if (!finite(i) || !finite(i + 1)) {
+            runs.emplace_back(begin, ++i);
+            continue;
+        }
+        int sx = 0;
+        int sy = 0;
+        while (i < segments && finite(i + 1)) {
+            const int dx = direction(nodes[i]->x, nodes[i + 1]->x);
+            const int dy = direction(nodes[i]->y, nodes[i + 1]->y);
+            if (!keeps(sx, dx) || !keeps(sy, dy))
+                break;
+            sx = sx != 0 ? sx : dx;
+            sy = sy != 0 ? sy : dy;
+            ++i;
+        }
+        runs.emplace_back(begin, i);
+    }
+    return runs;
+}
+
+} // namespace
+
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes)
+    : MonotoneChains(nodes, monotoneRuns(nodes))
+{
+}
+
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes,
+                               const std::vector<std::pair<std::size_t, std::size_t>>& runs)
+    : grid_(runBoxes(nodes, runs))
+{
+    x_.reserve(nodes.size());
+    y_.reserve(nodes.size());
+    for (const PathNode* node : nodes) {
+        x_.push_back(node->x);
+        y_.push_back(node->y);
+    }
+    runOf_.reserve(x_.size());
+    runs_.reserve(runs.size());
+    for (const auto& [begin, end] : runs) {
+        const bool alone = !(std::isfinite(x_[begin]) && std::isfinite(y_[begin]) && std::isfinite(x_[end])
+                             && std::isfinite(y_[end]));
+        runs_.push_back({begin, end, x_[end] < x_[begin], y_[end] < y_[begin], alone, begin});
+        runOf_.insert(runOf_.end(), end - begin, runs_.size() - 1);
+    }
+}
+
+std::pair<std::size_t, std::size_t> MonotoneChains::meeting(Run& run, const Box& q)
+{
+    // Segment i spans x_[i] .. x_[i + 1]: along a run both ends move one
+    // way, so "its low end is at most q.x1" holds for a leading stretch of
+    // the run and "its high end is at least q.x0" for a trailing one (the
+    // other way round where x shrinks); the same along y. Questions come
+    // along the curve, so each search starts where the run's last one
+    // ended and strides out from there.
+    std::size_t first = run.begin;
+    std::size_t last = run.end;
+    const auto firstWhere = [&](auto holds) { // holds: false ... false true ... true
+        std::size_t lo = first;
+        std::size_t hi = last;
+        const std::size_t start = std::clamp(run.hint, lo, hi - 1);
+        if (holds(start)) {
+            hi = start;
+            std::size_t step = 1;
+            while (hi - lo >= step && holds(hi - step)) {
+                hi -= step;
+                step *= 2;
+            }
+            // holds(hi), and not at hi - step unless that lies below lo.
+            if (hi - lo >= step)
+                lo = hi - step + 1;
+        } else {
+            lo = start + 1;
+            std::size_t step = 1;
+            while (lo + step - 1 < hi && !holds(lo + step - 1)) {
+                lo += step;
+                step *= 2;
+            }
+            hi = std::min(hi, lo + step - 1);
+        }
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (holds(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const auto axis = [&](const std::vector<double>& v, bool down, double q0, double q1) {
+        if (first >= last)
+            return;
+        if (!down) {
+            first = firstWhere([&](std::size_t i) { return q0 <= v[i + 1]; });
+            if (first < last)
+                last = firstWhere([&](std::size_t i) { return !(v[i] <= q1); });
+        } else {
+            first = firstWhere([&](std::size_t i) { return v[i + 1] <= q1; });
+            if (first < last)
+                last = firstWhere([&](std::size_t i) { return !(q0 <= v[i]); });
+        }
+    };
+    axis(x_, run.xDown, q.x0, q.x1);
+    axis(y_, run.yDown, q.y0, q.y1);
+    if (first < last)
+        run.hint = first;
+    return {first, std::max(first, last)};
+}
+
+void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std::size_t from,
+                                std::vector<std::size_t>& out)
+{
+    out.clear();
+    const Box q = BoxGrid::padded(x0, y0, x1, y1);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) {
+        for (std::size_t i = from; i < runOf_.size(); ++i)
+            out.push_back(i);
+        return;
+    }
+    if (from >= runOf_.size())
+        return;
+    grid_.candidates(x0, y0, x1, y1, runOf_[from], found_);
+    for (const std::size_t r : found_) {
+        Run& run = runs_[r];
+        if (run.alone) {
+            if (run.begin >= from)
+                out.push_back(run.begin);
+            continue;
+        }
+        const auto [first, last] = meeting(run, q);
+        for (std::size_t i = std::max(first, from); i < last; ++i)
+            out.push_back(i);
+    }
+}
+
+} // namespace ferrovec
