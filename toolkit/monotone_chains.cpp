@@ -13,7 +13,8 @@ int direction(double from, double to) { return to > from ? 1 : to < from ? -1 : 
 // going one way.
 bool keeps(int sense, int step) { return sense == 0 || step == 0 || sense == step; }
 
-std::vector<Box> runBoxes(const std::vector<PathNode*>& nodes, const std::vector<std::pair<std::size_t, std::size_t>>& runs)
+std::vector<Box> runBoxes(const std::vector<PathNode*>& nodes,
+                          const std::vector<std::pair<std::size_t, std::size_t>>& runs)
 {
     std::vector<Box> boxes;
     boxes.reserve(runs.size());
@@ -61,14 +62,11 @@ std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<
 
 } // namespace
 
-MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes)
-    : MonotoneChains(nodes, monotoneRuns(nodes))
-{
-}
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes) : MonotoneChains(nodes, monotoneRuns(nodes)) {}
 
 MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes,
                                const std::vector<std::pair<std::size_t, std::size_t>>& runs)
-    : grid_(runBoxes(nodes, runs))
+    : boxes_(runBoxes(nodes, runs)), grid_(boxes_)
 {
     x_.reserve(nodes.size());
     y_.reserve(nodes.size());
@@ -79,73 +77,14 @@ MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes,
     runOf_.reserve(x_.size());
     runs_.reserve(runs.size());
     for (const auto& [begin, end] : runs) {
-        const bool alone = !(std::isfinite(x_[begin]) && std::isfinite(y_[begin]) && std::isfinite(x_[end])
-                             && std::isfinite(y_[end]));
-        runs_.push_back({begin, end, x_[end] < x_[begin], y_[end] < y_[begin], alone, begin});
+        const bool alone =
+            !(std::isfinite(x_[begin]) && std::isfinite(y_[begin]) && std::isfinite(x_[end]) && std::isfinite(y_[end]));
+        const bool alongX = std::fabs(x_[end] - x_[begin]) >= std::fabs(y_[end] - y_[begin]);
+        const Box& b = boxes_[runs_.size()];
+        const bool boxFinite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+        runs_.push_back({begin, end, x_[end] < x_[begin], y_[end] < y_[begin], alongX, alone, begin, b, boxFinite});
         runOf_.insert(runOf_.end(), end - begin, runs_.size() - 1);
     }
-}
-
-std::pair<std::size_t, std::size_t> MonotoneChains::meeting(Run& run, const Box& q)
-{
-    // Segment i spans x_[i] .. x_[i + 1]: along a run both ends move one
-    // way, so "its low end is at most q.x1" holds for a leading stretch of
-    // the run and "its high end is at least q.x0" for a trailing one (the
-    // other way round where x shrinks); the same along y. Questions come
-    // along the curve, so each search starts where the run's last one
-    // ended and strides out from there.
-    std::size_t first = run.begin;
-    std::size_t last = run.end;
-    const auto firstWhere = [&](auto holds) { // holds: false ... false true ... true
-        std::size_t lo = first;
-        std::size_t hi = last;
-        const std::size_t start = std::clamp(run.hint, lo, hi - 1);
-        if (holds(start)) {
-            hi = start;
-            std::size_t step = 1;
-            while (hi - lo >= step && holds(hi - step)) {
-                hi -= step;
-                step *= 2;
-            }
-            // holds(hi), and not at hi - step unless that lies below lo.
-            if (hi - lo >= step)
-                lo = hi - step + 1;
-        } else {
-            lo = start + 1;
-            std::size_t step = 1;
-            while (lo + step - 1 < hi && !holds(lo + step - 1)) {
-                lo += step;
-                step *= 2;
-            }
-            hi = std::min(hi, lo + step - 1);
-        }
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if (holds(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
-    };
-    const auto axis = [&](const std::vector<double>& v, bool down, double q0, double q1) {
-        if (first >= last)
-            return;
-        if (!down) {
-            first = firstWhere([&](std::size_t i) { return q0 <= v[i + 1]; });
-            if (first < last)
-                last = firstWhere([&](std::size_t i) { return !(v[i] <= q1); });
-        } else {
-            first = firstWhere([&](std::size_t i) { return v[i + 1] <= q1; });
-            if (first < last)
-                last = firstWhere([&](std::size_t i) { return !(q0 <= v[i]); });
-        }
-    };
-    axis(x_, run.xDown, q.x0, q.x1);
-    axis(y_, run.yDown, q.y0, q.y1);
-    if (first < last)
-        run.hint = first;
-    return {first, std::max(first, last)};
 }
 
 void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std::size_t from,
@@ -160,18 +99,25 @@ void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std:
     }
     if (from >= runOf_.size())
         return;
-    grid_.candidates(x0, y0, x1, y1, runOf_[from], found_);
-    for (const std::size_t r : found_) {
+    const auto visit = [&](std::size_t r) {
         Run& run = runs_[r];
         if (run.alone) {
-            if (run.begin >= from)
+            if (run.begin >= from && aloneMeets(run, q))
                 out.push_back(run.begin);
-            continue;
+            return false;
         }
-        const auto [first, last] = meeting(run, q);
-        for (std::size_t i = std::max(first, from); i < last; ++i)
+        return eachMeeting(run, q, from, [&](std::size_t i) {
             out.push_back(i);
+            return false;
+        });
+    };
+    if (runs_.size() <= kFewRuns) {
+        eachFewRun(q, runOf_[from], visit);
+        return;
     }
+    grid_.candidates(x0, y0, x1, y1, runOf_[from], found_);
+    for (const std::size_t r : found_)
+        visit(r);
 }
 
 } // namespace ferrovec
