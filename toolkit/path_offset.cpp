@@ -343,11 +343,161 @@ bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
     return u > kCrossLow && u < kCrossHigh;
 }
 
+// A node on a segment of the original chain, with its place.
+struct NodeOnSegment {
+    double x;
+    double y;
+    PathNode* node;
+};
+
+// The nodes on each segment of the original chain as it is split, in
+// chain order from its start node; a segment not split yet has no list.
+// While the nodes of a list follow each other along the segment's longer
+// axis (none lies more than a hair behind one before it), the parts near a
+// box are found by halving and the walk stops at the first part beyond it;
+// a list that ever comes out of that order is walked whole.
+class SegmentNodes {
+public:
+    explicit SegmentNodes(const std::vector<PathNode*>& original) : original_(original), lists_(original.size()) {}
+
+    std::size_t count(std::size_t j) const { return lists_[j].nodes.empty() ? 1 : lists_[j].nodes.size(); }
+    PathNode* node(std::size_t j, std::size_t i) const
+    {
+        return lists_[j].nodes.empty() ? original_[j] : lists_[j].nodes[i].node;
+    }
+    // Whether the part of segment j from place i (not the only one) lies
+    // wholly on one side of `r`.
+    bool apart(std::size_t j, std::size_t i, const Box& r) const
+    {
+        const std::vector<NodeOnSegment>& list = lists_[j].nodes;
+        const NodeOnSegment& a = list[i];
+        const double bx = i + 1 < list.size() ? list[i + 1].x : original_[j + 1]->x;
+        const double by = i + 1 < list.size() ? list[i + 1].y : original_[j + 1]->y;
+        return (a.x < r.x0 && bx < r.x0) || (a.x > r.x1 && bx > r.x1) || (a.y < r.y0 && by < r.y0)
+            || (a.y > r.y1 && by > r.y1);
+    }
+    // A place of segment j before which every part lies apart from `r`.
+    std::size_t firstNear(std::size_t j, const Box& r) const
+    {
+        const List& list = lists_[j];
+        if (list.nodes.empty() || !list.ordered)
+            return 0;
+        const double from = list.low(r) - list.slack;
+        std::size_t lo = 0;
+        std::size_t hi = list.nodes.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (list.along(list.nodes[mid]) >= from)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo == 0 ? 0 : lo - 1;
+    }
+    // Whether the parts of segment j from place i on all lie apart from `r`.
+    bool beyond(std::size_t j, std::size_t i, const Box& r) const
+    {
+        const List& list = lists_[j];
+        return list.ordered && i < list.nodes.size() && list.along(list.nodes[i]) > list.high(r) + list.slack;
+    }
+    // The box of every node on segment j, its ends included.
+    Box extent(std::size_t j) const
+    {
+        const PathNode* a = original_[j];
+        const PathNode* c = original_[j + 1];
+        Box b{std::fmin(a->x, c->x), std::fmin(a->y, c->y), std::fmax(a->x, c->x), std::fmax(a->y, c->y)};
+        for (const NodeOnSegment& n : lists_[j].nodes)
+            b = {std::fmin(b.x0, n.x), std::fmin(b.y0, n.y), std::fmax(b.x1, n.x), std::fmax(b.y1, n.y)};
+        return b;
+    }
+    // `node` was put after the node at place i of segment j.
+    void added(std::size_t j, std::size_t i, PathNode* node)
+    {
+        List& list = lists_[j];
+        if (list.nodes.empty())
+            list.start(original_[j], original_[j + 1]);
+        const NodeOnSegment added{node->x, node->y, node};
+        const auto place = list.nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        if (list.ordered) {
+            const double u = list.along(added);
+            double before = list.along(list.nodes.front());
+            for (auto it = list.nodes.begin(); it != place; ++it)
+                before = std::max(before, list.along(*it));
+            double after = u;
+            for (auto it = place; it != list.nodes.end(); ++it)
+                after = std::min(after, list.along(*it));
+            list.ordered = u >= before - list.slack && after >= u - list.slack;
+        }
+        list.nodes.insert(place, added);
+    }
+
+private:
+    struct List {
+        std::vector<NodeOnSegment> nodes;
+        bool alongY = false;    // the segment spans more along y than along x
+        bool backwards = false; // it runs towards smaller values
+        bool ordered = true;
+        double slack = 0.0;
+
+        void start(const PathNode* a, const PathNode* b)
+        {
+            alongY = std::fabs(b->y - a->y) > std::fabs(b->x - a->x);
+            backwards = alongY ? b->y < a->y : b->x < a->x;
+            nodes.push_back({a->x, a->y, const_cast<PathNode*>(a)});
+            slack = 1e-9 * (1.0 + std::max(std::fabs(along(nodes.front())), std::fabs(along({b->x, b->y, nullptr}))));
+        }
+        double along(const NodeOnSegment& n) const
+        {
+            const double v = alongY ? n.y : n.x;
+            return backwards ? -v : v;
+        }
+        double low(const Box& r) const { return alongY ? (backwards ? -r.y1 : r.y0) : (backwards ? -r.x1 : r.x0); }
+        double high(const Box& r) const { return alongY ? (backwards ? -r.y0 : r.y1) : (backwards ? -r.x0 : r.x1); }
+    };
+
+    const std::vector<PathNode*>& original_;
+    std::vector<List> lists_;
+};
+
+bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
+
+bool inside(const Box& b, const Box& q) { return q.x0 <= b.x0 && b.x1 <= q.x1 && q.y0 <= b.y0 && b.y1 <= q.y1; }
+
+// The box of the segment from `s` widened by what a crossing, or `s`
+// passing through a segment (when `s` may count as such a node), may lie
+// off it: a hair for the rounding, and for `s` a millionth of its
+// segments' lengths (the share crossesAtNode allows), with room to spare.
+Box reachOfSegment(const PathNode* s)
+{
+    const PathNode* e = s->next;
+    const double x0 = s->x < e->x ? s->x : e->x;
+    const double x1 = s->x < e->x ? e->x : s->x;
+    const double y0 = s->y < e->y ? s->y : e->y;
+    const double y1 = s->y < e->y ? e->y : s->y;
+    const double m = std::max(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1)));
+    double pad = 1e-9 * (1.0 + m);
+    if (s->pathId >= 0 && s->prev != nullptr) {
+        const PathNode* p = s->prev;
+        const double around =
+            std::max(std::fabs(s->x - p->x) + std::fabs(s->y - p->y), std::fabs(e->x - s->x) + std::fabs(e->y - s->y));
+        pad += 4.0 * kCrossLow * around;
+    }
+    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+}
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
 // shortened at each crossing found; only segments whose boxes meet are
 // tried, which finds the same crossings as trying every pair.
+//
+// The segments whose boxes meet are asked for once for each segment of the
+// original chain (a box that holds every part of it), each part taking
+// those that meet its own box. Of a segment split before, only the parts
+// whose boxes come near the part tried can cross it or hold its start
+// node; the nodes put in are marked and never count as a node a curve
+// passes through, so only the start node of an original segment is tried
+// whatever its place.
 void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links)
 {
     const std::vector<PathNode*> original = chainNodes(path.first);
@@ -358,48 +508,82 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
+    const std::vector<Box> boxes = segmentBoxes(original);
     MonotoneChains grid(original);
+    SegmentNodes on(original);
     std::vector<std::size_t> candidates;
+    Box asked{};
     Point at{};
-    std::size_t k = 0; // the segment of the original chain that s lies on
-    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
-        if (s == original[k + 1])
+    std::size_t k = 0;     // the segment of the original chain that s lies on
+    std::size_t place = 0; // the place of s on it
+    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next, ++place) {
+        if (s == original[k + 1]) {
             ++k;
+            place = 0;
+        }
         if (link[k])
             continue;
         const PathNode* e = s->next;
-        grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y), k,
-                        candidates);
+        const Box q =
+            BoxGrid::padded(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y));
+        if (place == 0 || !inside(q, asked)) {
+            Box whole = on.extent(k);
+            if (place != 0)
+                whole = {std::fmin(whole.x0, q.x0), std::fmin(whole.y0, q.y0), std::fmax(whole.x1, q.x1),
+                         std::fmax(whole.y1, q.y1)};
+            asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
+            grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
+        }
+        Box sReach = reachOfSegment(s);
         for (const std::size_t j : candidates) {
-            if (link[j])
+            if (link[j] || !meets(boxes[j], q))
                 continue;
-            PathNode* const end = original[j + 1];
-            // On s's own segment only the parts after s.
-            for (PathNode* t = j == k ? s : original[j]; t != end;) {
+            // On s's own segment only the parts after s; on another one
+            // its start node first, whatever its place.
+            bool skipped = false;
+            for (std::size_t i = j == k ? place : 0; i < on.count(j);) {
+                if (i != 0 || j == k) {
+                    if (!skipped) {
+                        skipped = true;
+                        i = std::max(i, on.firstNear(j, sReach));
+                        continue;
+                    }
+                    if (on.beyond(j, i, sReach))
+                        break;
+                }
+                PathNode* const t = on.node(j, i);
                 if (t == s || t == s->next) {
-                    t = t->next;
+                    ++i;
+                    continue;
+                }
+                if ((i != 0 || j == k) && on.apart(j, i, sReach)) {
+                    ++i;
                     continue;
                 }
                 if (!cross(s, t, at)) {
                     // A curve that passes through a node of the other.
                     if (t != s->next->next && crossesAtNode(t, s, s->next) && !isLink(t->prev, links)) {
-                        insertNodeAfter(s, t->x, t->y, mark);
+                        on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
                         t->pathId = mark;
+                        sReach = reachOfSegment(s);
+                        i += j == k ? 2 : 1;
                     } else if (s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
-                        PathNode* following = t->next;
-                        insertNodeAfter(t, s->x, s->y, mark);
+                        on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
                         s->pathId = mark;
-                        t = following;
-                        continue;
+                        sReach = reachOfSegment(s);
+                        i += 2;
+                    } else {
+                        ++i;
                     }
-                    t = t->next;
                     continue;
                 }
-                PathNode* following = t->next;
-                insertNodeAfter(s, at.x, at.y, mark);
-                insertNodeAfter(t, at.x, at.y, mark);
-                t = following;
+                on.added(k, place, insertNodeAfter(s, at.x, at.y, mark));
+                if (j == k)
+                    ++i;
+                on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                sReach = reachOfSegment(s);
+                i += 2;
             }
         }
     }
