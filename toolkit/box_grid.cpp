@@ -54,7 +54,7 @@ std::vector<Box> segmentBoxes(const std::vector<PathNode*>& nodes)
     for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
         const PathNode* a = nodes[i];
         const PathNode* b = nodes[i + 1];
-        boxes.push_back({std::fmin(a->x, b->x), std::fmin(a->y, b->y), std::fmax(a->x, b->x), std::fmax(a->y, b->y)});
+        boxes.push_back({lesser(a->x, b->x), lesser(a->y, b->y), greater(a->x, b->x), greater(a->y, b->y)});
     }
     return boxes;
 }

@@ -20,6 +20,10 @@
 
 namespace ferrovec {
 
+// std::fmin and std::fmax (a number beats a not-a-number), inline.
+inline double lesser(double a, double b) { return b < a || a != a ? b : a; }
+inline double greater(double a, double b) { return b > a || a != a ? b : a; }
+
 struct Box {
     double x0;
     double y0;

@@ -21,10 +21,10 @@ std::vector<Box> runBoxes(const std::vector<PathNode*>& nodes,
     for (const auto& [begin, end] : runs) {
         Box b{nodes[begin]->x, nodes[begin]->y, nodes[begin]->x, nodes[begin]->y};
         // A run's ends span its box; a segment alone as segmentBoxes gives it.
-        b.x0 = std::fmin(b.x0, nodes[end]->x);
-        b.y0 = std::fmin(b.y0, nodes[end]->y);
-        b.x1 = std::fmax(b.x1, nodes[end]->x);
-        b.y1 = std::fmax(b.y1, nodes[end]->y);
+        b.x0 = lesser(b.x0, nodes[end]->x);
+        b.y0 = lesser(b.y0, nodes[end]->y);
+        b.x1 = greater(b.x1, nodes[end]->x);
+        b.y1 = greater(b.y1, nodes[end]->y);
         boxes.push_back(b);
     }
     return boxes;

@@ -69,8 +69,19 @@ private:
     // Calls `each` on the segments of `run` numbered `from` or above whose
     // boxes meet `q`, in ascending order, until it returns true; whether it
     // did.
+    // `blockApart(a, b)` may tell that none of the segments a ... b - 1 is
+    // wanted.
+    template <class Each, class BlockApart>
+    bool eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each, BlockApart&& blockApart);
     template <class Each>
-    bool eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each);
+    bool eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each)
+    {
+        return eachMeeting(run, q, from, each, [](std::size_t, std::size_t) { return false; });
+    }
+
+    // Segments tried a block at a time where the question may leave a
+    // block out.
+    static constexpr std::size_t kBlock = 8;
 
     // The first place of lo ... hi - 1 where `holds` holds (hi if none),
     // for a `holds` false up to some place and true from there; striding
@@ -130,13 +141,16 @@ bool MonotoneChains::anyNear(double x, double y, double reach, Test&& test)
         Run& run = runs_[k];
         if (run.alone)
             return (!run.boxFinite || near(run.box.x0, run.box.y0, run.box.x1, run.box.y1)) && test(run.begin);
-        return eachMeeting(run, q, 0, [&](std::size_t i) {
-            const bool xUp = x_[i] < x_[i + 1];
-            const bool yUp = y_[i] < y_[i + 1];
-            return near(xUp ? x_[i] : x_[i + 1], yUp ? y_[i] : y_[i + 1], xUp ? x_[i + 1] : x_[i],
-                        yUp ? y_[i + 1] : y_[i])
-                && test(i);
-        });
+        // The nodes at the ends of a stretch of a run span the boxes of its
+        // segments.
+        const auto spanNear = [&](std::size_t a, std::size_t b) {
+            const bool xUp = x_[a] < x_[b];
+            const bool yUp = y_[a] < y_[b];
+            return near(xUp ? x_[a] : x_[b], yUp ? y_[a] : y_[b], xUp ? x_[b] : x_[a], yUp ? y_[b] : y_[a]);
+        };
+        return eachMeeting(
+            run, q, 0, [&](std::size_t i) { return spanNear(i, i + 1) && test(i); },
+            [&](std::size_t a, std::size_t b) { return !spanNear(a, b); });
     };
     if (runs_.size() <= kFewRuns)
         return eachFewRun(q, 0, visit);
@@ -193,8 +207,8 @@ std::size_t MonotoneChains::firstWhere(std::size_t lo, std::size_t hi, std::size
     return lo;
 }
 
-template <class Each>
-bool MonotoneChains::eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each)
+template <class Each, class BlockApart>
+bool MonotoneChains::eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each, BlockApart&& blockApart)
 {
     // Segment i spans u[i] .. u[i + 1] along the axis the run spans most
     // (u), w[i] .. w[i + 1] along the other: both ends move one way along
@@ -217,15 +231,23 @@ bool MonotoneChains::eachMeeting(Run& run, const Box& q, std::size_t from, Each&
     i = uDown ? firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u[k + 1] <= u1; })
               : firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u0 <= u[k + 1]; });
     run.hint = i;
-    for (; i < run.end; ++i) {
-        if (uDown ? !(u0 <= u[i]) : !(u[i] <= u1))
-            return false;
-        const double a = w[i];
-        const double b = w[i + 1];
-        if (wDown ? !(w0 <= a) : !(a <= w1))
-            return false;
-        if ((wDown ? b <= w1 : w0 <= b) && each(i))
-            return true;
+    while (i < run.end) {
+        const std::size_t stop = std::min(i + kBlock, run.end);
+        for (; i < stop; ++i) {
+            if (uDown ? !(u0 <= u[i]) : !(u[i] <= u1))
+                return false;
+            const double a = w[i];
+            const double b = w[i + 1];
+            if (wDown ? !(w0 <= a) : !(a <= w1))
+                return false;
+            // A whole block of segments the question may leave out.
+            if (i + kBlock <= stop && blockApart(i, stop)) {
+                i = stop;
+                break;
+            }
+            if ((wDown ? b <= w1 : w0 <= b) && each(i))
+                return true;
+        }
     }
     return false;
 }

@@ -195,7 +195,7 @@ PathNode* insertNodeAfter(PathNode* node, double x, double y, std::int32_t pathI
     return added;
 }
 
-double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const PathNode* s1)
+double squaredDistanceToSegment(double px, double py, const PathNode* s0, const PathNode* s1)
 {
     const double ex = s1->x - s0->x;
     const double ey = s1->y - s0->y;
@@ -203,14 +203,20 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     double fx = s0->x;
     double fy = s0->y;
     if (!(length2 < kShortSegment)) {
-        double u = ((p->x - s0->x) * ex + (p->y - s0->y) * ey) / length2;
-        u = std::fmin(1.0, std::fmax(0.0, u));
+        double u = ((px - s0->x) * ex + (py - s0->y) * ey) / length2;
+        u = u > 0.0 ? u : 0.0; // not a number: 0
+        u = u < 1.0 ? u : 1.0;
         fx += u * ex;
         fy += u * ey;
     }
-    const double dx = p->x - fx;
-    const double dy = p->y - fy;
+    const double dx = px - fx;
+    const double dy = py - fy;
     return dx * dx + dy * dy;
+}
+
+double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const PathNode* s1)
+{
+    return squaredDistanceToSegment(p->x, p->y, s0, s1);
 }
 
 // A path's nodes with the index of its segments.
@@ -221,15 +227,57 @@ struct IndexedPath {
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
-// of `other`.
+// of `other`. Nodes that follow each other within a small box (the points
+// of a corner's arc) are asked about together: a segment farther from the
+// box's centre than the reach and the box's half diagonal, with room for
+// the rounding, is near none of them; the others are measured from each.
 bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
 {
+    constexpr std::size_t kMostTogether = 32;
     const double reach = std::sqrt(limit);
-    for (const PathNode* p = path.first; p != nullptr; p = p->next)
-        if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
-                return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
+    const double small = reach / 128;
+    std::vector<const PathNode*> together;
+    for (const PathNode* p = path.first; p != nullptr;) {
+        together.clear();
+        double x0 = p->x;
+        double x1 = p->x;
+        double y0 = p->y;
+        double y1 = p->y;
+        const PathNode* q = p;
+        for (; q != nullptr && together.size() < kMostTogether; q = q->next) {
+            const double nx0 = std::min(x0, q->x);
+            const double nx1 = std::max(x1, q->x);
+            const double ny0 = std::min(y0, q->y);
+            const double ny1 = std::max(y1, q->y);
+            if (!(nx1 - nx0 <= small && ny1 - ny0 <= small)) // or not finite
+                break;
+            x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+            together.push_back(q);
+        }
+        if (together.size() < 2) {
+            if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
+                    return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
+                }))
+                return true;
+            p = p->next;
+            continue;
+        }
+        const double cx = x0 / 2 + x1 / 2;
+        const double cy = y0 / 2 + y1 / 2;
+        const double radius = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2 * (1.0 + 1e-9)
+            + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
+        const double clear = (reach + radius) * (1.0 + 1e-6);
+        if (other.grid.anyNear(cx, cy, reach + radius, [&](std::size_t j) {
+                if (squaredDistanceToSegment(cx, cy, other.nodes[j], other.nodes[j + 1]) > clear * clear)
+                    return false;
+                for (const PathNode* n : together)
+                    if (squaredDistanceToSegment(n, other.nodes[j], other.nodes[j + 1]) < limit)
+                        return true;
+                return false;
             }))
             return true;
+        p = q;
+    }
     return false;
 }
 
@@ -358,18 +406,21 @@ struct NodeOnSegment {
 // a list that ever comes out of that order is walked whole.
 class SegmentNodes {
 public:
-    explicit SegmentNodes(const std::vector<PathNode*>& original) : original_(original), lists_(original.size()) {}
+    explicit SegmentNodes(const std::vector<PathNode*>& original)
+        : original_(original), listOf_(original.size(), 0), lists_(1)
+    {
+    }
 
-    std::size_t count(std::size_t j) const { return lists_[j].nodes.empty() ? 1 : lists_[j].nodes.size(); }
+    std::size_t count(std::size_t j) const { return listOf_[j] == 0 ? 1 : lists_[listOf_[j]].nodes.size(); }
     PathNode* node(std::size_t j, std::size_t i) const
     {
-        return lists_[j].nodes.empty() ? original_[j] : lists_[j].nodes[i].node;
+        return listOf_[j] == 0 ? original_[j] : lists_[listOf_[j]].nodes[i].node;
     }
     // Whether the part of segment j from place i (not the only one) lies
     // wholly on one side of `r`.
     bool apart(std::size_t j, std::size_t i, const Box& r) const
     {
-        const std::vector<NodeOnSegment>& list = lists_[j].nodes;
+        const std::vector<NodeOnSegment>& list = lists_[listOf_[j]].nodes;
         const NodeOnSegment& a = list[i];
         const double bx = i + 1 < list.size() ? list[i + 1].x : original_[j + 1]->x;
         const double by = i + 1 < list.size() ? list[i + 1].y : original_[j + 1]->y;
@@ -379,7 +430,7 @@ public:
     // A place of segment j before which every part lies apart from `r`.
     std::size_t firstNear(std::size_t j, const Box& r) const
     {
-        const List& list = lists_[j];
+        const List& list = lists_[listOf_[j]];
         if (list.nodes.empty() || !list.ordered)
             return 0;
         const double from = list.low(r) - list.slack;
@@ -394,10 +445,29 @@ public:
         }
         return lo == 0 ? 0 : lo - 1;
     }
+    // The ends of the part of segment j from place i.
+    void ends(std::size_t j, std::size_t i, double& ax, double& ay, double& bx, double& by) const
+    {
+        const std::vector<NodeOnSegment>& list = lists_[listOf_[j]].nodes;
+        if (list.empty()) {
+            ax = original_[j]->x;
+            ay = original_[j]->y;
+        } else {
+            ax = list[i].x;
+            ay = list[i].y;
+        }
+        if (i + 1 < list.size()) {
+            bx = list[i + 1].x;
+            by = list[i + 1].y;
+        } else {
+            bx = original_[j + 1]->x;
+            by = original_[j + 1]->y;
+        }
+    }
     // Whether the parts of segment j from place i on all lie apart from `r`.
     bool beyond(std::size_t j, std::size_t i, const Box& r) const
     {
-        const List& list = lists_[j];
+        const List& list = lists_[listOf_[j]];
         return list.ordered && i < list.nodes.size() && list.along(list.nodes[i]) > list.high(r) + list.slack;
     }
     // The box of every node on segment j, its ends included.
@@ -405,17 +475,20 @@ public:
     {
         const PathNode* a = original_[j];
         const PathNode* c = original_[j + 1];
-        Box b{std::fmin(a->x, c->x), std::fmin(a->y, c->y), std::fmax(a->x, c->x), std::fmax(a->y, c->y)};
-        for (const NodeOnSegment& n : lists_[j].nodes)
-            b = {std::fmin(b.x0, n.x), std::fmin(b.y0, n.y), std::fmax(b.x1, n.x), std::fmax(b.y1, n.y)};
+        Box b{lesser(a->x, c->x), lesser(a->y, c->y), greater(a->x, c->x), greater(a->y, c->y)};
+        if (listOf_[j] != 0)
+            for (const NodeOnSegment& n : lists_[listOf_[j]].nodes)
+                b = {lesser(b.x0, n.x), lesser(b.y0, n.y), greater(b.x1, n.x), greater(b.y1, n.y)};
         return b;
     }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
-        List& list = lists_[j];
-        if (list.nodes.empty())
-            list.start(original_[j], original_[j + 1]);
+        if (listOf_[j] == 0) {
+            listOf_[j] = static_cast<std::uint32_t>(lists_.size());
+            lists_.emplace_back().start(original_[j], original_[j + 1]);
+        }
+        List& list = lists_[listOf_[j]];
         const NodeOnSegment added{node->x, node->y, node};
         const auto place = list.nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1;
         if (list.ordered) {
@@ -456,7 +529,8 @@ private:
     };
 
     const std::vector<PathNode*>& original_;
-    std::vector<List> lists_;
+    std::vector<std::uint32_t> listOf_; // 0: not split yet
+    std::vector<List> lists_;           // from 1 on
 };
 
 bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
@@ -512,6 +586,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     MonotoneChains grid(original);
     SegmentNodes on(original);
     std::vector<std::size_t> candidates;
+    std::vector<Box> candidateBoxes;
     Box asked{};
     Point at{};
     std::size_t k = 0;     // the segment of the original chain that s lies on
@@ -533,22 +608,35 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                          std::fmax(whole.y1, q.y1)};
             asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
             grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
+            candidateBoxes.clear();
+            for (const std::size_t j : candidates)
+                candidateBoxes.push_back(boxes[j]);
         }
-        Box sReach = reachOfSegment(s);
-        for (const std::size_t j : candidates) {
-            if (link[j] || !meets(boxes[j], q))
+        // Where the parts of split segments may matter to s, once asked.
+        Box sReach{};
+        bool reachKnown = false;
+        const auto reach = [&]() -> const Box& {
+            if (!reachKnown)
+                sReach = reachOfSegment(s);
+            reachKnown = true;
+            return sReach;
+        };
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const std::size_t j = candidates[c];
+            if (!meets(candidateBoxes[c], q) || link[j])
                 continue;
             // On s's own segment only the parts after s; on another one
             // its start node first, whatever its place.
             bool skipped = false;
             for (std::size_t i = j == k ? place : 0; i < on.count(j);) {
-                if (i != 0 || j == k) {
+                const bool part = (i != 0 || j == k) && on.count(j) > 1;
+                if (part) {
                     if (!skipped) {
                         skipped = true;
-                        i = std::max(i, on.firstNear(j, sReach));
+                        i = std::max(i, on.firstNear(j, reach()));
                         continue;
                     }
-                    if (on.beyond(j, i, sReach))
+                    if (on.beyond(j, i, reach()))
                         break;
                 }
                 PathNode* const t = on.node(j, i);
@@ -556,22 +644,25 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     ++i;
                     continue;
                 }
-                if ((i != 0 || j == k) && on.apart(j, i, sReach)) {
+                if (part && on.apart(j, i, reach())) {
                     ++i;
                     continue;
                 }
-                if (!cross(s, t, at)) {
-                    // A curve that passes through a node of the other.
-                    if (t != s->next->next && crossesAtNode(t, s, s->next) && !isLink(t->prev, links)) {
+                double ax = 0, ay = 0, bx = 0, by = 0;
+                on.ends(j, i, ax, ay, bx, by);
+                if (!SegmentsCross(s->x, s->y, s->next->x, s->next->y, ax, ay, bx, by, at.x, at.y)) {
+                    // A curve that passes through a node of the other (a
+                    // node put in is marked: never one such).
+                    if (i == 0 && t != s->next->next && crossesAtNode(t, s, s->next) && !isLink(t->prev, links)) {
                         on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
                         t->pathId = mark;
-                        sReach = reachOfSegment(s);
+                        reachKnown = false;
                         i += j == k ? 2 : 1;
                     } else if (s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
                         on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
                         s->pathId = mark;
-                        sReach = reachOfSegment(s);
+                        reachKnown = false;
                         i += 2;
                     } else {
                         ++i;
@@ -582,7 +673,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 if (j == k)
                     ++i;
                 on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
-                sReach = reachOfSegment(s);
+                reachKnown = false;
                 i += 2;
             }
         }
