@@ -653,12 +653,13 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 if (!SegmentsCross(s->x, s->y, s->next->x, s->next->y, ax, ay, bx, by, at.x, at.y)) {
                     // A curve that passes through a node of the other (a
                     // node put in is marked: never one such).
-                    if (i == 0 && t != s->next->next && crossesAtNode(t, s, s->next) && !isLink(t->prev, links)) {
+                    if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
+                        && !isLink(t->prev, links)) {
                         on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
                         t->pathId = mark;
                         reachKnown = false;
                         i += j == k ? 2 : 1;
-                    } else if (s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
+                    } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
                         on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
                         s->pathId = mark;
