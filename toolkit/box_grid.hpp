@@ -1,6 +1,7 @@
-// Boxes found by where they lie: the offset engine asks which segments may
-// cross a segment or come near a point, the nesting which paths may enclose
-// a point, instead of trying every one.
+// Boxes found by where they lie: the offset engine asks which runs of a
+// curve (monotone_chains.hpp) or which segments of its pieces may cross a
+// segment or come near a point, the nesting which paths may enclose a
+// point, instead of trying every one.
 //
 // The boxes are put in the order of a curve that fills the plane (nearby
 // boxes stand together), and grouped eight by eight under the box that
