@@ -31,6 +31,13 @@ public:
     // boxes meet the box (x0, y0)-(x1, y1) widened a hair, ascending.
     void candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out);
 
+    // The box of segment i, as segmentBoxes gives it.
+    Box segmentBox(std::size_t i) const
+    {
+        return {lesser(x_[i], x_[i + 1]), lesser(y_[i], y_[i + 1]), greater(x_[i], x_[i + 1]),
+                greater(y_[i], y_[i + 1])};
+    }
+
     // As BoxGrid::anyMeeting.
     template <class Test>
     bool anyMeeting(double x0, double y0, double x1, double y1, Test&& test);

@@ -582,7 +582,6 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
-    const std::vector<Box> boxes = segmentBoxes(original);
     MonotoneChains grid(original);
     SegmentNodes on(original);
     std::vector<std::size_t> candidates;
@@ -610,7 +609,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
             candidateBoxes.clear();
             for (const std::size_t j : candidates)
-                candidateBoxes.push_back(boxes[j]);
+                candidateBoxes.push_back(grid.segmentBox(j));
         }
         // Where the parts of split segments may matter to s, once asked.
         Box sReach{};
