@@ -316,8 +316,8 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source)
     Point at{};
     for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
         const PathNode* g = f->next;
-        if (source.grid.anyMeeting(std::fmin(f->x, g->x), std::fmin(f->y, g->y), std::fmax(f->x, g->x),
-                                   std::fmax(f->y, g->y), [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+        if (source.grid.anyMeeting(lesser(f->x, g->x), lesser(f->y, g->y), greater(f->x, g->x), greater(f->y, g->y),
+                                   [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
             return true;
     }
     return false;
@@ -599,12 +599,12 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             continue;
         const PathNode* e = s->next;
         const Box q =
-            BoxGrid::padded(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y));
+            BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
         if (place == 0 || !inside(q, asked)) {
             Box whole = on.extent(k);
             if (place != 0)
-                whole = {std::fmin(whole.x0, q.x0), std::fmin(whole.y0, q.y0), std::fmax(whole.x1, q.x1),
-                         std::fmax(whole.y1, q.y1)};
+                whole = {lesser(whole.x0, q.x0), lesser(whole.y0, q.y0), greater(whole.x1, q.x1),
+                         greater(whole.y1, q.y1)};
             asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
             grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
             candidateBoxes.clear();
@@ -855,8 +855,17 @@ bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, d
         return false;
     const double wx = e0x - f0x;
     const double wy = e0y - f0y;
-    const double t = (wx * ey - wy * ex) / d;
-    const double s = (wx * fy - wy * fx) / d;
+    const double tn = wx * ey - wy * ex;
+    const double sn = wx * fy - wy * fx;
+    // Most pairs tried do not cross; a share that is not above 0 (a
+    // numerator of the other sign, 0 or not a number) or not below 1 (a
+    // numerator no smaller than d) is told without dividing. Whatever this
+    // cannot tell is divided as before.
+    const auto within = [d](double n) { return (d > 0.0 ? n > 0.0 : n < 0.0) && std::fabs(n) < std::fabs(d); };
+    if (!within(tn) || !within(sn))
+        return false;
+    const double t = tn / d;
+    const double s = sn / d;
     if (!(t > kCrossLow && t < kCrossHigh && s > kCrossLow && s < kCrossHigh))
         return false;
     x = f0x + t * fx;
