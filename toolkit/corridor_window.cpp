@@ -3,7 +3,6 @@
 // cannot decide.
 #include "toolkit/corridor_scan.hpp"
 
-
 namespace ferrovec {
 
 bool nearAnchor(const CorridorPoint& a, const CorridorPoint& p, float t2)

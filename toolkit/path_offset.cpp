@@ -235,7 +235,7 @@ bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
 {
     constexpr std::size_t kMostTogether = 32;
     const double reach = std::sqrt(limit);
-    const double small = reach / 128;
+    const double small = reach / 8;
     std::vector<const PathNode*> together;
     for (const PathNode* p = path.first; p != nullptr;) {
         together.clear();
@@ -283,31 +283,53 @@ bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
 
 // Whether some node of the source path that has a next node lies closer
 // than sqrt(limit) to some segment of `piece` (whose box is set). Only the
-// nodes near the piece's box can: they are found through the source's grid.
+// nodes near the piece's box can. The piece is taken a few consecutive
+// segments at a time, as long as they fit in a small box (the points of a
+// corner's arc, short segments), else one by one; the source's grid gives
+// the nodes within reach of that box (a node lies in the box of the segment
+// it starts), and only a node within reach of the box itself is measured
+// from each of its segments.
 bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limit)
 {
+    constexpr std::size_t kMostTogether = 32;
     // A hair wider than the reach: no node at the limit is missed.
     const double reach = std::sqrt(limit) * (1.0 + 1e-9) + 1e-12;
     const double x0 = piece.minX - reach;
     const double y0 = piece.minY - reach;
     const double x1 = piece.maxX + reach;
     const double y1 = piece.maxY + reach;
-    std::vector<const PathNode*> near;
-    source.grid.anyMeeting(x0, y0, x1, y1, [&](std::size_t j) {
-        const PathNode* p = source.nodes[j];
-        if (!(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1))
-            near.push_back(p);
-        return false;
-    });
-    if (near.empty())
-        return false;
-    IndexedPath indexedPiece(piece);
-    const double pieceReach = std::sqrt(limit);
-    for (const PathNode* p : near)
-        if (indexedPiece.grid.anyNear(p->x, p->y, pieceReach, [&](std::size_t j) {
-                return squaredDistanceToSegment(p, indexedPiece.nodes[j], indexedPiece.nodes[j + 1]) < limit;
-            }))
+    const double small = reach / 4;
+    for (const PathNode* s = piece.first; s != nullptr && s->next != nullptr;) {
+        Box block{lesser(s->x, s->next->x), lesser(s->y, s->next->y), greater(s->x, s->next->x),
+                  greater(s->y, s->next->y)};
+        const PathNode* end = s->next;
+        for (std::size_t count = 1; end->next != nullptr && count < kMostTogether; ++count) {
+            const PathNode* n = end->next;
+            const Box wider{lesser(block.x0, n->x), lesser(block.y0, n->y), greater(block.x1, n->x),
+                            greater(block.y1, n->y)};
+            if (!(wider.x1 - wider.x0 <= small && wider.y1 - wider.y0 <= small)) // or not finite
+                break;
+            block = wider;
+            end = n;
+        }
+        const double limitBox = reach * reach * (1.0 + 1e-6);
+        if (source.grid.anyMeeting(
+                block.x0 - reach, block.y0 - reach, block.x1 + reach, block.y1 + reach, [&](std::size_t j) {
+                    const PathNode* p = source.nodes[j];
+                    if (p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1)
+                        return false;
+                    const double dx = p->x < block.x0 ? block.x0 - p->x : p->x > block.x1 ? p->x - block.x1 : 0.0;
+                    const double dy = p->y < block.y0 ? block.y0 - p->y : p->y > block.y1 ? p->y - block.y1 : 0.0;
+                    if (dx * dx + dy * dy > limitBox)
+                        return false;
+                    for (const PathNode* t = s; t != end; t = t->next)
+                        if (squaredDistanceToSegment(p, t, t->next) < limit)
+                            return true;
+                    return false;
+                }))
             return true;
+        s = end;
+    }
     return false;
 }
 
@@ -598,8 +620,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         if (link[k])
             continue;
         const PathNode* e = s->next;
-        const Box q =
-            BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
+        const Box q = BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
         if (place == 0 || !inside(q, asked)) {
             Box whole = on.extent(k);
             if (place != 0)
