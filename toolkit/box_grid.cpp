@@ -54,7 +54,7 @@ std::vector<Box> segmentBoxes(const std::vector<PathNode*>& nodes)
     for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
         const PathNode* a = nodes[i];
         const PathNode* b = nodes[i + 1];
-        boxes.push_back({std::fmin(a->x, b->x), std::fmin(a->y, b->y), std::fmax(a->x, b->x), std::fmax(a->y, b->y)});
+        boxes.push_back({lesser(a->x, b->x), lesser(a->y, b->y), greater(a->x, b->x), greater(a->y, b->y)});
     }
     return boxes;
 }
@@ -110,14 +110,6 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes) : count_(boxes.size())
         }
         levels_.push_back(groups_.size());
     }
-}
-
-Box BoxGrid::padded(double x0, double y0, double x1, double y1)
-{
-    if (!finite({x0, y0, x1, y1}))
-        return {1.0, 1.0, 0.0, 0.0};
-    const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
-    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
 }
 
 void BoxGrid::candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out)

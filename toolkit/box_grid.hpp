@@ -1,6 +1,7 @@
-// Boxes found by where they lie: the offset engine asks which segments may
-// cross a segment or come near a point, the nesting which paths may enclose
-// a point, instead of trying every one.
+// Boxes found by where they lie: the offset engine asks which runs of a
+// curve (monotone_chains.hpp) or which segments of its pieces may cross a
+// segment or come near a point, the nesting which paths may enclose a
+// point, instead of trying every one.
 //
 // The boxes are put in the order of a curve that fills the plane (nearby
 // boxes stand together), and grouped eight by eight under the box that
@@ -12,11 +13,17 @@
 
 #include "toolkit/path_list.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace ferrovec {
+
+// std::fmin and std::fmax (a number beats a not-a-number), inline.
+inline double lesser(double a, double b) { return b < a || a != a ? b : a; }
+inline double greater(double a, double b) { return b > a || a != a ? b : a; }
 
 struct Box {
     double x0;
@@ -43,15 +50,16 @@ public:
     template <class Test>
     bool anyNear(double x, double y, double reach, Test&& test);
 
+    // The question's box a hair wider: a point computed on one segment may
+    // lie a rounding step off the other. Not finite: an empty box.
+    static Box padded(double x0, double y0, double x1, double y1);
+
 private:
     // Tries `test` on the boxes under every group that `keep` keeps.
     template <class Keep, class Test>
     bool visit(Keep&& keep, Test&& test);
 
     static constexpr std::size_t kGroupSize = 8;
-    // The question's box a hair wider: a point computed on one segment may
-    // lie a rounding step off the other. Not finite: an empty box.
-    static Box padded(double x0, double y0, double x1, double y1);
 
     std::size_t count_ = 0;
     std::vector<Box> groups_;          // the boxes in their order, then each level of groups
@@ -66,6 +74,15 @@ private:
     // Room for every level of a grid of up to 2^32 boxes (order_'s numbers).
     static constexpr std::size_t kStackSize = kGroupSize * 16;
 };
+
+inline Box BoxGrid::padded(double x0, double y0, double x1, double y1)
+{
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+        return {1.0, 1.0, 0.0, 0.0};
+    const double pad =
+        1e-9 * (1.0 + std::max(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1))));
+    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+}
 
 template <class Keep, class Test>
 bool BoxGrid::visit(Keep&& keep, Test&& test)

@@ -3,6 +3,7 @@
 // point leaves a corridor of the tolerance's width.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -27,7 +28,14 @@ enum class CorridorRules {
 // The squared distance from (px, py) to the segment from the origin to
 // (sx, sy), with the projection parameter `along` / `lengthSquared` clamped
 // to 0..1. A segment of no length projects everything onto its start.
-double squaredToSegment(double px, double py, double sx, double sy, double along, double lengthSquared);
+inline double squaredToSegment(double px, double py, double sx, double sy, double along, double lengthSquared)
+{
+    double u = lengthSquared > 0.0 ? along / lengthSquared : 0.0;
+    u = std::clamp(u, 0.0, 1.0);
+    const double dx = px - u * sx;
+    const double dy = py - u * sy;
+    return dx * dx + dy * dy;
+}
 
 // A short window's test: p lies within the tolerance of the anchor a
 // (single precision).

@@ -3,18 +3,7 @@
 // cannot decide.
 #include "toolkit/corridor_scan.hpp"
 
-#include <algorithm>
-
 namespace ferrovec {
-
-double squaredToSegment(double px, double py, double sx, double sy, double along, double lengthSquared)
-{
-    double u = lengthSquared > 0.0 ? along / lengthSquared : 0.0;
-    u = std::clamp(u, 0.0, 1.0);
-    const double dx = px - u * sx;
-    const double dy = py - u * sy;
-    return dx * dx + dy * dy;
-}
 
 bool nearAnchor(const CorridorPoint& a, const CorridorPoint& p, float t2)
 {

@@ -1,6 +1,7 @@
 #include "toolkit/path_offset.hpp"
 
 #include "toolkit/box_grid.hpp"
+#include "toolkit/monotone_chains.hpp"
 #include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
@@ -194,7 +195,7 @@ PathNode* insertNodeAfter(PathNode* node, double x, double y, std::int32_t pathI
     return added;
 }
 
-double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const PathNode* s1)
+double squaredDistanceToSegment(double px, double py, const PathNode* s0, const PathNode* s1)
 {
     const double ex = s1->x - s0->x;
     const double ey = s1->y - s0->y;
@@ -202,63 +203,133 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     double fx = s0->x;
     double fy = s0->y;
     if (!(length2 < kShortSegment)) {
-        double u = ((p->x - s0->x) * ex + (p->y - s0->y) * ey) / length2;
-        u = std::fmin(1.0, std::fmax(0.0, u));
+        double u = ((px - s0->x) * ex + (py - s0->y) * ey) / length2;
+        u = u > 0.0 ? u : 0.0; // not a number: 0
+        u = u < 1.0 ? u : 1.0;
         fx += u * ex;
         fy += u * ey;
     }
-    const double dx = p->x - fx;
-    const double dy = p->y - fy;
+    const double dx = px - fx;
+    const double dy = py - fy;
     return dx * dx + dy * dy;
 }
 
-// A path's nodes with the grid of its segments.
+double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const PathNode* s1)
+{
+    return squaredDistanceToSegment(p->x, p->y, s0, s1);
+}
+
+// A path's nodes with the index of its segments.
 struct IndexedPath {
-    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(segmentBoxes(nodes)) {}
+    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
     std::vector<PathNode*> nodes;
-    BoxGrid grid;
+    MonotoneChains grid;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
-// of `other`.
+// of `other`. Nodes that follow each other within a small box (the points
+// of a corner's arc) are asked about together: a segment farther from the
+// box's centre than the reach and the box's half diagonal, with room for
+// the rounding, is near none of them; the others are measured from each.
 bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
 {
+    constexpr std::size_t kMostTogether = 32;
     const double reach = std::sqrt(limit);
-    for (const PathNode* p = path.first; p != nullptr; p = p->next)
-        if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
-                return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
+    const double small = reach / 8;
+    std::vector<const PathNode*> together;
+    for (const PathNode* p = path.first; p != nullptr;) {
+        together.clear();
+        double x0 = p->x;
+        double x1 = p->x;
+        double y0 = p->y;
+        double y1 = p->y;
+        const PathNode* q = p;
+        for (; q != nullptr && together.size() < kMostTogether; q = q->next) {
+            const double nx0 = std::min(x0, q->x);
+            const double nx1 = std::max(x1, q->x);
+            const double ny0 = std::min(y0, q->y);
+            const double ny1 = std::max(y1, q->y);
+            if (!(nx1 - nx0 <= small && ny1 - ny0 <= small)) // or not finite
+                break;
+            x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+            together.push_back(q);
+        }
+        if (together.size() < 2) {
+            if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
+                    return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
+                }))
+                return true;
+            p = p->next;
+            continue;
+        }
+        const double cx = x0 / 2 + x1 / 2;
+        const double cy = y0 / 2 + y1 / 2;
+        const double radius = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2 * (1.0 + 1e-9)
+            + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
+        const double clear = (reach + radius) * (1.0 + 1e-6);
+        if (other.grid.anyNear(cx, cy, reach + radius, [&](std::size_t j) {
+                if (squaredDistanceToSegment(cx, cy, other.nodes[j], other.nodes[j + 1]) > clear * clear)
+                    return false;
+                for (const PathNode* n : together)
+                    if (squaredDistanceToSegment(n, other.nodes[j], other.nodes[j + 1]) < limit)
+                        return true;
+                return false;
             }))
             return true;
+        p = q;
+    }
     return false;
 }
 
 // Whether some node of the source path that has a next node lies closer
 // than sqrt(limit) to some segment of `piece` (whose box is set). Only the
-// nodes near the piece's box can: they are found through the source's grid.
+// nodes near the piece's box can. The piece is taken a few consecutive
+// segments at a time, as long as they fit in a small box (the points of a
+// corner's arc, short segments), else one by one; the source's grid gives
+// the nodes within reach of that box (a node lies in the box of the segment
+// it starts), and only a node within reach of the box itself is measured
+// from each of its segments.
 bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limit)
 {
+    constexpr std::size_t kMostTogether = 32;
     // A hair wider than the reach: no node at the limit is missed.
     const double reach = std::sqrt(limit) * (1.0 + 1e-9) + 1e-12;
     const double x0 = piece.minX - reach;
     const double y0 = piece.minY - reach;
     const double x1 = piece.maxX + reach;
     const double y1 = piece.maxY + reach;
-    std::vector<const PathNode*> near;
-    source.grid.anyMeeting(x0, y0, x1, y1, [&](std::size_t j) {
-        const PathNode* p = source.nodes[j];
-        if (!(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1))
-            near.push_back(p);
-        return false;
-    });
-    if (near.empty())
-        return false;
-    IndexedPath indexedPiece(piece);
-    const double pieceReach = std::sqrt(limit);
-    for (const PathNode* p : near)
-        if (indexedPiece.grid.anyNear(p->x, p->y, pieceReach, [&](std::size_t j) {
-                return squaredDistanceToSegment(p, indexedPiece.nodes[j], indexedPiece.nodes[j + 1]) < limit;
-            }))
+    const double small = reach / 4;
+    for (const PathNode* s = piece.first; s != nullptr && s->next != nullptr;) {
+        Box block{lesser(s->x, s->next->x), lesser(s->y, s->next->y), greater(s->x, s->next->x),
+                  greater(s->y, s->next->y)};
+        const PathNode* end = s->next;
+        for (std::size_t count = 1; end->next != nullptr && count < kMostTogether; ++count) {
+            const PathNode* n = end->next;
+            const Box wider{lesser(block.x0, n->x), lesser(block.y0, n->y), greater(block.x1, n->x),
+                            greater(block.y1, n->y)};
+            if (!(wider.x1 - wider.x0 <= small && wider.y1 - wider.y0 <= small)) // or not finite
+                break;
+            block = wider;
+            end = n;
+        }
+        const double limitBox = reach * reach * (1.0 + 1e-6);
+        if (source.grid.anyMeeting(
+                block.x0 - reach, block.y0 - reach, block.x1 + reach, block.y1 + reach, [&](std::size_t j) {
+                    const PathNode* p = source.nodes[j];
+                    if (p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1)
+                        return false;
+                    const double dx = p->x < block.x0 ? block.x0 - p->x : p->x > block.x1 ? p->x - block.x1 : 0.0;
+                    const double dy = p->y < block.y0 ? block.y0 - p->y : p->y > block.y1 ? p->y - block.y1 : 0.0;
+                    if (dx * dx + dy * dy > limitBox)
+                        return false;
+                    for (const PathNode* t = s; t != end; t = t->next)
+                        if (squaredDistanceToSegment(p, t, t->next) < limit)
+                            return true;
+                    return false;
+                }))
             return true;
+        s = end;
+    }
     return false;
 }
 
@@ -267,8 +338,8 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source)
     Point at{};
     for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
         const PathNode* g = f->next;
-        if (source.grid.anyMeeting(std::fmin(f->x, g->x), std::fmin(f->y, g->y), std::fmax(f->x, g->x),
-                                   std::fmax(f->y, g->y), [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+        if (source.grid.anyMeeting(lesser(f->x, g->x), lesser(f->y, g->y), greater(f->x, g->x), greater(f->y, g->y),
+                                   [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
             return true;
     }
     return false;
@@ -342,11 +413,187 @@ bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
     return u > kCrossLow && u < kCrossHigh;
 }
 
+// A node on a segment of the original chain, with its place.
+struct NodeOnSegment {
+    double x;
+    double y;
+    PathNode* node;
+};
+
+// The nodes on each segment of the original chain as it is split, in
+// chain order from its start node; a segment not split yet has no list.
+// While the nodes of a list follow each other along the segment's longer
+// axis (none lies more than a hair behind one before it), the parts near a
+// box are found by halving and the walk stops at the first part beyond it;
+// a list that ever comes out of that order is walked whole.
+class SegmentNodes {
+public:
+    explicit SegmentNodes(const std::vector<PathNode*>& original)
+        : original_(original), listOf_(original.size(), 0), lists_(1)
+    {
+    }
+
+    std::size_t count(std::size_t j) const { return listOf_[j] == 0 ? 1 : lists_[listOf_[j]].nodes.size(); }
+    PathNode* node(std::size_t j, std::size_t i) const
+    {
+        return listOf_[j] == 0 ? original_[j] : lists_[listOf_[j]].nodes[i].node;
+    }
+    // Whether the part of segment j from place i (not the only one) lies
+    // wholly on one side of `r`.
+    bool apart(std::size_t j, std::size_t i, const Box& r) const
+    {
+        const std::vector<NodeOnSegment>& list = lists_[listOf_[j]].nodes;
+        const NodeOnSegment& a = list[i];
+        const double bx = i + 1 < list.size() ? list[i + 1].x : original_[j + 1]->x;
+        const double by = i + 1 < list.size() ? list[i + 1].y : original_[j + 1]->y;
+        return (a.x < r.x0 && bx < r.x0) || (a.x > r.x1 && bx > r.x1) || (a.y < r.y0 && by < r.y0)
+            || (a.y > r.y1 && by > r.y1);
+    }
+    // A place of segment j before which every part lies apart from `r`.
+    std::size_t firstNear(std::size_t j, const Box& r) const
+    {
+        const List& list = lists_[listOf_[j]];
+        if (list.nodes.empty() || !list.ordered)
+            return 0;
+        const double from = list.low(r) - list.slack;
+        std::size_t lo = 0;
+        std::size_t hi = list.nodes.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (list.along(list.nodes[mid]) >= from)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo == 0 ? 0 : lo - 1;
+    }
+    // The ends of the part of segment j from place i.
+    void ends(std::size_t j, std::size_t i, double& ax, double& ay, double& bx, double& by) const
+    {
+        const std::vector<NodeOnSegment>& list = lists_[listOf_[j]].nodes;
+        if (list.empty()) {
+            ax = original_[j]->x;
+            ay = original_[j]->y;
+        } else {
+            ax = list[i].x;
+            ay = list[i].y;
+        }
+        if (i + 1 < list.size()) {
+            bx = list[i + 1].x;
+            by = list[i + 1].y;
+        } else {
+            bx = original_[j + 1]->x;
+            by = original_[j + 1]->y;
+        }
+    }
+    // Whether the parts of segment j from place i on all lie apart from `r`.
+    bool beyond(std::size_t j, std::size_t i, const Box& r) const
+    {
+        const List& list = lists_[listOf_[j]];
+        return list.ordered && i < list.nodes.size() && list.along(list.nodes[i]) > list.high(r) + list.slack;
+    }
+    // The box of every node on segment j, its ends included.
+    Box extent(std::size_t j) const
+    {
+        const PathNode* a = original_[j];
+        const PathNode* c = original_[j + 1];
+        Box b{lesser(a->x, c->x), lesser(a->y, c->y), greater(a->x, c->x), greater(a->y, c->y)};
+        if (listOf_[j] != 0)
+            for (const NodeOnSegment& n : lists_[listOf_[j]].nodes)
+                b = {lesser(b.x0, n.x), lesser(b.y0, n.y), greater(b.x1, n.x), greater(b.y1, n.y)};
+        return b;
+    }
+    // `node` was put after the node at place i of segment j.
+    void added(std::size_t j, std::size_t i, PathNode* node)
+    {
+        if (listOf_[j] == 0) {
+            listOf_[j] = static_cast<std::uint32_t>(lists_.size());
+            lists_.emplace_back().start(original_[j], original_[j + 1]);
+        }
+        List& list = lists_[listOf_[j]];
+        const NodeOnSegment added{node->x, node->y, node};
+        const auto place = list.nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        if (list.ordered) {
+            const double u = list.along(added);
+            double before = list.along(list.nodes.front());
+            for (auto it = list.nodes.begin(); it != place; ++it)
+                before = std::max(before, list.along(*it));
+            double after = u;
+            for (auto it = place; it != list.nodes.end(); ++it)
+                after = std::min(after, list.along(*it));
+            list.ordered = u >= before - list.slack && after >= u - list.slack;
+        }
+        list.nodes.insert(place, added);
+    }
+
+private:
+    struct List {
+        std::vector<NodeOnSegment> nodes;
+        bool alongY = false;    // the segment spans more along y than along x
+        bool backwards = false; // it runs towards smaller values
+        bool ordered = true;
+        double slack = 0.0;
+
+        void start(const PathNode* a, const PathNode* b)
+        {
+            alongY = std::fabs(b->y - a->y) > std::fabs(b->x - a->x);
+            backwards = alongY ? b->y < a->y : b->x < a->x;
+            nodes.push_back({a->x, a->y, const_cast<PathNode*>(a)});
+            slack = 1e-9 * (1.0 + std::max(std::fabs(along(nodes.front())), std::fabs(along({b->x, b->y, nullptr}))));
+        }
+        double along(const NodeOnSegment& n) const
+        {
+            const double v = alongY ? n.y : n.x;
+            return backwards ? -v : v;
+        }
+        double low(const Box& r) const { return alongY ? (backwards ? -r.y1 : r.y0) : (backwards ? -r.x1 : r.x0); }
+        double high(const Box& r) const { return alongY ? (backwards ? -r.y0 : r.y1) : (backwards ? -r.x0 : r.x1); }
+    };
+
+    const std::vector<PathNode*>& original_;
+    std::vector<std::uint32_t> listOf_; // 0: not split yet
+    std::vector<List> lists_;           // from 1 on
+};
+
+bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
+
+bool inside(const Box& b, const Box& q) { return q.x0 <= b.x0 && b.x1 <= q.x1 && q.y0 <= b.y0 && b.y1 <= q.y1; }
+
+// The box of the segment from `s` widened by what a crossing, or `s`
+// passing through a segment (when `s` may count as such a node), may lie
+// off it: a hair for the rounding, and for `s` a millionth of its
+// segments' lengths (the share crossesAtNode allows), with room to spare.
+Box reachOfSegment(const PathNode* s)
+{
+    const PathNode* e = s->next;
+    const double x0 = s->x < e->x ? s->x : e->x;
+    const double x1 = s->x < e->x ? e->x : s->x;
+    const double y0 = s->y < e->y ? s->y : e->y;
+    const double y1 = s->y < e->y ? e->y : s->y;
+    const double m = std::max(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1)));
+    double pad = 1e-9 * (1.0 + m);
+    if (s->pathId >= 0 && s->prev != nullptr) {
+        const PathNode* p = s->prev;
+        const double around =
+            std::max(std::fabs(s->x - p->x) + std::fabs(s->y - p->y), std::fabs(e->x - s->x) + std::fabs(e->y - s->y));
+        pad += 4.0 * kCrossLow * around;
+    }
+    return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+}
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
 // shortened at each crossing found; only segments whose boxes meet are
 // tried, which finds the same crossings as trying every pair.
+//
+// The segments whose boxes meet are asked for once for each segment of the
+// original chain (a box that holds every part of it), each part taking
+// those that meet its own box. Of a segment split before, only the parts
+// whose boxes come near the part tried can cross it or hold its start
+// node; the nodes put in are marked and never count as a node a curve
+// passes through, so only the start node of an original segment is tried
+// whatever its place.
 void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links)
 {
     const std::vector<PathNode*> original = chainNodes(path.first);
@@ -357,48 +604,98 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
-    BoxGrid grid(segmentBoxes(original));
+    MonotoneChains grid(original);
+    SegmentNodes on(original);
     std::vector<std::size_t> candidates;
+    std::vector<Box> candidateBoxes;
+    Box asked{};
     Point at{};
-    std::size_t k = 0; // the segment of the original chain that s lies on
-    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next) {
-        if (s == original[k + 1])
+    std::size_t k = 0;     // the segment of the original chain that s lies on
+    std::size_t place = 0; // the place of s on it
+    for (PathNode* s = path.first; s->next != nullptr && s->next->next != nullptr; s = s->next, ++place) {
+        if (s == original[k + 1]) {
             ++k;
+            place = 0;
+        }
         if (link[k])
             continue;
         const PathNode* e = s->next;
-        grid.candidates(std::fmin(s->x, e->x), std::fmin(s->y, e->y), std::fmax(s->x, e->x), std::fmax(s->y, e->y), k,
-                        candidates);
-        for (const std::size_t j : candidates) {
-            if (link[j])
+        const Box q = BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
+        if (place == 0 || !inside(q, asked)) {
+            Box whole = on.extent(k);
+            if (place != 0)
+                whole = {lesser(whole.x0, q.x0), lesser(whole.y0, q.y0), greater(whole.x1, q.x1),
+                         greater(whole.y1, q.y1)};
+            asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
+            grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
+            candidateBoxes.clear();
+            for (const std::size_t j : candidates)
+                candidateBoxes.push_back(grid.segmentBox(j));
+        }
+        // Where the parts of split segments may matter to s, once asked.
+        Box sReach{};
+        bool reachKnown = false;
+        const auto reach = [&]() -> const Box& {
+            if (!reachKnown)
+                sReach = reachOfSegment(s);
+            reachKnown = true;
+            return sReach;
+        };
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const std::size_t j = candidates[c];
+            if (!meets(candidateBoxes[c], q) || link[j])
                 continue;
-            PathNode* const end = original[j + 1];
-            // On s's own segment only the parts after s.
-            for (PathNode* t = j == k ? s : original[j]; t != end;) {
-                if (t == s || t == s->next) {
-                    t = t->next;
-                    continue;
-                }
-                if (!cross(s, t, at)) {
-                    // A curve that passes through a node of the other.
-                    if (t != s->next->next && crossesAtNode(t, s, s->next) && !isLink(t->prev, links)) {
-                        insertNodeAfter(s, t->x, t->y, mark);
-                        t->pathId = mark;
-                    } else if (s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
-                               && !isLink(s->prev, links)) {
-                        PathNode* following = t->next;
-                        insertNodeAfter(t, s->x, s->y, mark);
-                        s->pathId = mark;
-                        t = following;
+            // On s's own segment only the parts after s; on another one
+            // its start node first, whatever its place.
+            bool skipped = false;
+            for (std::size_t i = j == k ? place : 0; i < on.count(j);) {
+                const bool part = (i != 0 || j == k) && on.count(j) > 1;
+                if (part) {
+                    if (!skipped) {
+                        skipped = true;
+                        i = std::max(i, on.firstNear(j, reach()));
                         continue;
                     }
-                    t = t->next;
+                    if (on.beyond(j, i, reach()))
+                        break;
+                }
+                PathNode* const t = on.node(j, i);
+                if (t == s || t == s->next) {
+                    ++i;
                     continue;
                 }
-                PathNode* following = t->next;
-                insertNodeAfter(s, at.x, at.y, mark);
-                insertNodeAfter(t, at.x, at.y, mark);
-                t = following;
+                if (part && on.apart(j, i, reach())) {
+                    ++i;
+                    continue;
+                }
+                double ax = 0, ay = 0, bx = 0, by = 0;
+                on.ends(j, i, ax, ay, bx, by);
+                if (!SegmentsCross(s->x, s->y, s->next->x, s->next->y, ax, ay, bx, by, at.x, at.y)) {
+                    // A curve that passes through a node of the other (a
+                    // node put in is marked: never one such).
+                    if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
+                        && !isLink(t->prev, links)) {
+                        on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
+                        t->pathId = mark;
+                        reachKnown = false;
+                        i += j == k ? 2 : 1;
+                    } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
+                               && !isLink(s->prev, links)) {
+                        on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
+                        s->pathId = mark;
+                        reachKnown = false;
+                        i += 2;
+                    } else {
+                        ++i;
+                    }
+                    continue;
+                }
+                on.added(k, place, insertNodeAfter(s, at.x, at.y, mark));
+                if (j == k)
+                    ++i;
+                on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                reachKnown = false;
+                i += 2;
             }
         }
     }
@@ -579,8 +876,17 @@ bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, d
         return false;
     const double wx = e0x - f0x;
     const double wy = e0y - f0y;
-    const double t = (wx * ey - wy * ex) / d;
-    const double s = (wx * fy - wy * fx) / d;
+    const double tn = wx * ey - wy * ex;
+    const double sn = wx * fy - wy * fx;
+    // Most pairs tried do not cross; a share that is not above 0 (a
+    // numerator of the other sign, 0 or not a number) or not below 1 (a
+    // numerator no smaller than d) is told without dividing. Whatever this
+    // cannot tell is divided as before.
+    const auto within = [d](double n) { return (d > 0.0 ? n > 0.0 : n < 0.0) && std::fabs(n) < std::fabs(d); };
+    if (!within(tn) || !within(sn))
+        return false;
+    const double t = tn / d;
+    const double s = sn / d;
     if (!(t > kCrossLow && t < kCrossHigh && s > kCrossLow && s < kCrossHigh))
         return false;
     x = f0x + t * fx;

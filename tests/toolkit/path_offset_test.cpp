@@ -175,6 +175,40 @@ TEST(RemoveOffsetLoops, FigureEightBecomesThreeNumberedPieces)
         EXPECT_EQ(n->pathId, 7);
 }
 
+// The curve p - t - q crosses the short level segment (4.9, 0)-(5.1, 0)
+// within a millionth of p - t from its node t, which lies 0.00001 above it;
+// t - q has been split by the first segment just below t, so the part of
+// t - q from t lies wholly above the level segment's box. t still counts as
+// a crossing of its own: a node on the level segment and the end of a piece.
+TEST(RemoveOffsetLoops, ANodeJustOffASegmentSplitsItAlsoWhereItsOwnSegmentWasSplit)
+{
+    PathStore store;
+    PathRecord& path = store.make();
+    for (const P& p : std::vector<P>{{6, 5e-6},
+                                     {4, 5e-6},
+                                     {3, 5e-6},
+                                     {3, 0},
+                                     {4.8, 0},
+                                     {4.9, 0},
+                                     {5.1, 0},
+                                     {5.1, -0.1},
+                                     {4, -100},
+                                     {5, 1e-5},
+                                     {4.95, -1}})
+        appendNode(path, p.x, p.y, 1, 0);
+    RemoveOffsetLoops(store, path);
+    std::vector<P> ends;
+    for (const PathRecord* piece = &path; piece != nullptr; piece = piece->next)
+        ends.push_back({piece->last->x, piece->last->y});
+    const double split = 5 - 0.05 * 5e-6 / (1 + 1e-5); // t - q across the first segment
+    ASSERT_EQ(ends.size(), 5u);
+    EXPECT_TRUE(at(ends[0], split, 5e-6));
+    EXPECT_TRUE(at(ends[1], 5, 1e-5)) << ends[1].x << " " << ends[1].y;
+    EXPECT_TRUE(at(ends[2], 5, 1e-5));
+    EXPECT_TRUE(at(ends[3], split, 5e-6));
+    EXPECT_TRUE(at(ends[4], 4.95, -1));
+}
+
 TEST(SegmentsCross, EndsAndNearEndsDoNotCount)
 {
     double x = 0, y = 0;

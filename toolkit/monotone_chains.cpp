@@ -1,0 +1,123 @@
+#include "toolkit/monotone_chains.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrovec {
+
+namespace {
+
+int direction(double from, double to) { return to > from ? 1 : to < from ? -1 : 0; }
+
+// Whether a move of sense `step` keeps a run of sense `sense` (0: none yet)
+// going one way.
+bool keeps(int sense, int step) { return sense == 0 || step == 0 || sense == step; }
+
+std::vector<Box> runBoxes(const std::vector<PathNode*>& nodes,
+                          const std::vector<std::pair<std::size_t, std::size_t>>& runs)
+{
+    std::vector<Box> boxes;
+    boxes.reserve(runs.size());
+    for (const auto& [begin, end] : runs) {
+        Box b{nodes[begin]->x, nodes[begin]->y, nodes[begin]->x, nodes[begin]->y};
+        // A run's ends span its box; a segment alone as segmentBoxes gives it.
+        b.x0 = lesser(b.x0, nodes[end]->x);
+        b.y0 = lesser(b.y0, nodes[end]->y);
+        b.x1 = greater(b.x1, nodes[end]->x);
+        b.y1 = greater(b.y1, nodes[end]->y);
+        boxes.push_back(b);
+    }
+    return boxes;
+}
+
+// The runs [begin, end) of segments along which neither coordinate turns
+// back; a segment with a node that is not finite is a run of its own.
+std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<PathNode*>& nodes)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    const std::size_t segments = nodes.size() < 2 ? 0 : nodes.size() - 1;
+    std::size_t i = 0;
+    while (i < segments) {
+        const std::size_t begin = i;
+        const auto finite = [&](std::size_t k) { return std::isfinite(nodes[k]->x) && std::isfinite(nodes[k]->y); };
+        if (!finite(i) || !finite(i + 1)) {
+            runs.emplace_back(begin, ++i);
+            continue;
+        }
+        int sx = 0;
+        int sy = 0;
+        while (i < segments && finite(i + 1)) {
+            const int dx = direction(nodes[i]->x, nodes[i + 1]->x);
+            const int dy = direction(nodes[i]->y, nodes[i + 1]->y);
+            if (!keeps(sx, dx) || !keeps(sy, dy))
+                break;
+            sx = sx != 0 ? sx : dx;
+            sy = sy != 0 ? sy : dy;
+            ++i;
+        }
+        runs.emplace_back(begin, i);
+    }
+    return runs;
+}
+
+} // namespace
+
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes) : MonotoneChains(nodes, monotoneRuns(nodes)) {}
+
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes,
+                               const std::vector<std::pair<std::size_t, std::size_t>>& runs)
+    : boxes_(runBoxes(nodes, runs)), grid_(boxes_)
+{
+    x_.reserve(nodes.size());
+    y_.reserve(nodes.size());
+    for (const PathNode* node : nodes) {
+        x_.push_back(node->x);
+        y_.push_back(node->y);
+    }
+    runOf_.reserve(x_.size());
+    runs_.reserve(runs.size());
+    for (const auto& [begin, end] : runs) {
+        const bool alone =
+            !(std::isfinite(x_[begin]) && std::isfinite(y_[begin]) && std::isfinite(x_[end]) && std::isfinite(y_[end]));
+        const bool alongX = std::fabs(x_[end] - x_[begin]) >= std::fabs(y_[end] - y_[begin]);
+        const Box& b = boxes_[runs_.size()];
+        const bool boxFinite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+        runs_.push_back({begin, end, x_[end] < x_[begin], y_[end] < y_[begin], alongX, alone, begin, b, boxFinite});
+        runOf_.insert(runOf_.end(), end - begin, runs_.size() - 1);
+    }
+}
+
+void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std::size_t from,
+                                std::vector<std::size_t>& out)
+{
+    out.clear();
+    const Box q = BoxGrid::padded(x0, y0, x1, y1);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) {
+        for (std::size_t i = from; i < runOf_.size(); ++i)
+            out.push_back(i);
+        return;
+    }
+    if (from >= runOf_.size())
+        return;
+    const auto visit = [&](std::size_t r) {
+        Run& run = runs_[r];
+        if (run.alone) {
+            if (run.begin >= from && aloneMeets(run, q))
+                out.push_back(run.begin);
+            return false;
+        }
+        return eachMeeting(run, q, from, [&](std::size_t i) {
+            out.push_back(i);
+            return false;
+        });
+    };
+    if (runs_.size() <= kFewRuns) {
+        eachFewRun(q, runOf_[from], visit);
+        return;
+    }
+    grid_.candidates(x0, y0, x1, y1, runOf_[from], found_);
+    for (const std::size_t r : found_)
+        visit(r);
+}
+
+} // namespace ferrovec

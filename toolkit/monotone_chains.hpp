@@ -1,0 +1,262 @@
+// The segments of one curve found by where they lie, through its monotone
+// runs: stretches of consecutive segments along which x only grows (or only
+// shrinks) and y only grows (or only shrinks). The boxes of such a run's
+// segments follow each other along both axes, so the segments whose boxes
+// meet a question's box are one stretch of the run, found by halving; the
+// runs themselves are tried one by one when they are few, else found through
+// a box grid of their boxes. A smooth curve of many points has few runs, and
+// a question costs a few steps however dense the curve.
+//
+// Every question gives exactly the segments a box grid of the segments'
+// own boxes gives (the same widened question, the same test), in the same
+// order where the order is given.
+#pragma once
+
+#include "toolkit/box_grid.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace ferrovec {
+
+class MonotoneChains {
+public:
+    // Over the segments nodes[i] -> nodes[i + 1].
+    explicit MonotoneChains(const std::vector<PathNode*>& nodes);
+
+    // As BoxGrid::candidates: the segments numbered `from` or above whose
+    // boxes meet the box (x0, y0)-(x1, y1) widened a hair, ascending.
+    void candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out);
+
+    // The box of segment i, as segmentBoxes gives it.
+    Box segmentBox(std::size_t i) const
+    {
+        return {lesser(x_[i], x_[i + 1]), lesser(y_[i], y_[i + 1]), greater(x_[i], x_[i + 1]),
+                greater(y_[i], y_[i + 1])};
+    }
+
+    // As BoxGrid::anyMeeting.
+    template <class Test>
+    bool anyMeeting(double x0, double y0, double x1, double y1, Test&& test);
+
+    // As BoxGrid::anyNear.
+    template <class Test>
+    bool anyNear(double x, double y, double reach, Test&& test);
+
+private:
+    MonotoneChains(const std::vector<PathNode*>& nodes, const std::vector<std::pair<std::size_t, std::size_t>>& runs);
+
+    struct Run {
+        std::size_t begin; // its first segment
+        std::size_t end;   // after its last segment
+        bool xDown;        // x shrinks along it
+        bool yDown;
+        bool alongX;      // it spans more along x than along y
+        bool alone;       // a segment with a node that is not finite
+        std::size_t hint; // where the last question started in it
+        Box box;
+        bool boxFinite;
+    };
+
+    // Up to this many runs are tried one by one, without the grid.
+    static constexpr std::size_t kFewRuns = 16;
+
+    // Calls `visit` on the runs numbered `from` or above whose boxes may
+    // meet `q` (ascending; for up to kFewRuns runs), until it returns true;
+    // whether it did.
+    template <class Visit>
+    bool eachFewRun(const Box& q, std::size_t from, Visit&& visit);
+
+    // Whether the box of a segment alone meets `q`, as the grid decides.
+    static bool aloneMeets(const Run& run, const Box& q);
+
+    // Calls `each` on the segments of `run` numbered `from` or above whose
+    // boxes meet `q`, in ascending order, until it returns true; whether it
+    // did.
+    // `blockApart(a, b)` may tell that none of the segments a ... b - 1 is
+    // wanted.
+    template <class Each, class BlockApart>
+    bool eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each, BlockApart&& blockApart);
+    template <class Each>
+    bool eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each)
+    {
+        return eachMeeting(run, q, from, each, [](std::size_t, std::size_t) { return false; });
+    }
+
+    // Segments tried a block at a time where the question may leave a
+    // block out.
+    static constexpr std::size_t kBlock = 8;
+
+    // The first place of lo ... hi - 1 where `holds` holds (hi if none),
+    // for a `holds` false up to some place and true from there; striding
+    // out from `start`.
+    template <class Holds>
+    static std::size_t firstWhere(std::size_t lo, std::size_t hi, std::size_t start, Holds&& holds);
+
+    std::vector<double> x_;
+    std::vector<double> y_;
+    std::vector<Run> runs_;
+    std::vector<std::size_t> runOf_; // the run of each segment
+    std::vector<Box> boxes_;         // the runs' boxes
+    BoxGrid grid_;                   // over boxes_
+    std::vector<std::size_t> found_;
+};
+
+template <class Test>
+bool MonotoneChains::anyMeeting(double x0, double y0, double x1, double y1, Test&& test)
+{
+    const Box q = BoxGrid::padded(x0, y0, x1, y1);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) { // not finite
+        for (std::size_t i = 0; i < runOf_.size(); ++i)
+            if (test(i))
+                return true;
+        return false;
+    }
+    const auto visit = [&](std::size_t r) {
+        Run& run = runs_[r];
+        if (run.alone)
+            return aloneMeets(run, q) && test(run.begin);
+        return eachMeeting(run, q, 0, test);
+    };
+    if (runs_.size() <= kFewRuns)
+        return eachFewRun(q, 0, visit);
+    return grid_.anyMeeting(x0, y0, x1, y1, visit);
+}
+
+template <class Test>
+bool MonotoneChains::anyNear(double x, double y, double reach, Test&& test)
+{
+    const Box q = BoxGrid::padded(x - reach, y - reach, x + reach, y + reach);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) {
+        for (std::size_t i = 0; i < runOf_.size(); ++i)
+            if (test(i))
+                return true;
+        return false;
+    }
+    const double r = (q.x1 - q.x0) / 2;
+    const double limit = r * r;
+    // A box within the reach, as the grid keeps it.
+    const auto near = [&](double bx0, double by0, double bx1, double by1) {
+        const double dx = x < bx0 ? bx0 - x : x > bx1 ? x - bx1 : 0.0;
+        const double dy = y < by0 ? by0 - y : y > by1 ? y - by1 : 0.0;
+        return !(dx * dx + dy * dy > limit);
+    };
+    const auto visit = [&](std::size_t k) {
+        Run& run = runs_[k];
+        if (run.alone)
+            return (!run.boxFinite || near(run.box.x0, run.box.y0, run.box.x1, run.box.y1)) && test(run.begin);
+        // The nodes at the ends of a stretch of a run span the boxes of its
+        // segments.
+        const auto spanNear = [&](std::size_t a, std::size_t b) {
+            const bool xUp = x_[a] < x_[b];
+            const bool yUp = y_[a] < y_[b];
+            return near(xUp ? x_[a] : x_[b], yUp ? y_[a] : y_[b], xUp ? x_[b] : x_[a], yUp ? y_[b] : y_[a]);
+        };
+        return eachMeeting(
+            run, q, 0, [&](std::size_t i) { return spanNear(i, i + 1) && test(i); },
+            [&](std::size_t a, std::size_t b) { return !spanNear(a, b); });
+    };
+    if (runs_.size() <= kFewRuns)
+        return eachFewRun(q, 0, visit);
+    return grid_.anyNear(x, y, reach, visit);
+}
+
+template <class Visit>
+bool MonotoneChains::eachFewRun(const Box& q, std::size_t from, Visit&& visit)
+{
+    for (std::size_t r = from; r < runs_.size(); ++r) {
+        const Box& b = runs_[r].box;
+        if ((!runs_[r].boxFinite || (b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1)) && visit(r))
+            return true;
+    }
+    return false;
+}
+
+inline bool MonotoneChains::aloneMeets(const Run& run, const Box& q)
+{
+    const Box& b = run.box;
+    return !run.boxFinite || (b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1);
+}
+
+template <class Holds>
+std::size_t MonotoneChains::firstWhere(std::size_t lo, std::size_t hi, std::size_t start, Holds&& holds)
+{
+    start = std::clamp(start, lo, hi - 1);
+    if (holds(start)) {
+        hi = start;
+        std::size_t step = 1;
+        while (hi - lo >= step && holds(hi - step)) {
+            hi -= step;
+            step *= 2;
+        }
+        // holds(hi), and not at hi - step unless that lies below lo.
+        if (hi - lo >= step)
+            lo = hi - step + 1;
+    } else {
+        lo = start + 1;
+        std::size_t step = 1;
+        while (lo + step - 1 < hi && !holds(lo + step - 1)) {
+            lo += step;
+            step *= 2;
+        }
+        hi = std::min(hi, lo + step - 1);
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (holds(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+template <class Each, class BlockApart>
+bool MonotoneChains::eachMeeting(Run& run, const Box& q, std::size_t from, Each&& each, BlockApart&& blockApart)
+{
+    // Segment i spans u[i] .. u[i + 1] along the axis the run spans most
+    // (u), w[i] .. w[i + 1] along the other: both ends move one way along
+    // the run. The segments that reach the question's near side along u
+    // come after the first one that does, found by halving (questions come
+    // along the curve: from where the run's last one started); from there
+    // on they are tried in turn until one lies beyond its far side along u
+    // or along w, as every later one then does.
+    const std::vector<double>& u = run.alongX ? x_ : y_;
+    const std::vector<double>& w = run.alongX ? y_ : x_;
+    const bool uDown = run.alongX ? run.xDown : run.yDown;
+    const bool wDown = run.alongX ? run.yDown : run.xDown;
+    const double u0 = run.alongX ? q.x0 : q.y0;
+    const double u1 = run.alongX ? q.x1 : q.y1;
+    const double w0 = run.alongX ? q.y0 : q.x0;
+    const double w1 = run.alongX ? q.y1 : q.x1;
+    std::size_t i = std::max(run.begin, from);
+    if (i >= run.end)
+        return false;
+    i = uDown ? firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u[k + 1] <= u1; })
+              : firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u0 <= u[k + 1]; });
+    run.hint = i;
+    while (i < run.end) {
+        const std::size_t stop = std::min(i + kBlock, run.end);
+        for (; i < stop; ++i) {
+            if (uDown ? !(u0 <= u[i]) : !(u[i] <= u1))
+                return false;
+            const double a = w[i];
+            const double b = w[i + 1];
+            if (wDown ? !(w0 <= a) : !(a <= w1))
+                return false;
+            // A whole block of segments the question may leave out.
+            if (i + kBlock <= stop && blockApart(i, stop)) {
+                i = stop;
+                break;
+            }
+            if ((wDown ? b <= w1 : w0 <= b) && each(i))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ferrovec
