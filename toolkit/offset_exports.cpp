@@ -5,6 +5,7 @@
 // back in cutting order, innermost first, in place of the input.
 #include "toolkit/export_guard.hpp"
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/float_dents.hpp"
 #include "toolkit/path_emission.hpp"
 #include "toolkit/path_grouping.hpp"
 #include "toolkit/path_nesting.hpp"
@@ -85,6 +86,9 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
             if (a0 * island->shoelaceSum < 0)
                 ReversePath(*island);
     }
+    for (PathRecord* path = sources; path != nullptr; path = path->next)
+        if (DropUnresolvedDents(*path, a0))
+            MeasurePath(*path);
     const double sense = a0 * outline.shoelaceSum;
 
     PathRecord* contours = nullptr;

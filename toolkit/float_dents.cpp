@@ -1,0 +1,148 @@
+#include "toolkit/float_dents.hpp"
+
+#include "toolkit/box_grid.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace ferrovec {
+
+namespace {
+
+// The offset segments at a corner cross when they reach this share of
+// their lengths past each other at most (the crossing test's bound).
+constexpr double kCrossShare = 0.999999;
+// A dent this many float spacings deep is below what the records resolve:
+// each coordinate is rounded by half a spacing, so a node and the chord of
+// its neighbours may drift apart by up to about 1.41 spacings.
+constexpr double kSpacings = 2.0;
+// No chord over more nodes than this replaces them: dents of the rounding
+// never span that many, and the test of the nodes below stays short.
+constexpr std::ptrdiff_t kMaxSpan = 256;
+
+double magnitude(const PathNode* p) { return std::fmax(std::fabs(p->x), std::fabs(p->y)); }
+
+// The distance from a 32-bit float of magnitude `m` to the next one up.
+double floatSpacing(double m)
+{
+    const float f = static_cast<float>(m);
+    if (!std::isfinite(f))
+        return 0.0;
+    return static_cast<double>(std::nextafter(f, std::numeric_limits<float>::infinity())) - static_cast<double>(f);
+}
+
+double squaredDistanceToChord(const PathNode* n, const PathNode* p, const PathNode* r)
+{
+    const double ex = r->x - p->x;
+    const double ey = r->y - p->y;
+    const double length2 = ex * ex + ey * ey;
+    double u = 0.0;
+    if (length2 > 0.0)
+        u = std::fmin(1.0, std::fmax(0.0, ((n->x - p->x) * ex + (n->y - p->y) * ey) / length2));
+    const double dx = n->x - (p->x + u * ex);
+    const double dy = n->y - (p->y + u * ey);
+    return dx * dx + dy * dy;
+}
+
+// How far the offset segments at q, between p and r, run past each other
+// when q turns towards the side of the offset at `a`: |a| tan(turn / 2);
+// 0 at any other corner. Each is cut back by this much at q.
+double innerTrim(const PathNode* p, const PathNode* q, const PathNode* r, double a)
+{
+    const double ux = q->x - p->x;
+    const double uy = q->y - p->y;
+    const double vx = r->x - q->x;
+    const double vy = r->y - q->y;
+    const double turn = ux * vy - uy * vx;
+    if (!(a > 0.0 ? turn < 0.0 : turn > 0.0))
+        return 0.0;
+    const double lu = std::sqrt(ux * ux + uy * uy);
+    const double lv = std::sqrt(vx * vx + vy * vy);
+    return std::fabs(a) * std::fabs(turn) / (lu * lv + ux * vx + uy * vy);
+}
+
+double length(const PathNode* p, const PathNode* q)
+{
+    const double dx = q->x - p->x;
+    const double dy = q->y - p->y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether the chord from nodes[i] to nodes[k] stays within the rounding
+// of every node between them.
+bool chordWithinRounding(const std::vector<PathNode*>& nodes, std::size_t i, std::size_t k)
+{
+    if (static_cast<std::ptrdiff_t>(k - i) > kMaxSpan)
+        return false;
+    const PathNode* p = nodes[i];
+    const PathNode* r = nodes[k];
+    const double ends = std::fmax(magnitude(p), magnitude(r));
+    for (std::size_t j = i + 1; j < k; ++j) {
+        const double limit = kSpacings * floatSpacing(std::fmax(ends, magnitude(nodes[j])));
+        if (!(squaredDistanceToChord(nodes[j], p, r) <= limit * limit))
+            return false;
+    }
+    return true;
+}
+
+// Whether the last kept node j, an inner corner between the kept node i
+// before it and node k, leaves an offset segment on either side no length
+// once both its ends are cut back.
+bool cutAway(const std::vector<std::size_t>& kept, const std::vector<PathNode*>& nodes, std::size_t k, double a)
+{
+    const PathNode* i = nodes[kept[kept.size() - 2]];
+    const PathNode* j = nodes[kept.back()];
+    const PathNode* r = nodes[k];
+    const double trim = innerTrim(i, j, r, a);
+    if (!(trim > 0.0))
+        return false;
+    const double before = kept.size() >= 3 ? innerTrim(nodes[kept[kept.size() - 3]], i, j, a) : 0.0;
+    return before + trim >= kCrossShare * length(i, j) || trim >= kCrossShare * length(j, r);
+}
+
+} // namespace
+
+bool DropUnresolvedDents(PathRecord& path, double a)
+{
+    if (path.first == nullptr || !(a != 0.0))
+        return false;
+    const std::vector<PathNode*> nodes = chainNodes(path.first);
+    if (nodes.size() < 3)
+        return false;
+    // The nodes kept so far, in order; the last of them is tried again
+    // whenever a node after it comes in, as its neighbour has changed.
+    std::vector<std::size_t> kept{0};
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        while (kept.size() >= 2) {
+            const std::size_t i = kept[kept.size() - 2];
+            const std::size_t j = kept.back();
+            if (nodes[j]->flag == 4 || !cutAway(kept, nodes, k, a) || !chordWithinRounding(nodes, i, k))
+                break;
+            kept.pop_back();
+        }
+        kept.push_back(k);
+    }
+    if (kept.size() == nodes.size())
+        return false;
+    std::size_t next = 0;
+    PathNode* previous = nullptr;
+    for (std::size_t j = 0; j < nodes.size(); ++j) {
+        PathNode* node = nodes[j];
+        if (next < kept.size() && kept[next] == j) {
+            ++next;
+            node->prev = previous;
+            if (previous != nullptr)
+                previous->next = node;
+            previous = node;
+        } else {
+            delete node;
+        }
+    }
+    previous->next = nullptr;
+    path.last = previous;
+    return true;
+}
+
+} // namespace ferrovec
