@@ -72,7 +72,7 @@ double length(const PathNode* p, const PathNode* q)
 
 // Whether the chord from nodes[i] to nodes[k] stays within the rounding
 // of every node between them.
-bool chordWithinRounding(const std::vector<PathNode*>& nodes, std::size_t i, std::size_t k)
+bool chordWithinRounding(const std::vector<const PathNode*>& nodes, std::size_t i, std::size_t k)
 {
     if (static_cast<std::ptrdiff_t>(k - i) > kMaxSpan)
         return false;
@@ -87,62 +87,104 @@ bool chordWithinRounding(const std::vector<PathNode*>& nodes, std::size_t i, std
     return true;
 }
 
-// Whether the last kept node j, an inner corner between the kept node i
-// before it and node k, leaves an offset segment on either side no length
-// once both its ends are cut back.
-bool cutAway(const std::vector<std::size_t>& kept, const std::vector<PathNode*>& nodes, std::size_t k, double a)
+// Which offset segments beside the last kept node j, an inner corner
+// between the kept node i before it and node k, have no length left once
+// both their ends are cut back: the one from i, the one to k.
+struct CutAway {
+    bool before = false;
+    bool after = false;
+};
+
+CutAway cutAway(const std::vector<std::size_t>& kept, const std::vector<const PathNode*>& nodes, std::size_t k,
+                double a)
 {
     const PathNode* i = nodes[kept[kept.size() - 2]];
     const PathNode* j = nodes[kept.back()];
     const PathNode* r = nodes[k];
     const double trim = innerTrim(i, j, r, a);
     if (!(trim > 0.0))
-        return false;
+        return {};
     const double before = kept.size() >= 3 ? innerTrim(nodes[kept[kept.size() - 3]], i, j, a) : 0.0;
-    return before + trim >= kCrossShare * length(i, j) || trim >= kCrossShare * length(j, r);
+    return {before + trim >= kCrossShare * length(i, j), trim >= kCrossShare * length(j, r)};
 }
 
-} // namespace
-
-bool DropUnresolvedDents(PathRecord& path, double a)
+// The nodes of a path that stay (their places in `nodes`). Where the
+// segment between two kept corners is cut away and the later one cannot
+// go, the earlier one goes if it can. A node whose neighbour went is tried
+// again with its new neighbour.
+std::vector<std::size_t> keptNodes(const std::vector<const PathNode*>& nodes, double a)
 {
-    if (path.first == nullptr || !(a != 0.0))
-        return false;
-    const std::vector<PathNode*> nodes = chainNodes(path.first);
-    if (nodes.size() < 3)
-        return false;
-    // The nodes kept so far, in order; the last of them is tried again
-    // whenever a node after it comes in, as its neighbour has changed.
     std::vector<std::size_t> kept{0};
     for (std::size_t k = 1; k < nodes.size(); ++k) {
         while (kept.size() >= 2) {
             const std::size_t i = kept[kept.size() - 2];
             const std::size_t j = kept.back();
-            if (nodes[j]->flag == 4 || !cutAway(kept, nodes, k, a) || !chordWithinRounding(nodes, i, k))
+            const CutAway cut = cutAway(kept, nodes, k, a);
+            if (!cut.before && !cut.after)
                 break;
-            kept.pop_back();
+            if (nodes[j]->flag != 4 && chordWithinRounding(nodes, i, k)) {
+                kept.pop_back();
+                continue;
+            }
+            if (!cut.before || kept.size() < 3 || nodes[i]->flag == 4
+                || !chordWithinRounding(nodes, kept[kept.size() - 3], j))
+                break;
+            kept.erase(kept.end() - 2);
         }
         kept.push_back(k);
     }
-    if (kept.size() == nodes.size())
-        return false;
-    std::size_t next = 0;
-    PathNode* previous = nullptr;
-    for (std::size_t j = 0; j < nodes.size(); ++j) {
-        PathNode* node = nodes[j];
-        if (next < kept.size() && kept[next] == j) {
-            ++next;
-            node->prev = previous;
-            if (previous != nullptr)
-                previous->next = node;
-            previous = node;
-        } else {
-            delete node;
-        }
+    return kept;
+}
+
+std::vector<const PathNode*> nodesOf(const PathRecord& path)
+{
+    std::vector<const PathNode*> nodes;
+    for (const PathNode* node = path.first; node != nullptr; node = node->next)
+        nodes.push_back(node);
+    return nodes;
+}
+
+} // namespace
+
+PathRecord* WithoutUnresolvedDents(PathStore& store, const PathRecord& first, double a)
+{
+    if (!(a != 0.0))
+        return nullptr;
+    std::vector<std::vector<std::size_t>> kept;
+    bool any = false;
+    for (const PathRecord* path = &first; path != nullptr; path = path->next) {
+        const std::vector<const PathNode*> nodes = nodesOf(*path);
+        kept.push_back(nodes.size() < 3 ? std::vector<std::size_t>{} : keptNodes(nodes, a));
+        any = any || (nodes.size() >= 3 && kept.back().size() < nodes.size());
     }
-    previous->next = nullptr;
-    path.last = previous;
-    return true;
+    if (!any)
+        return nullptr;
+    PathRecord* head = nullptr;
+    PathRecord* tail = nullptr;
+    std::size_t index = 0;
+    for (const PathRecord* path = &first; path != nullptr; path = path->next, ++index) {
+        PathRecord& copy = store.make();
+        const std::vector<const PathNode*> nodes = nodesOf(*path);
+        const std::vector<std::size_t>& stay = kept[index];
+        std::size_t next = 0;
+        for (std::size_t j = 0; j < nodes.size(); ++j) {
+            if (!stay.empty()) {
+                if (next == stay.size() || stay[next] != j)
+                    continue;
+                ++next;
+            }
+            appendNode(copy, nodes[j]->x, nodes[j]->y, nodes[j]->pathId, nodes[j]->flag);
+        }
+        MeasurePath(copy);
+        copy.prev = tail;
+        if (tail != nullptr)
+            tail->next = &copy;
+        else
+            head = &copy;
+        tail = &copy;
+    }
+    return head;
 }
 
 } // namespace ferrovec
+

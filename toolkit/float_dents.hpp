@@ -9,18 +9,19 @@
 // other path as it was.
 #pragma once
 
-#include "toolkit/path_record.hpp"
+#include "toolkit/path_store.hpp"
 
 namespace ferrovec {
 
-// Drops every node of `path` (not its first or last, nor one with flag 4)
-// that is an inner corner of the offset at distance `a` (a turn towards the
-// offset's side) where the offset segment before or after it, cut back at
-// both its ends, would have no length left, when the chord between its
-// neighbours passes within twice the spacing of 32-bit floats at their
-// coordinates of every node it replaces. A node whose neighbour went is
-// tried again. Whether any node went; the box and area are then to be
-// measured again.
-bool DropUnresolvedDents(PathRecord& path, double a);
+// The source chain from `first` (every path measured) as the pass at
+// distance `a` is to see it: a copy made in `store`, measured, without
+// every node (not a path's first or last, nor one with flag 4) that is an
+// inner corner of that offset (a turn towards its side) where the offset
+// segment before or after it, cut back at both its ends, would have no
+// length left, when the chord between its neighbours passes within twice the
+// spacing of 32-bit floats at their coordinates of every node it replaces.
+// A node whose neighbour went is tried again. Null when no such node is
+// found: the chain serves as it is. The caller frees the copy's nodes.
+PathRecord* WithoutUnresolvedDents(PathStore& store, const PathRecord& first, double a);
 
 } // namespace ferrovec

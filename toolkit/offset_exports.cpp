@@ -86,9 +86,6 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
             if (a0 * island->shoelaceSum < 0)
                 ReversePath(*island);
     }
-    for (PathRecord* path = sources; path != nullptr; path = path->next)
-        if (DropUnresolvedDents(*path, a0))
-            MeasurePath(*path);
     const double sense = a0 * outline.shoelaceSum;
 
     PathRecord* contours = nullptr;
@@ -97,7 +94,10 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     double a = a0;
     std::int64_t pathId = 1;
     for (;;) {
-        PathRecord* pieces = OffsetPass(store, &outline, a, tolerance, static_cast<std::int32_t>(pathId));
+        PathRecord* dentless = WithoutUnresolvedDents(store, outline, a);
+        PathRecord* pieces =
+            OffsetPass(store, dentless != nullptr ? dentless : &outline, a, tolerance, static_cast<std::int32_t>(pathId));
+        PathStore::freeChain(dentless);
         if (pieces == nullptr)
             break;
         if (lastContour != nullptr) {
