@@ -187,4 +187,3 @@ PathRecord* WithoutUnresolvedDents(PathStore& store, const PathRecord& first, do
 }
 
 } // namespace ferrovec
-

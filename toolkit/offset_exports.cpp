@@ -95,8 +95,8 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     std::int64_t pathId = 1;
     for (;;) {
         PathRecord* dentless = WithoutUnresolvedDents(store, outline, a);
-        PathRecord* pieces =
-            OffsetPass(store, dentless != nullptr ? dentless : &outline, a, tolerance, static_cast<std::int32_t>(pathId));
+        PathRecord* pieces = OffsetPass(store, dentless != nullptr ? dentless : &outline, a, tolerance,
+                                        static_cast<std::int32_t>(pathId));
         PathStore::freeChain(dentless);
         if (pieces == nullptr)
             break;
