@@ -1,6 +1,6 @@
 #include "toolkit/float_dents.hpp"
 
-#include "toolkit/box_grid.hpp"
+#include "toolkit/node_distance.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -33,19 +33,6 @@ double floatSpacing(double m)
     return static_cast<double>(std::nextafter(f, std::numeric_limits<float>::infinity())) - static_cast<double>(f);
 }
 
-double squaredDistanceToChord(const PathNode* n, const PathNode* p, const PathNode* r)
-{
-    const double ex = r->x - p->x;
-    const double ey = r->y - p->y;
-    const double length2 = ex * ex + ey * ey;
-    double u = 0.0;
-    if (length2 > 0.0)
-        u = std::fmin(1.0, std::fmax(0.0, ((n->x - p->x) * ex + (n->y - p->y) * ey) / length2));
-    const double dx = n->x - (p->x + u * ex);
-    const double dy = n->y - (p->y + u * ey);
-    return dx * dx + dy * dy;
-}
-
 // How far the offset segments at q, between p and r, run past each other
 // when q turns towards the side of the offset at `a`: |a| tan(turn / 2);
 // 0 at any other corner. Each is cut back by this much at q.
@@ -63,25 +50,21 @@ double innerTrim(const PathNode* p, const PathNode* q, const PathNode* r, double
     return std::fabs(a) * std::fabs(turn) / (lu * lv + ux * vx + uy * vy);
 }
 
-double length(const PathNode* p, const PathNode* q)
-{
-    const double dx = q->x - p->x;
-    const double dy = q->y - p->y;
-    return std::sqrt(dx * dx + dy * dy);
-}
+double length(const PathNode* p, const PathNode* q) { return std::sqrt(squaredNodeDistance(p, q)); }
 
 // Whether the chord from nodes[i] to nodes[k] stays within the rounding
 // of every node between them.
 bool chordWithinRounding(const std::vector<const PathNode*>& nodes, std::size_t i, std::size_t k)
 {
-    if (static_cast<std::ptrdiff_t>(k - i) > kMaxSpan)
-        return false;
     const PathNode* p = nodes[i];
     const PathNode* r = nodes[k];
+    // Ends at one place give no chord.
+    if (static_cast<std::ptrdiff_t>(k - i) > kMaxSpan || !(squaredNodeDistance(p, r) > 0.0))
+        return false;
     const double ends = std::fmax(magnitude(p), magnitude(r));
     for (std::size_t j = i + 1; j < k; ++j) {
         const double limit = kSpacings * floatSpacing(std::fmax(ends, magnitude(nodes[j])));
-        if (!(squaredDistanceToChord(nodes[j], p, r) <= limit * limit))
+        if (!(squaredPointToSegment(nodes[j]->x, nodes[j]->y, p, r) <= limit * limit))
             return false;
     }
     return true;
