@@ -5,6 +5,7 @@
 // back in cutting order, innermost first, in place of the input.
 #include "toolkit/export_guard.hpp"
 #include "toolkit/ferrovec_abi.h"
+#include "toolkit/float_dents.hpp"
 #include "toolkit/path_emission.hpp"
 #include "toolkit/path_grouping.hpp"
 #include "toolkit/path_nesting.hpp"
@@ -93,7 +94,10 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     double a = a0;
     std::int64_t pathId = 1;
     for (;;) {
-        PathRecord* pieces = OffsetPass(store, &outline, a, tolerance, static_cast<std::int32_t>(pathId));
+        PathRecord* dentless = WithoutUnresolvedDents(store, outline, a);
+        PathRecord* pieces = OffsetPass(store, dentless != nullptr ? dentless : &outline, a, tolerance,
+                                        static_cast<std::int32_t>(pathId));
+        PathStore::freeChain(dentless);
         if (pieces == nullptr)
             break;
         if (lastContour != nullptr) {

@@ -394,6 +394,24 @@ TEST_F(OffsetTable, SerratedCurveOffsetsBothWays)
     }
 }
 
+// A dense circle read from 32-bit floats zigzags by the rounding of its
+// coordinates: about every other node turns a little towards the offset's
+// side, too steeply for the offsets of its short segments to meet, and each
+// such corner loops back across its neighbours (the loops crossing each
+// other took minutes). One contour comes back, as GEOS has it, both ways.
+Outline denseFloatCircle() { return {"float circle of 100,000 points", circle(0, 0, 8, 100000, false), {}}; }
+constexpr float kDenseTolerance = 1e-7f;
+
+TEST_F(OffsetTable, DenseFloatCircleOffsetsInOnePiece)
+{
+    const Outline dense = denseFloatCircle();
+    for (const float distance : {3.0f, -6.0f}) {
+        const OffsetTableResult single = run(dense, distance, 100, kDenseTolerance);
+        EXPECT_EQ(single.decal, 1) << distance;
+        judgeSingleOffset(geos_, dense, distance, single);
+    }
+}
+
 // Links from one island's curve to the next must not take contour with
 // them when they cross an island.
 TEST_F(OffsetTable, TwoIslandsKeepTheirWholeContours)
@@ -452,7 +470,9 @@ TEST_F(OffsetTable, BothWidthsGiveTheSameRecords)
     GTEST_SKIP() << "no 32-bit build here (g++-multilib)";
 #else
     const std::vector<Outline> outlines = allOutlines();
-    const std::vector<OffsetTableCase> cases = tableCases(outlines, tableRows(outlines.size()));
+    std::vector<OffsetTableCase> cases = tableCases(outlines, tableRows(outlines.size()));
+    for (const float distance : {3.0f, -6.0f})
+        cases.push_back({recordsOf(denseFloatCircle()), kDenseTolerance, distance, 100});
     const ScratchDir dir;
     putFile(dir.path("cases.bin"), offsetTableText(cases));
     const Width32Run run =
