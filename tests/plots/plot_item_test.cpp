@@ -117,6 +117,29 @@ TEST_F(PlotItemTest, FittingTheViewIgnoresInfiniteLines)
     EXPECT_FALSE(plot.autoRangeButton()->isVisible());
 }
 
+TEST_F(PlotItemTest, TheFitFollowsEachCurvesLatestPointsButNotItsNonFiniteOnes)
+{
+    const auto fitsX = [this](double lower, double upper) {
+        const double margin = (upper - lower) * ViewBox::kRangeMargin;
+        EXPECT_NEAR(plot.xAxis->range().lower, lower - margin, 1e-9);
+        EXPECT_NEAR(plot.xAxis->range().upper, upper + margin, 1e-9);
+    };
+    Curve* a = item().plot({0, 40}, {0, 5});
+    Curve* b = item().plot({10, 20}, {0, 5});
+    fitsX(0, 40);
+    a->setData({15, 18}, {0, 1}); // shrinks: b's points now reach farthest
+    fitsX(10, 20);
+    b->setData({NAN, 12, 30, INFINITY, -INFINITY}, {0, 1, NAN, 2, 3});
+    fitsX(12, 18);
+    b->setData({NAN}, {NAN}); // nothing finite: a alone
+    fitsX(15, 18);
+    b->setData({5, 25}, {0, 0});
+    fitsX(5, 25);
+    b->setVisible(false);
+    a->setData({16, 17}, {0, 0});
+    fitsX(16, 17);
+}
+
 TEST_F(PlotItemTest, AspectLockHoldsThroughResizesAndRangeChanges)
 {
     item().setAspectLocked(true);
