@@ -1,5 +1,6 @@
 #include "plots/plot_item.hpp"
 
+#include "plots/legend_entry.hpp"
 #include "plots/plot_widget.hpp"
 
 #include <cmath>
@@ -73,7 +74,7 @@ Curve* PlotItem::plot(const std::vector<double>& x, const std::vector<double>& y
     auto* curve = new Curve(widget_.xAxis, widget_.yAxis, options);
     curves_.emplace_back(curve);
     if (!options.name.isEmpty())
-        curve->addToLegend(widget_.legend);
+        LegendEntry::add(*widget_.legend, *curve);
     curve->setData(x, y);
     return curve;
 }

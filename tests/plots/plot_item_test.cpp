@@ -4,6 +4,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace plumex::test {
 namespace {
@@ -50,6 +52,34 @@ TEST_F(PlotItemTest, LegendListsOnlyNamedCurvesInCreationOrder)
     }
     EXPECT_EQ(item().legendNames(), (QStringList{"Table", "Left axis"}));
     EXPECT_EQ(item().listDataItems().size(), 2u);
+}
+
+TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
+{
+    // Beside a plot whose entry is QCustomPlot's own, measured on every layout.
+    PlotWidget plain;
+    sizeDataArea(plain, 500, 400);
+    Curve* ours = item().plot({0, 1}, {0, 1}, {.name = "Root"});
+    Curve* theirs = plain.plotItem().plot({0, 1}, {0, 1}, {.name = "Root"});
+    item().addLegend();
+    plain.plotItem().addLegend();
+    plain.legend->removeItem(0);
+    theirs->addToLegend(plain.legend);
+    const std::function<void(PlotWidget&, Curve&)> changes[] = {
+        [](PlotWidget&, Curve& c) { c.setName(QStringLiteral("Root, a longer name")); },
+        [](PlotWidget& p, Curve&) { p.legend->setFont(QFont(p.legend->font().family(), 19)); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconSize(50, 40); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconTextPadding(30); },
+        [](PlotWidget& p, Curve&) { p.legend->item(0)->setMargins(QMargins(9, 8, 7, 6)); },
+        [](PlotWidget&, Curve& c) { c.setName(QStringLiteral("R")); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](plot, *ours);
+        changes[i](plain, *theirs);
+        plot.replot();
+        plain.replot();
+        EXPECT_EQ(plot.legend->outerRect().size(), plain.legend->outerRect().size()) << "change " << i;
+    }
 }
 
 TEST_F(PlotItemTest, OnlyCurvesAreDataItemsInTheirCreationOrder)
