@@ -240,6 +240,17 @@ constexpr std::size_t kMaxStamps = 1024;
 
 } // namespace
 
+std::size_t GridLines::StampKeyHash::operator()(const StampKey& key) const
+{
+    std::size_t h = 0;
+    std::apply(
+        [&h](const auto&... field) {
+            ((h = (h ^ std::hash<std::decay_t<decltype(field)>>{}(field)) * 0x100000001b3ull), ...);
+        },
+        key);
+    return h;
+}
+
 GridLines::GridLines(QCPGrid* grid, QCPLayer* settingsLayer)
     : QCPLayerable(grid->parentPlot(), QString(), grid->parentLayerable()), grid_(grid)
 {
