@@ -2,8 +2,7 @@
 
 namespace plumex {
 
-LegendEntry::LegendEntry(QCPLegend* legend, QCPAbstractPlottable* plottable)
-    : QCPPlottableLegendItem(legend, plottable)
+LegendEntry::LegendEntry(QCPLegend* legend, QCPAbstractPlottable* plottable) : QCPPlottableLegendItem(legend, plottable)
 {
 }
 

@@ -92,8 +92,8 @@ void PlotWidget::layoutNow()
 
 void PlotWidget::coverWhatLiesBehind()
 {
-    const bool opaque = mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundBrush.color().alpha() == 255
-        && mViewport == rect();
+    const bool opaque =
+        mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundBrush.color().alpha() == 255 && mViewport == rect();
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }

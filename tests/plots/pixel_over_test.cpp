@@ -4,11 +4,11 @@
 // the ranges (see-through and opaque pixels, keep 0, 1, 254 and 255).
 #include "plots/pixel_over.hpp"
 
-#include <gtest/gtest.h>
-
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+
+#include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
@@ -35,13 +35,15 @@ TEST(PixelOver, SeveralAtATimeIsThePlainFormByteForByte)
         for (QRgb& p : row)
             p = premultiplied(random);
         const QRgb colour = premultiplied(random);
-        const uint keep = run % 5 == 0 ? (run / 5) % 4 == 0 ? 1u : (run / 5) % 4 == 1 ? 254u : 255u : 255u - qAlpha(colour);
+        // Every fifth run one of the ends of `keep`, whatever the colour.
+        constexpr uint kEnds[] = {0, 1, 254, 255};
+        const uint keep = run % 5 == 0 ? kEnds[(run / 5) % 4] : 255u - qAlpha(colour);
         std::vector<QRgb> plain = row, fast = row;
         // Past the first pixel: unaligned, and the pixel after the run stays.
         colourOverPlain(plain.data() + 1, plain.data() + 1 + length, colour, keep);
         colourOver(fast.data() + 1, fast.data() + 1 + length, colour, keep);
-        ASSERT_EQ(plain, fast) << "run " << run << " length " << length << " colour " << std::hex << colour
-                               << " keep " << std::dec << keep;
+        ASSERT_EQ(plain, fast) << "run " << run << " length " << length << " colour " << std::hex << colour << " keep "
+                               << std::dec << keep;
     }
 }
 
