@@ -3,6 +3,7 @@
 #include "plots/circle_stamps.hpp"
 #include "plots/plot_widget.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -38,9 +39,18 @@ void Curve::setData(const std::vector<double>& x, const std::vector<double>& y)
         throw std::invalid_argument("curve data: x and y differ in length");
     QVector<QCPCurveData> points;
     points.reserve(static_cast<int>(x.size()));
-    for (std::size_t i = 0; i < x.size(); ++i)
+    Extent e{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (std::size_t i = 0; i < x.size(); ++i) {
         points.append(QCPCurveData(static_cast<double>(i), x[i], y[i]));
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) {
+            e.x0 = std::min(e.x0, x[i]);
+            e.x1 = std::max(e.x1, x[i]);
+            e.y0 = std::min(e.y0, y[i]);
+            e.y1 = std::max(e.y1, y[i]);
+        }
+    }
     data()->set(points, true);
+    extent_ = e.x0 <= e.x1 ? std::optional(e) : std::nullopt;
     changed();
 }
 

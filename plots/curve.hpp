@@ -48,6 +48,12 @@ public:
 
     // Replaces the points in place; x and y must have the same length.
     void setData(const std::vector<double>& x, const std::vector<double>& y);
+    // The least and greatest coordinates of the points that setData gave
+    // whose coordinates are both finite; none without such a point.
+    struct Extent {
+        double x0, x1, y0, y1;
+    };
+    const std::optional<Extent>& extent() const { return extent_; }
     std::vector<double> xData() const;
     std::vector<double> yData() const;
 
@@ -81,6 +87,7 @@ private:
     void changed();
 
     CurveOptions options_;
+    std::optional<Extent> extent_;
 };
 
 } // namespace plumex

@@ -1,5 +1,7 @@
 #include "plots/grid_lines.hpp"
 
+#include "plots/pixel_over.hpp"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 
@@ -115,19 +117,6 @@ private:
 // this many whole pixels from the edge.
 constexpr int kStampSpan = 4;
 constexpr int kStampOffset = 2;
-// Qt's product of a premultiplied pixel's four channels with a / 255, rounded
-// the way its drawing rounds it.
-inline QRgb byteMul(QRgb x, uint a)
-{
-    uint t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
-    x &= 0xff00ff00;
-    return x | t;
-}
-
 // Lays stamps over `target`, each moved by its offset, premultiplied source
 // over, as Qt's drawing composes a picture: pixel for pixel what drawing the
 // stamps one after the other with a painter gives. The image is gone through
@@ -218,8 +207,7 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
             if (span.keep == 0)
                 std::fill(row + span.from, row + span.to, span.colour);
             else
-                for (QRgb* d = row + span.from; d != row + span.to; ++d)
-                    *d = span.colour + byteMul(*d, span.keep);
+                colourOver(row + span.from, row + span.to, span.colour, span.keep);
         }
     }
 }
@@ -251,6 +239,17 @@ std::vector<GridLines::Patch> patchesOf(const QImage& stamp, QRect part, bool ve
 constexpr std::size_t kMaxStamps = 1024;
 
 } // namespace
+
+std::size_t GridLines::StampKeyHash::operator()(const StampKey& key) const
+{
+    std::size_t h = 0;
+    std::apply(
+        [&h](const auto&... field) {
+            ((h = (h ^ std::hash<std::decay_t<decltype(field)>>{}(field)) * 0x100000001b3ull), ...);
+        },
+        key);
+    return h;
+}
 
 GridLines::GridLines(QCPGrid* grid, QCPLayer* settingsLayer)
     : QCPLayerable(grid->parentPlot(), QString(), grid->parentLayerable()), grid_(grid)

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <qcustomplot.h>
 
-#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace plumex {
@@ -53,6 +53,9 @@ private:
     // its pixel: the line's direction and extent, the pen, the hints, the clip
     // and the device's size.
     using StampKey = std::tuple<bool, int, double, double, QRgb, double, int, int, int, int, int, int, int, int, int>;
+    struct StampKeyHash {
+        std::size_t operator()(const StampKey& key) const;
+    };
 
     bool recordLines(QCPPainter& painter, std::vector<Line>& lines);
     // Stamps the line through the painter or, given `onImage`, adds its stamp
@@ -66,7 +69,7 @@ private:
         QImage image;
         std::vector<Patch> patches;
     };
-    std::map<StampKey, Stamp> stamps_;
+    std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
 };
 
 } // namespace plumex

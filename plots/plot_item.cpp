@@ -1,5 +1,6 @@
 #include "plots/plot_item.hpp"
 
+#include "plots/legend_entry.hpp"
 #include "plots/plot_widget.hpp"
 
 #include <cmath>
@@ -73,7 +74,7 @@ Curve* PlotItem::plot(const std::vector<double>& x, const std::vector<double>& y
     auto* curve = new Curve(widget_.xAxis, widget_.yAxis, options);
     curves_.emplace_back(curve);
     if (!options.name.isEmpty())
-        curve->addToLegend(widget_.legend);
+        LegendEntry::add(*widget_.legend, *curve);
     curve->setData(x, y);
     return curve;
 }
@@ -144,13 +145,11 @@ std::optional<QRectF> PlotItem::dataBounds() const
     for (Curve* c : listDataItems()) {
         if (!c->visible())
             continue;
-        for (auto it = c->data()->constBegin(); it != c->data()->constEnd(); ++it) {
-            if (!std::isfinite(it->key) || !std::isfinite(it->value))
-                continue;
-            x0 = std::min(x0, it->key);
-            x1 = std::max(x1, it->key);
-            y0 = std::min(y0, it->value);
-            y1 = std::max(y1, it->value);
+        if (const std::optional<Curve::Extent>& e = c->extent()) {
+            x0 = std::min(x0, e->x0);
+            x1 = std::max(x1, e->x1);
+            y0 = std::min(y0, e->y0);
+            y1 = std::max(y1, e->y1);
         }
     }
     if (x0 > x1)

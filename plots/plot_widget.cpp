@@ -41,6 +41,7 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->setMargins(kAxisMargins);
     GridLines::takeOverGrids(*this);
+    connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::coverWhatLiesBehind);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::useImageBuffers);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::skipDrawingWhileHidden);
     connect(this, &QCustomPlot::afterReplot, this, &PlotWidget::restoreLayers);
@@ -87,6 +88,14 @@ void PlotWidget::layoutNow()
     plotLayout()->update(QCPLayoutElement::upPreparation);
     plotLayout()->update(QCPLayoutElement::upMargins);
     plotLayout()->update(QCPLayoutElement::upLayout);
+}
+
+void PlotWidget::coverWhatLiesBehind()
+{
+    const bool opaque =
+        mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundBrush.color().alpha() == 255 && mViewport == rect();
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void PlotWidget::useImageBuffers()

@@ -88,6 +88,9 @@ private:
     // Paint buffers that GridLines can draw on directly, each told before the
     // replot whether any of its layers has an item to draw.
     void useImageBuffers();
+    // An opaque background fills the whole widget, so that what lies behind
+    // it is not painted first on a repaint.
+    void coverWhatLiesBehind();
     void endQuietBuffers();
     void skipDrawingWhileHidden();
     void restoreLayers();

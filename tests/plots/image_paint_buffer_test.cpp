@@ -1,8 +1,11 @@
 // The plot's paint buffers as the widget shows them: an item on the overlay
 // (the zoom rectangle's layer, a buffer of its own that is usually empty)
-// shows with the replot that shows it and goes with the one that hides it.
+// shows with the replot that shows it and goes with the one that hides it;
+// what lies behind the plot shows in the window where its background lets it.
 #include "plots/plot_config.hpp"
 #include "tests/plots/plot_fixture.hpp"
+
+#include <QScreen>
 
 namespace plumex::test {
 namespace {
@@ -59,6 +62,34 @@ TEST(PlotBuffers, AnOverlayItemShowsWithItsReplotAndGoesWithTheNext)
     rect->setVisible(true);
     plot.layer(QStringLiteral("overlay"))->replot();
     EXPECT_EQ(plot.grab().toImage().convertToFormat(QImage::Format_ARGB32), with);
+}
+
+TEST(PlotBuffers, WhatLiesBehindShowsWhereTheBackgroundLetsItThrough)
+{
+    plotApp();
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(200, 30, 30));
+    window.setPalette(palette);
+    window.resize(420, 320);
+    auto* plot = new PlotWidget(&window);
+    plot->setGeometry(10, 10, 400, 300);
+    setUp(*plot);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The window as shown, from its backing store, at the plot's top left corner.
+    const auto shown = [&] {
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        QCoreApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage().pixelColor(12, 12);
+    };
+    for (int round = 0; round < 2; ++round) {
+        plot->setBackground(QColor(255, 255, 255));
+        EXPECT_EQ(shown(), QColor(255, 255, 255)) << "round " << round;
+        plot->setBackground(QColor(0, 0, 255, 0));
+        EXPECT_EQ(shown(), QColor(200, 30, 30)) << "round " << round;
+    }
 }
 
 } // namespace

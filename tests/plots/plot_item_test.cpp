@@ -4,6 +4,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace plumex::test {
 namespace {
@@ -50,6 +52,34 @@ TEST_F(PlotItemTest, LegendListsOnlyNamedCurvesInCreationOrder)
     }
     EXPECT_EQ(item().legendNames(), (QStringList{"Table", "Left axis"}));
     EXPECT_EQ(item().listDataItems().size(), 2u);
+}
+
+TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
+{
+    // Beside a plot whose entry is QCustomPlot's own, measured on every layout.
+    PlotWidget plain;
+    sizeDataArea(plain, 500, 400);
+    Curve* ours = item().plot({0, 1}, {0, 1}, {.name = "Root"});
+    Curve* theirs = plain.plotItem().plot({0, 1}, {0, 1}, {.name = "Root"});
+    item().addLegend();
+    plain.plotItem().addLegend();
+    plain.legend->removeItem(0);
+    theirs->addToLegend(plain.legend);
+    const std::function<void(PlotWidget&, Curve&)> changes[] = {
+        [](PlotWidget&, Curve& c) { c.setName(QStringLiteral("Root, a longer name")); },
+        [](PlotWidget& p, Curve&) { p.legend->setFont(QFont(p.legend->font().family(), 19)); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconSize(50, 40); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconTextPadding(30); },
+        [](PlotWidget& p, Curve&) { p.legend->item(0)->setMargins(QMargins(9, 8, 7, 6)); },
+        [](PlotWidget&, Curve& c) { c.setName(QStringLiteral("R")); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](plot, *ours);
+        changes[i](plain, *theirs);
+        plot.replot();
+        plain.replot();
+        EXPECT_EQ(plot.legend->outerRect().size(), plain.legend->outerRect().size()) << "change " << i;
+    }
 }
 
 TEST_F(PlotItemTest, OnlyCurvesAreDataItemsInTheirCreationOrder)
@@ -115,6 +145,29 @@ TEST_F(PlotItemTest, FittingTheViewIgnoresInfiniteLines)
     plot.autoRangeButton()->click();
     EXPECT_NEAR(plot.xAxis->range().upper, 50 * (1 + ViewBox::kRangeMargin), 1e-9);
     EXPECT_FALSE(plot.autoRangeButton()->isVisible());
+}
+
+TEST_F(PlotItemTest, TheFitFollowsEachCurvesLatestPointsButNotItsNonFiniteOnes)
+{
+    const auto fitsX = [this](double lower, double upper) {
+        const double margin = (upper - lower) * ViewBox::kRangeMargin;
+        EXPECT_NEAR(plot.xAxis->range().lower, lower - margin, 1e-9);
+        EXPECT_NEAR(plot.xAxis->range().upper, upper + margin, 1e-9);
+    };
+    Curve* a = item().plot({0, 40}, {0, 5});
+    Curve* b = item().plot({10, 20}, {0, 5});
+    fitsX(0, 40);
+    a->setData({15, 18}, {0, 1}); // shrinks: b's points now reach farthest
+    fitsX(10, 20);
+    b->setData({NAN, 12, 30, INFINITY, -INFINITY}, {0, 1, NAN, 2, 3});
+    fitsX(12, 18);
+    b->setData({NAN}, {NAN}); // nothing finite: a alone
+    fitsX(15, 18);
+    b->setData({5, 25}, {0, 0});
+    fitsX(5, 25);
+    b->setVisible(false);
+    a->setData({16, 17}, {0, 0});
+    fitsX(16, 17);
 }
 
 TEST_F(PlotItemTest, AspectLockHoldsThroughResizesAndRangeChanges)

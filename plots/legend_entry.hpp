@@ -1,0 +1,40 @@
+#pragma once
+// A curve's entry in the plot's legend: QCustomPlot's own, but the size it
+// asks for is measured again only when what it depends on changes (the
+// text, the font, the icon's size and padding, the margins), not on every
+// replot's layout.
+#include <QFont>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <qcustomplot.h>
+
+#include <optional>
+
+namespace plumex {
+
+class LegendEntry : public QCPPlottableLegendItem {
+    Q_OBJECT
+
+public:
+    LegendEntry(QCPLegend* legend, QCPAbstractPlottable* plottable);
+
+    // Puts an entry for `plottable` in `legend`, unless it has one.
+    static void add(QCPLegend& legend, QCPAbstractPlottable& plottable);
+
+protected:
+    QSize minimumOuterSizeHint() const override;
+
+private:
+    struct Measured {
+        QString name;
+        QFont font;
+        QSize icon;
+        int padding;
+        QMargins margins;
+        QSize size;
+    };
+    mutable std::optional<Measured> measured_;
+};
+
+} // namespace plumex
