@@ -87,9 +87,12 @@ SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip)
     const bool rootZero = rootCumul.back() == 0.0;
     const bool tipZero = tipCumul.back() == 0.0;
 
-    Coords stations = normalise(rootCumul);
-    append(stations, normalise(tipCumul));
-    std::sort(stations.begin(), stations.end());
+    // Both sides' stations are in increasing order already (lengths are
+    // never negative): merged, they are the sorted union.
+    const Coords rootStations = normalise(rootCumul);
+    const Coords tipStations = normalise(tipCumul);
+    Coords stations(rootStations.size() + tipStations.size());
+    std::merge(rootStations.begin(), rootStations.end(), tipStations.begin(), tipStations.end(), stations.begin());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
     if (stations.front() > 0.0)
         stations.insert(stations.begin(), 0.0);

@@ -58,25 +58,21 @@ std::optional<std::int64_t> nearestParts(double a, int decimals)
 // `decimals` digits and no point when there are none.
 char* writeParts(char* out, bool negative, std::int64_t parts, int decimals)
 {
-    std::array<char, 24> digits;
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + parts % 10);
-        parts /= 10;
-    } while (parts != 0);
     const auto places = static_cast<std::size_t>(decimals);
-    while (count <= places)
-        digits[count++] = '0';
+    const auto scale = static_cast<std::uint64_t>(kPowersOfTen[places]);
+    const auto all = static_cast<std::uint64_t>(parts);
     if (negative)
         *out++ = '-';
-    while (count > places)
-        *out++ = digits[--count];
-    if (places > 0) {
-        *out++ = '.';
-        while (count > 0)
-            *out++ = digits[--count];
+    out = std::to_chars(out, out + 24, all / scale).ptr;
+    if (places == 0)
+        return out;
+    *out++ = '.';
+    std::uint64_t fraction = all % scale;
+    for (std::size_t i = places; i > 0; --i) {
+        out[i - 1] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
     }
-    return out;
+    return out + places;
 }
 
 } // namespace

@@ -34,11 +34,21 @@ void interpolateAtStations(const std::vector<double>& x, const std::vector<doubl
     outX.resize(stations.size());
     outY.resize(stations.size());
     const std::size_t last = u.size() - 1;
+    // The parameters never decrease, so for stations in increasing order the
+    // search goes on from where it stopped for the one before.
+    std::size_t hi = 0;
+    double previous = -1.0;
     for (std::size_t j = 0; j < stations.size(); ++j) {
         const double t = std::clamp(stations[j], 0.0, 1.0);
         // First point whose parameter is beyond t; the segment before it
         // encloses t and has a non-zero length.
-        std::size_t hi = static_cast<std::size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin());
+        if (t >= previous) {
+            while (hi <= last && u[hi] <= t)
+                ++hi;
+        } else {
+            hi = static_cast<std::size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin());
+        }
+        previous = t;
         if (hi > last) {
             outX[j] = x[last];
             outY[j] = y[last];
