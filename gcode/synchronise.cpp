@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace plumex {
 
@@ -15,29 +16,36 @@ namespace {
 // A point pair is kept once one side has moved farther than this (mm).
 constexpr double kMinMove = 0.1;
 
-// The stations of one side: cumulative lengths over the total, or the
-// cumulative lengths themselves (all zeros) for a side of zero length.
-Coords normalise(Coords cumul)
+// One side of a section: its parameters (0, then the cumulative lengths over
+// the total, see normalisedLengths), or all zeros for a side of zero length.
+struct SideParameters {
+    Coords u;
+    bool zeroLength = false;
+};
+
+SideParameters parameters(const Coords& cumul)
 {
-    const double total = cumul.empty() ? 0.0 : cumul.back();
-    if (total != 0.0) {
-        for (double& c : cumul)
-            c /= total;
-    }
-    return cumul;
+    SideParameters side;
+    side.u.reserve(cumul.size() + 1);
+    side.u.push_back(0.0);
+    side.u.insert(side.u.end(), cumul.begin(), cumul.end());
+    side.zeroLength = cumul.back() == 0.0;
+    if (!side.zeroLength)
+        side.u = normalisedRunningLengths(std::move(side.u));
+    return side;
 }
 
 // One side at the stations: interpolated, or its first point repeated when
 // the side has zero length.
-void sideAtStations(const Coords& x, const Coords& y, bool zeroLength, const Coords& stations, Coords& outX,
+void sideAtStations(const Coords& x, const Coords& y, const SideParameters& side, const Coords& stations, Coords& outX,
                     Coords& outY)
 {
-    if (zeroLength) {
+    if (side.zeroLength) {
         outX.assign(stations.size(), x.front());
         outY.assign(stations.size(), y.front());
         return;
     }
-    interpolateAtStations(x, y, stations, outX, outY);
+    interpolateAtParameters(x, y, side.u, stations, outX, outY);
 }
 
 Coords slice(const Coords& v, const SectionRange& r)
@@ -84,22 +92,21 @@ SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip)
         throw CalcError("a section needs at least two points on each side");
     if (!std::isfinite(rootCumul.back()) || !std::isfinite(tipCumul.back()))
         throw CalcError("a section has no finite length");
-    const bool rootZero = rootCumul.back() == 0.0;
-    const bool tipZero = tipCumul.back() == 0.0;
+    const SideParameters rootSide = parameters(rootCumul);
+    const SideParameters tipSide = parameters(tipCumul);
 
-    // Both sides' stations are in increasing order already (lengths are
-    // never negative): merged, they are the sorted union.
-    const Coords rootStations = normalise(rootCumul);
-    const Coords tipStations = normalise(tipCumul);
-    Coords stations(rootStations.size() + tipStations.size());
-    std::merge(rootStations.begin(), rootStations.end(), tipStations.begin(), tipStations.end(), stations.begin());
+    // Each side's stations are its parameters after the first, in
+    // increasing order already (lengths are never negative): merged, they
+    // are the sorted union.
+    Coords stations(rootCumul.size() + tipCumul.size());
+    std::merge(rootSide.u.begin() + 1, rootSide.u.end(), tipSide.u.begin() + 1, tipSide.u.end(), stations.begin());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
     if (stations.front() > 0.0)
         stations.insert(stations.begin(), 0.0);
 
     SyncedPaths out;
-    sideAtStations(root.x, root.y, rootZero, stations, out.root.x, out.root.y);
-    sideAtStations(tip.x, tip.y, tipZero, stations, out.tip.x, out.tip.y);
+    sideAtStations(root.x, root.y, rootSide, stations, out.root.x, out.root.y);
+    sideAtStations(tip.x, tip.y, tipSide, stations, out.tip.x, out.tip.y);
     return out;
 }
 

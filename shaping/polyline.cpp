@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plumex {
 
@@ -19,6 +20,12 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
         total += std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
         u[k] = total;
     }
+    return normalisedRunningLengths(std::move(u));
+}
+
+std::vector<double> normalisedRunningLengths(std::vector<double> u)
+{
+    const double total = u.empty() ? 0.0 : u.back();
     if (!(total > 0.0) || !std::isfinite(total))
         throw CalcError("cannot interpolate a polyline of zero length");
     for (double& v : u)
@@ -30,7 +37,14 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
 void interpolateAtStations(const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY)
 {
-    const std::vector<double> u = normalisedLengths(x, y);
+    interpolateAtParameters(x, y, normalisedLengths(x, y), stations, outX, outY);
+}
+
+void interpolateAtParameters(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& u,
+                             const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY)
+{
+    if (u.size() != x.size() || y.size() != x.size() || x.size() < 2)
+        throw CalcError("a polyline's parameters do not match its points");
     outX.resize(stations.size());
     outY.resize(stations.size());
     const std::size_t last = u.size() - 1;
