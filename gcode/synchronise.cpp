@@ -16,6 +16,23 @@ namespace {
 // A point pair is kept once one side has moved farther than this (mm).
 constexpr double kMinMove = 0.1;
 
+// Whether a move by (dx, dy) is longer than kMinMove, as std::hypot(dx, dy)
+// measures it. The length is at least the larger step and at most the sum of
+// both, and std::hypot lies within a unit in the last place of it, far inside
+// the margins here; only moves close to kMinMove need the square root.
+bool movedFurther(double dx, double dy)
+{
+    constexpr double kSurelyFurther = kMinMove * (1.0 + 1e-9);
+    constexpr double kSurelyShorter = kMinMove * (1.0 - 1e-9);
+    const double ax = std::fabs(dx);
+    const double ay = std::fabs(dy);
+    if (ax > kSurelyFurther || ay > kSurelyFurther)
+        return true;
+    if (ax + ay < kSurelyShorter)
+        return false;
+    return std::hypot(dx, dy) > kMinMove;
+}
+
 // One side of a section: its parameters (0, then the cumulative lengths over
 // the total, see normalisedLengths), or all zeros for a side of zero length.
 struct SideParameters {
@@ -155,9 +172,8 @@ SyncedPaths simplifyProfiles(const XYProfile& root, const XYProfile& tip)
     std::size_t ref = 0;
     keep(0);
     for (std::size_t i = 1; i < n; ++i) {
-        const double dR = std::hypot(rootX[i] - rootX[ref], rootY[i] - rootY[ref]);
-        const double dT = std::hypot(tipX[i] - tipX[ref], tipY[i] - tipY[ref]);
-        if (dR > kMinMove || dT > kMinMove) {
+        if (movedFurther(rootX[i] - rootX[ref], rootY[i] - rootY[ref])
+            || movedFurther(tipX[i] - tipX[ref], tipY[i] - tipY[ref])) {
             keep(i);
             ref = i;
         }

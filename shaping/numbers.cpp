@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace plumex {
 
@@ -54,25 +55,34 @@ std::optional<std::int64_t> nearestParts(double a, int decimals)
     return std::nullopt;
 }
 
-// "<sign><parts / 10^decimals>.<parts % 10^decimals>", the fraction with
-// `decimals` digits and no point when there are none.
-char* writeParts(char* out, bool negative, std::int64_t parts, int decimals)
+// "<sign><parts / 10^places>.<parts % 10^places>", the fraction with
+// `places` digits and no point when there are none (a constant, so that the
+// divisions become multiplications).
+template <std::size_t places>
+char* writeParts(char* out, bool negative, std::uint64_t parts)
 {
-    const auto places = static_cast<std::size_t>(decimals);
-    const auto scale = static_cast<std::uint64_t>(kPowersOfTen[places]);
-    const auto all = static_cast<std::uint64_t>(parts);
+    constexpr auto scale = static_cast<std::uint64_t>(kPowersOfTen[places]);
     if (negative)
         *out++ = '-';
-    out = std::to_chars(out, out + 24, all / scale).ptr;
-    if (places == 0)
-        return out;
-    *out++ = '.';
-    std::uint64_t fraction = all % scale;
-    for (std::size_t i = places; i > 0; --i) {
-        out[i - 1] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    out = std::to_chars(out, out + 24, parts / scale).ptr;
+    if constexpr (places > 0) {
+        *out++ = '.';
+        std::uint64_t fraction = parts % scale;
+        for (std::size_t i = places; i > 0; --i) {
+            out[i - 1] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += places;
     }
-    return out + places;
+    return out;
+}
+
+template <std::size_t... places>
+char* writeParts(char* out, bool negative, std::uint64_t parts, int decimals, std::index_sequence<places...>)
+{
+    using Writer = char* (*)(char*, bool, std::uint64_t);
+    constexpr Writer writers[] = {&writeParts<places>...};
+    return writers[static_cast<std::size_t>(decimals)](out, negative, parts);
 }
 
 } // namespace
@@ -86,7 +96,9 @@ void appendFixed(std::string& out, double v, int decimals)
     const bool negative = std::signbit(v);
     if (const auto parts = nearestParts(std::fabs(v), decimals)) {
         std::array<char, 48> buf;
-        out.append(buf.data(), writeParts(buf.data(), negative, *parts, decimals));
+        char* end = writeParts(buf.data(), negative, static_cast<std::uint64_t>(*parts), decimals,
+                                     std::make_index_sequence<kMaxQuickDecimals + 1>());
+        out.append(buf.data(), end);
         return;
     }
     // Large enough for any double in fixed notation with up to 340 decimals.
