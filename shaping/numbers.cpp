@@ -48,11 +48,9 @@ std::optional<std::int64_t> nearestParts(double a, int decimals)
         return std::nullopt;
     const auto whole = static_cast<std::int64_t>(t);
     const double fraction = t - static_cast<double>(whole);
-    if (fraction < 0.5)
-        return whole;
-    if (fraction > 0.5)
-        return whole + 1;
-    return std::nullopt;
+    if (fraction == 0.5)
+        return std::nullopt;
+    return whole + static_cast<std::int64_t>(fraction > 0.5);
 }
 
 // "<sign><parts / 10^places>.<parts % 10^places>", the fraction with
@@ -62,8 +60,8 @@ template <std::size_t places>
 char* writeParts(char* out, bool negative, std::uint64_t parts)
 {
     constexpr auto scale = static_cast<std::uint64_t>(kPowersOfTen[places]);
-    if (negative)
-        *out++ = '-';
+    *out = '-';
+    out += negative ? 1 : 0;
     out = std::to_chars(out, out + 24, parts / scale).ptr;
     if constexpr (places > 0) {
         *out++ = '.';
