@@ -95,7 +95,7 @@ void appendFixed(std::string& out, double v, int decimals)
     if (const auto parts = nearestParts(std::fabs(v), decimals)) {
         std::array<char, 48> buf;
         char* end = writeParts(buf.data(), negative, static_cast<std::uint64_t>(*parts), decimals,
-                                     std::make_index_sequence<kMaxQuickDecimals + 1>());
+                               std::make_index_sequence<kMaxQuickDecimals + 1>());
         out.append(buf.data(), end);
         return;
     }

@@ -214,7 +214,8 @@ TEST(PlainSteps, InterpolationAtStations)
         Coords stations;
         const int count = random.below(80);
         for (int i = 0; i < count; ++i)
-            stations.push_back(random.below(10) == 0 ? std::round(random.between(0, 4)) / 4 : random.between(-0.1, 1.1));
+            stations.push_back(random.below(10) == 0 ? std::round(random.between(0, 4)) / 4
+                                                     : random.between(-0.1, 1.1));
         if (random.below(3) == 0) {
             const auto ok = outcome([&] { return normalisedLengths(p.x, p.y); });
             if (ok.first)

@@ -6,8 +6,8 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -112,7 +112,7 @@ std::vector<double> roundingCases()
     for (int i = 0; i < 20000; ++i) {
         values.push_back(mantissa(random) * std::pow(10.0, decade(random)));
         const auto n = static_cast<double>(whole(random));
-        values.push_back(n / 64.0);                        // ties at every decimals count up to 6
+        values.push_back(n / 64.0);                          // ties at every decimals count up to 6
         values.push_back((n + 0.5) / std::pow(10.0, i % 7)); // a decimal half, stored near it
         values.push_back(n / std::pow(10.0, i % 6));
     }
