@@ -268,6 +268,9 @@ private:
         if (stepObserver)
             stepObserver(name, static_cast<int>(handlerChain_.size()));
     }
+    // fnBloc; `transformed` when fnTransform has just transformed the
+    // profiles, which then are not transformed again.
+    void runBloc(bool transformed);
     void execCmd(const std::string& command);
     void redrawViews();
     void showPortPresence(const std::vector<std::string>& ports);

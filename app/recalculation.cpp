@@ -111,10 +111,12 @@ void MainWindow::fnTransform()
     completeSynchroCodes(core_->data);
     applyTransform(*core_);
     drawTProfiles();
-    fnBloc();
+    runBloc(true);
 }
 
-void MainWindow::fnBloc()
+void MainWindow::fnBloc() { runBloc(false); }
+
+void MainWindow::runBloc(bool transformed)
 {
     step("fnBloc");
     if (files_.skipChanges)
@@ -129,7 +131,11 @@ void MainWindow::fnBloc()
     followFoam(*vUseFoamParam, *vCut, *vHeat, mSpeedNorm->value(), mHeatSpNorm->value());
     followFoam(*gUseFoamParam, *gCuttingSpeed, *gHeating, mSpeedNorm->value(), mHeatSpNorm->value());
     completeSynchroCodes(core_->data); // as in fnTransform
-    applyTransform(*core_);
+    // Straight from fnTransform the profiles are transformed already, from
+    // the inputs they still have: the writes above reach only this handler,
+    // whose nested runs transform the same profiles again.
+    if (!transformed)
+        applyTransform(*core_);
     setProfilesInBloc(*core_);
     calculateWireProfil(*core_);
     calculateSparSlot(*core_);

@@ -41,6 +41,17 @@ void BM_chainDefault160(benchmark::State& state)
 }
 BENCHMARK(BM_chainDefault160)->Unit(benchmark::kMicrosecond);
 
+// Two 2,000-point airfoils at the form's defaults: the chain that a key press
+// in a field of the window runs for the dense pair, without its drawing.
+void BM_chainDefault2000(benchmark::State& state)
+{
+    test::FakeFields form;
+    CoreWindow w{form};
+    load(w, 2000);
+    run(state, w);
+}
+BENCHMARK(BM_chainDefault2000)->Unit(benchmark::kMicrosecond);
+
 // Two 2,000-point airfoils re-sampled to 202 points a section; range(0): a
 // 1 mm covering (1) or none (0), to tell the covering's share.
 void BM_chainDense2000(benchmark::State& state)

@@ -166,7 +166,7 @@ public:
         text_ += "G01 ";
         axisWords(gx, gy, dx, dy);
         text_ += 'F';
-        text_ += formatFixed(feed, 4);
+        appendFixed(text_, feed, 4);
         text_ += " \n";
     }
 
@@ -185,7 +185,7 @@ private:
         const std::array<double, 4> values{gx, gy, dx, dy};
         for (std::size_t i = 0; i < values.size(); ++i) {
             text_ += letters_[i];
-            text_ += formatFixed(values[i], 4);
+            appendFixed(text_, values[i], 4);
             text_ += ' ';
         }
     }

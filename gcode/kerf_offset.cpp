@@ -31,21 +31,35 @@ bool samePointAtOneDecimal(double xa, double xb, double ya, double yb)
 
 OffsetPoint midpoint(double xa, double ya, double xb, double yb) { return {(xa + xb) / 2, (ya + yb) / 2}; }
 
-} // namespace
-
-ShiftedSegment offset1Segment(double px1, double px2, double py1, double py2, double o)
+// The segment shifted by `o`, its length given.
+ShiftedSegment shiftedBy(double px1, double px2, double py1, double py2, double length, double o)
 {
-    const double dX = px2 - px1;
-    const double dY = py2 - py1;
-    const double length = std::hypot(dX, dY);
     double dx = 0.0;
     double dy = 0.0;
     if (length > 0.0) {
         const double r = o / length;
-        dx = r * dY;
-        dy = r * dX;
+        dx = r * (py2 - py1);
+        dy = r * (px2 - px1);
     }
     return {px1 - dx, px2 - dx, py1 + dy, py2 + dy};
+}
+
+// The corner at the synchronisation point (x2, y2) between the shifted
+// segments `a` and `b`, with the spike test of offsetASynchroPoint.
+SyncCorner syncCorner(const ShiftedSegment& a, const ShiftedSegment& b, double x2, double y2, double o1, double o2)
+{
+    OffsetPoint p = intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
+    const double limit = kMitreLimit * std::max(std::fabs(o1), std::fabs(o2));
+    if (std::hypot(p.x - x2, p.y - y2) > limit)
+        p = midpoint(a.x2, a.y2, b.x1, b.y1);
+    return {p, p};
+}
+
+} // namespace
+
+ShiftedSegment offset1Segment(double px1, double px2, double py1, double py2, double o)
+{
+    return shiftedBy(px1, px2, py1, py2, std::hypot(px2 - px1, py2 - py1), o);
 }
 
 OffsetPoint intersec(double x1, double x2, double y1, double y2, double x3, double x4, double y3, double y4)
@@ -72,16 +86,21 @@ OffsetPoint offset2Segment(double x1, double x2, double x3, double y1, double y2
 
 SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, double y2, double y3, double o1, double o2)
 {
-    const ShiftedSegment a = offset1Segment(x1, x2, y1, y2, o1);
-    const ShiftedSegment b = offset1Segment(x2, x3, y2, y3, o2);
-    OffsetPoint p = intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
-    const double limit = kMitreLimit * std::max(std::fabs(o1), std::fabs(o2));
-    if (std::hypot(p.x - x2, p.y - y2) > limit)
-        p = midpoint(a.x2, a.y2, b.x1, b.y1);
-    return {p, p};
+    return syncCorner(offset1Segment(x1, x2, y1, y2, o1), offset1Segment(x2, x3, y2, y3, o2), x2, y2, o1, o2);
 }
 
 OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, const Codes& s)
+{
+    const std::size_t m = r.size();
+    if (m == 0 || x.size() < m + 1 || y.size() < m + 1)
+        return calculateOffset(x, y, r, s, Coords());
+    Coords lengths(m);
+    for (std::size_t k = 0; k < m; ++k)
+        lengths[k] = std::hypot(x[k + 1] - x[k], y[k + 1] - y[k]);
+    return calculateOffset(x, y, r, s, lengths);
+}
+
+OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, const Codes& s, const Coords& lengths)
 {
     OffsetPath out;
     const std::size_t m = r.size();
@@ -89,6 +108,8 @@ OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, co
         return out;
     if (x.size() < m + 1 || y.size() < m + 1 || s.size() < m + 1)
         throw CalcError("a path has fewer points than kerf offsets need");
+    if (lengths.size() < m)
+        throw CalcError("a path has fewer segment lengths than kerf offsets");
     out.x.reserve(2 * m + 1);
     out.y.reserve(2 * m + 1);
     out.s.reserve(2 * m + 1);
@@ -97,21 +118,26 @@ OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, co
         out.y.push_back(py);
         out.s.push_back(code);
     };
+    // Segment k, from point k to point k + 1, shifted by `o`.
+    const auto shifted = [&](std::size_t k, double o) {
+        return shiftedBy(x[k], x[k + 1], y[k], y[k + 1], lengths[k], o);
+    };
 
-    const ShiftedSegment first = offset1Segment(x[0], x[1], y[0], y[1], r[0]);
+    const ShiftedSegment first = shifted(0, r[0]);
     append(first.x1, first.y1, s[0]);
     for (std::size_t k = 1; k < m; ++k) {
+        const ShiftedSegment a = shifted(k - 1, r[k - 1]);
         if (s[k] == kPlainPoint) {
-            const OffsetPoint p = offset2Segment(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1], r[k - 1]);
+            const ShiftedSegment b = shifted(k, r[k - 1]);
+            const OffsetPoint p = intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
             append(p.x, p.y, kPlainPoint);
         } else {
-            const SyncCorner c =
-                offsetASynchroPoint(x[k - 1], x[k], x[k + 1], y[k - 1], y[k], y[k + 1], r[k - 1], r[k]);
+            const SyncCorner c = syncCorner(a, shifted(k, r[k]), x[k], y[k], r[k - 1], r[k]);
             append(c.first.x, c.first.y, s[k]);
             append(c.second.x, c.second.y, s[k]);
         }
     }
-    const ShiftedSegment last = offset1Segment(x[m - 1], x[m], y[m - 1], y[m], r[m - 1]);
+    const ShiftedSegment last = shifted(m - 1, r[m - 1]);
     append(last.x2, last.y2, s.back());
     return out;
 }

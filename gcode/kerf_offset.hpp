@@ -62,4 +62,8 @@ SyncCorner offsetASynchroPoint(double x1, double x2, double x3, double y1, doubl
 // needs.
 OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, const Codes& s);
 
+// The same with the path's segment lengths (lengthSegment of x and y) known
+// already: `lengths` must hold at least r.size() of them.
+OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, const Codes& s, const Coords& lengths);
+
 } // namespace plumex

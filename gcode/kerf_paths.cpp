@@ -7,8 +7,10 @@ namespace plumex {
 KerfPaths offsetBothSides(CoreWindow& w, const CodedProfile& root, const CodedProfile& tip)
 {
     KerfPaths paths;
-    const Coords rootSections = lengthSection(root.s, lengthSegment(root.x, root.y));
-    const Coords tipSections = lengthSection(tip.s, lengthSegment(tip.x, tip.y));
+    const Coords rootLengths = lengthSegment(root.x, root.y);
+    const Coords tipLengths = lengthSegment(tip.x, tip.y);
+    const Coords rootSections = lengthSection(root.s, rootLengths);
+    const Coords tipSections = lengthSection(tip.s, tipLengths);
     paths.rootSections = rootSections.size();
     paths.tipSections = tipSections.size();
     paths.ratios = compareLength(rootSections, tipSections);
@@ -18,8 +20,8 @@ KerfPaths offsetBothSides(CoreWindow& w, const CodedProfile& root, const CodedPr
     const Coords rootR = createRadiance(root.s, perSection.root, trace);
     const Coords tipR = createRadiance(tip.s, perSection.tip, trace);
 
-    paths.root = calculateOffset(root.x, root.y, rootR, root.s);
-    paths.tip = calculateOffset(tip.x, tip.y, tipR, tip.s);
+    paths.root = calculateOffset(root.x, root.y, rootR, root.s, rootLengths);
+    paths.tip = calculateOffset(tip.x, tip.y, tipR, tip.s, tipLengths);
     return paths;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace plumex {
 
@@ -15,29 +16,53 @@ namespace {
 // A point pair is kept once one side has moved farther than this (mm).
 constexpr double kMinMove = 0.1;
 
-// The stations of one side: cumulative lengths over the total, or the
-// cumulative lengths themselves (all zeros) for a side of zero length.
-Coords normalise(Coords cumul)
+// Whether a move by (dx, dy) is longer than kMinMove, as std::hypot(dx, dy)
+// measures it. The length is at least the larger step and at most the sum of
+// both, and std::hypot lies within a unit in the last place of it, far inside
+// the margins here; only moves close to kMinMove need the square root.
+bool movedFurther(double dx, double dy)
 {
-    const double total = cumul.empty() ? 0.0 : cumul.back();
-    if (total != 0.0) {
-        for (double& c : cumul)
-            c /= total;
-    }
-    return cumul;
+    constexpr double kSurelyFurther = kMinMove * (1.0 + 1e-9);
+    constexpr double kSurelyShorter = kMinMove * (1.0 - 1e-9);
+    const double ax = std::fabs(dx);
+    const double ay = std::fabs(dy);
+    if (ax > kSurelyFurther || ay > kSurelyFurther)
+        return true;
+    if (ax + ay < kSurelyShorter)
+        return false;
+    return std::hypot(dx, dy) > kMinMove;
+}
+
+// One side of a section: its parameters (0, then the cumulative lengths over
+// the total, see normalisedLengths), or all zeros for a side of zero length.
+struct SideParameters {
+    Coords u;
+    bool zeroLength = false;
+};
+
+SideParameters parameters(const Coords& cumul)
+{
+    SideParameters side;
+    side.u.reserve(cumul.size() + 1);
+    side.u.push_back(0.0);
+    side.u.insert(side.u.end(), cumul.begin(), cumul.end());
+    side.zeroLength = cumul.back() == 0.0;
+    if (!side.zeroLength)
+        side.u = normalisedRunningLengths(std::move(side.u));
+    return side;
 }
 
 // One side at the stations: interpolated, or its first point repeated when
 // the side has zero length.
-void sideAtStations(const Coords& x, const Coords& y, bool zeroLength, const Coords& stations, Coords& outX,
+void sideAtStations(const Coords& x, const Coords& y, const SideParameters& side, const Coords& stations, Coords& outX,
                     Coords& outY)
 {
-    if (zeroLength) {
+    if (side.zeroLength) {
         outX.assign(stations.size(), x.front());
         outY.assign(stations.size(), y.front());
         return;
     }
-    interpolateAtStations(x, y, stations, outX, outY);
+    interpolateAtParameters(x, y, side.u, stations, outX, outY);
 }
 
 Coords slice(const Coords& v, const SectionRange& r)
@@ -84,19 +109,21 @@ SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip)
         throw CalcError("a section needs at least two points on each side");
     if (!std::isfinite(rootCumul.back()) || !std::isfinite(tipCumul.back()))
         throw CalcError("a section has no finite length");
-    const bool rootZero = rootCumul.back() == 0.0;
-    const bool tipZero = tipCumul.back() == 0.0;
+    const SideParameters rootSide = parameters(rootCumul);
+    const SideParameters tipSide = parameters(tipCumul);
 
-    Coords stations = normalise(rootCumul);
-    append(stations, normalise(tipCumul));
-    std::sort(stations.begin(), stations.end());
+    // Each side's stations are its parameters after the first, in
+    // increasing order already (lengths are never negative): merged, they
+    // are the sorted union.
+    Coords stations(rootCumul.size() + tipCumul.size());
+    std::merge(rootSide.u.begin() + 1, rootSide.u.end(), tipSide.u.begin() + 1, tipSide.u.end(), stations.begin());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
     if (stations.front() > 0.0)
         stations.insert(stations.begin(), 0.0);
 
     SyncedPaths out;
-    sideAtStations(root.x, root.y, rootZero, stations, out.root.x, out.root.y);
-    sideAtStations(tip.x, tip.y, tipZero, stations, out.tip.x, out.tip.y);
+    sideAtStations(root.x, root.y, rootSide, stations, out.root.x, out.root.y);
+    sideAtStations(tip.x, tip.y, tipSide, stations, out.tip.x, out.tip.y);
     return out;
 }
 
@@ -145,9 +172,8 @@ SyncedPaths simplifyProfiles(const XYProfile& root, const XYProfile& tip)
     std::size_t ref = 0;
     keep(0);
     for (std::size_t i = 1; i < n; ++i) {
-        const double dR = std::hypot(rootX[i] - rootX[ref], rootY[i] - rootY[ref]);
-        const double dT = std::hypot(tipX[i] - tipX[ref], tipY[i] - tipY[ref]);
-        if (dR > kMinMove || dT > kMinMove) {
+        if (movedFurther(rootX[i] - rootX[ref], rootY[i] - rootY[ref])
+            || movedFurther(tipX[i] - tipX[ref], tipY[i] - tipY[ref])) {
             keep(i);
             ref = i;
         }

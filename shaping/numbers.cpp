@@ -3,8 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace plumex {
 
@@ -17,28 +20,118 @@ std::string nonFinite(double v)
     return v < 0 ? "-inf" : "inf";
 }
 
+// Powers of ten up to 10^15, each an exact double and an exact integer.
+constexpr int kMaxQuickDecimals = 15;
+constexpr std::array<std::int64_t, kMaxQuickDecimals + 1> kPowersOfTen = [] {
+    std::array<std::int64_t, kMaxQuickDecimals + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The whole number of `decimals`-th parts nearest to the exact value of the
+// magnitude `a` (finite, not negative), when the product t = a * 10^decimals
+// in doubles decides it. Below 2^50 every whole number and every half is a
+// double, and the rounded product lies on the same side of each of them as
+// the exact product (rounding to nearest keeps the order), so a fraction of
+// t (exact below 2^52) below or above one half says which way the exact value
+// rounds. A fraction of exactly one half may be a tie or not: that, and
+// larger products, is left to the full conversion.
+std::optional<std::int64_t> nearestParts(double a, int decimals)
+{
+    if (decimals < 0 || decimals > kMaxQuickDecimals)
+        return std::nullopt;
+    const double t = a * static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+    constexpr double kLimit = 1125899906842624.0; // 2^50
+    if (!(t < kLimit))
+        return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(t);
+    const double fraction = t - static_cast<double>(whole);
+    if (fraction == 0.5)
+        return std::nullopt;
+    return whole + static_cast<std::int64_t>(fraction > 0.5);
+}
+
+// "<sign><parts / 10^places>.<parts % 10^places>", the fraction with
+// `places` digits and no point when there are none (a constant, so that the
+// divisions become multiplications).
+template <std::size_t places>
+char* writeParts(char* out, bool negative, std::uint64_t parts)
+{
+    constexpr auto scale = static_cast<std::uint64_t>(kPowersOfTen[places]);
+    *out = '-';
+    out += negative ? 1 : 0;
+    out = std::to_chars(out, out + 24, parts / scale).ptr;
+    if constexpr (places > 0) {
+        *out++ = '.';
+        std::uint64_t fraction = parts % scale;
+        for (std::size_t i = places; i > 0; --i) {
+            out[i - 1] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += places;
+    }
+    return out;
+}
+
+template <std::size_t... places>
+char* writeParts(char* out, bool negative, std::uint64_t parts, int decimals, std::index_sequence<places...>)
+{
+    using Writer = char* (*)(char*, bool, std::uint64_t);
+    constexpr Writer writers[] = {&writeParts<places>...};
+    return writers[static_cast<std::size_t>(decimals)](out, negative, parts);
+}
+
 } // namespace
 
-std::string formatFixed(double v, int decimals)
+void appendFixed(std::string& out, double v, int decimals)
 {
-    if (!std::isfinite(v))
-        return nonFinite(v);
+    if (!std::isfinite(v)) {
+        out += nonFinite(v);
+        return;
+    }
+    const bool negative = std::signbit(v);
+    if (const auto parts = nearestParts(std::fabs(v), decimals)) {
+        std::array<char, 48> buf;
+        char* end = writeParts(buf.data(), negative, static_cast<std::uint64_t>(*parts), decimals,
+                               std::make_index_sequence<kMaxQuickDecimals + 1>());
+        out.append(buf.data(), end);
+        return;
+    }
     // Large enough for any double in fixed notation with up to 340 decimals.
     std::array<char, 700> buf;
     const int places = decimals < 0 ? 0 : (decimals > 340 ? 340 : decimals);
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, places);
-    if (ec != std::errc())
-        return nonFinite(v);
-    return std::string(buf.data(), end);
+    if (ec != std::errc()) {
+        out += nonFinite(v);
+        return;
+    }
+    out.append(buf.data(), end);
+}
+
+std::string formatFixed(double v, int decimals)
+{
+    std::string text;
+    appendFixed(text, v, decimals);
+    return text;
 }
 
 double roundDecimals(double v, int decimals)
 {
     if (!std::isfinite(v))
         return v;
-    const std::string text = formatFixed(v, decimals);
     double out = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), out);
+    if (const auto parts = nearestParts(std::fabs(v), decimals)) {
+        // The text of parts / 10^decimals reads back as the double nearest
+        // to that quotient, which is what the division gives: both numbers
+        // are exact doubles.
+        out = static_cast<double>(*parts) / static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+        out = std::signbit(v) ? -out : out;
+    } else {
+        const std::string text = formatFixed(v, decimals);
+        std::from_chars(text.data(), text.data() + text.size(), out);
+    }
     if (out == 0.0)
         return std::copysign(0.0, v);
     return out;

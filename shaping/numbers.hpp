@@ -16,6 +16,9 @@ namespace plumex {
 // formatFixed(-0.04, 1) == "-0.0". "inf", "-inf" and "nan" for the others.
 std::string formatFixed(double v, int decimals);
 
+// The same text appended to `out`.
+void appendFixed(std::string& out, double v, int decimals);
+
 // The value rounded to `decimals` places the same way as formatFixed
 // (exact binary value, ties to even): roundDecimals(0.15, 1) == 0.1,
 // roundDecimals(0.25, 1) == 0.2. Non-finite values come back unchanged.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plumex {
 
@@ -19,6 +20,12 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
         total += std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
         u[k] = total;
     }
+    return normalisedRunningLengths(std::move(u));
+}
+
+std::vector<double> normalisedRunningLengths(std::vector<double> u)
+{
+    const double total = u.empty() ? 0.0 : u.back();
     if (!(total > 0.0) || !std::isfinite(total))
         throw CalcError("cannot interpolate a polyline of zero length");
     for (double& v : u)
@@ -30,15 +37,32 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
 void interpolateAtStations(const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY)
 {
-    const std::vector<double> u = normalisedLengths(x, y);
+    interpolateAtParameters(x, y, normalisedLengths(x, y), stations, outX, outY);
+}
+
+void interpolateAtParameters(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& u,
+                             const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY)
+{
+    if (u.size() != x.size() || y.size() != x.size() || x.size() < 2)
+        throw CalcError("a polyline's parameters do not match its points");
     outX.resize(stations.size());
     outY.resize(stations.size());
     const std::size_t last = u.size() - 1;
+    // The parameters never decrease, so for stations in increasing order the
+    // search goes on from where it stopped for the one before.
+    std::size_t hi = 0;
+    double previous = -1.0;
     for (std::size_t j = 0; j < stations.size(); ++j) {
         const double t = std::clamp(stations[j], 0.0, 1.0);
         // First point whose parameter is beyond t; the segment before it
         // encloses t and has a non-zero length.
-        std::size_t hi = static_cast<std::size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin());
+        if (t >= previous) {
+            while (hi <= last && u[hi] <= t)
+                ++hi;
+        } else {
+            hi = static_cast<std::size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin());
+        }
+        previous = t;
         if (hi > last) {
             outX[j] = x[last];
             outY[j] = y[last];

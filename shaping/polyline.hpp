@@ -15,6 +15,11 @@ namespace plumex {
 // not finite.
 std::vector<double> normalisedLengths(const std::vector<double>& x, const std::vector<double>& y);
 
+// The same from the running lengths themselves (0 at the first point, then
+// the cumulative length at each point, summed in order): each divided by the
+// last, the last made exactly 1. Throws CalcError as above.
+std::vector<double> normalisedRunningLengths(std::vector<double> running);
+
 // The points of the polyline at the parameters `stations` (each in [0, 1]),
 // by linear interpolation between the two consecutive points whose
 // parameters enclose the station. A zero-length step (two consecutive equal
@@ -23,5 +28,11 @@ std::vector<double> normalisedLengths(const std::vector<double>& x, const std::v
 // Throws CalcError for fewer than two points or a zero total length.
 void interpolateAtStations(const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY);
+
+// The same with the polyline's parameters `u` (normalisedLengths of x and y)
+// known already. Throws CalcError when u, x and y differ in length or hold
+// fewer than two points.
+void interpolateAtParameters(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& u,
+                             const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY);
 
 } // namespace plumex

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -397,6 +398,36 @@ TEST(Recalculation, SwitchesAndViewsSetTheirEnabledStates)
     EXPECT_TRUE(w->pbSimuWing->isEnabled());
     click(w->rbTopView);
     EXPECT_FALSE(w->pbSimuWing->isEnabled());
+}
+
+// A shape field runs the transform once: the block handler it hands over to
+// works on the profiles just transformed. Whatever the key press left must be
+// what the block handler makes when it transforms them itself, bit for bit,
+// with a covering (the transform's costly step) and the wing cut twice.
+TEST(Recalculation, AShapeFieldTransformsOnceAndLeavesWhatAFullRunGives)
+{
+    TestRoot root;
+    auto w = naca(root, 200);
+    w->cbCutBoth->setChecked(true);
+    Steps steps(*w);
+    for (QDoubleSpinBox* field : {w->covering, w->cRoot, w->incidenceTip}) {
+        steps.seen.clear();
+        QTest::keyClick(reach(*w, field), Qt::Key_Up);
+        ASSERT_EQ(steps.signalled("fnTransform"), 1) << field->objectName().toStdString();
+        const WingData after = w->core().data;
+        ASSERT_FALSE(after.gcode.empty());
+        w->runHandler("fnBloc", [&] { w->fnBloc(); });
+        const WingData& again = w->core().data;
+        const auto same = [](const Coords& a, const Coords& b) {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+        };
+        for (const auto list : {&WingData::tRootX, &WingData::tRootY, &WingData::tTipX, &WingData::tTipY,
+                                &WingData::pRootX, &WingData::pTipY, &WingData::GX, &WingData::DY, &WingData::feed})
+            EXPECT_TRUE(same(after.*list, again.*list)) << field->objectName().toStdString();
+        EXPECT_EQ(after.gcode.substr(after.gcode.find("(Project")), again.gcode.substr(again.gcode.find("(Project")));
+        EXPECT_EQ(after.sparGcode.substr(after.sparGcode.find("(Project")),
+                  again.sparGcode.substr(again.sparGcode.find("(Project")));
+    }
 }
 
 TEST(Recalculation, SkipChangesHoldsTheShapeFields)

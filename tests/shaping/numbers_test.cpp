@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace plumex {
 namespace {
@@ -67,6 +74,74 @@ TEST(NumberTexts, RoundDecimalsUsesTheStoredValueAndTiesToEven)
     EXPECT_EQ(roundDecimals(1.14, 1), 1.1);
     EXPECT_TRUE(std::signbit(roundDecimals(-0.04, 1)));
     EXPECT_TRUE(std::isnan(roundDecimals(std::nan(""), 1)));
+}
+
+// The plain conversions: the fixed text straight from std::to_chars, and the
+// rounded value read back from it. The quick paths must give the same bytes.
+std::string plainFixed(double v, int decimals)
+{
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v < 0 ? "-inf" : "inf";
+    std::array<char, 700> buf;
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buf.data(), end) : "?";
+}
+
+double plainRound(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return v;
+    const std::string text = plainFixed(v, decimals);
+    double out = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out == 0.0 ? std::copysign(0.0, v) : out;
+}
+
+// Random magnitudes over many decades, exact ties (binary fractions that end
+// in a decimal 5), decimal values and their neighbours on both sides, the
+// edge of the quick range, and negative values and zeros.
+std::vector<double> roundingCases()
+{
+    std::mt19937_64 random(20261218);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> decade(-8, 17);
+    std::uniform_int_distribution<std::int64_t> whole(0, 2000000);
+    std::vector<double> values{0.0, 0.5, 1.5, 2.5, 0.05, 0.25, 0.125, 0.375, 1125899906842624.0, 112589990684262.45};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(mantissa(random) * std::pow(10.0, decade(random)));
+        const auto n = static_cast<double>(whole(random));
+        values.push_back(n / 64.0);                          // ties at every decimals count up to 6
+        values.push_back((n + 0.5) / std::pow(10.0, i % 7)); // a decimal half, stored near it
+        values.push_back(n / std::pow(10.0, i % 6));
+    }
+    const std::size_t plain = values.size();
+    for (std::size_t i = 0; i < plain; i += 3) {
+        values.push_back(std::nextafter(values[i], 0.0));
+        values.push_back(std::nextafter(values[i], 1e300));
+    }
+    for (std::size_t i = 0, n = values.size(); i < n; ++i)
+        values.push_back(-values[i]);
+    return values;
+}
+
+TEST(NumberTexts, QuickRoundingMatchesThePlainConversionByteForByte)
+{
+    const std::vector<double> values = roundingCases();
+    const int decimalsCounts[] = {0, 1, 2, 3, 4, 6, 9, 15, 16, 20};
+    for (double v : values) {
+        for (int decimals : decimalsCounts) {
+            ASSERT_EQ(formatFixed(v, decimals), plainFixed(v, decimals)) << std::hexfloat << v << " " << decimals;
+            const double rounded = roundDecimals(v, decimals);
+            const double plain = plainRound(v, decimals);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded), std::bit_cast<std::uint64_t>(plain))
+                << std::hexfloat << v << " " << decimals;
+        }
+    }
+    std::string appended = "X";
+    appendFixed(appended, -0.00004, 4);
+    EXPECT_EQ(appended, "X-0.0000");
 }
 
 TEST(NumberParsing, StrictDoubles)
