@@ -1,5 +1,6 @@
 #include "tests/plots/plot_fixture.hpp"
 
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -421,6 +422,44 @@ TEST(PlotBehindATab, DrawsWhenGrabbedOrShownAsInFront)
     EXPECT_GT(redPixels(inFront), 50);
     EXPECT_EQ(grabbedBehind, inFront);
     EXPECT_EQ(shown, inFront);
+}
+
+// A plot drawn in front, then replotted behind a tab with other data, keeps
+// its old picture only while hidden: grabbed there, and in the window once
+// its tab is in front again, it shows the new data exactly as drawn afresh.
+TEST(PlotBehindATab, ShowsNothingOfItsPictureFromBefore)
+{
+    plotApp();
+    QTabWidget tabs;
+    tabs.resize(700, 500);
+    auto* plot = new PlotWidget;
+    tabs.addTab(plot, QStringLiteral("plot"));
+    tabs.addTab(new QWidget, QStringLiteral("other"));
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    Curve* curve = plot->plotItem().plot({0, 1, 2, 3}, {0, 2, 1, 3}, {.pen = makePen(QColor(255, 0, 0), 3)});
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    QCoreApplication::processEvents();
+    const QImage before = plot->grab().toImage();
+    tabs.setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(plot->isVisible());
+    curve->setData({0, 5, 10}, {4, -2, 7});
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage grabbedBehind = plot->grab().toImage();
+    plot->replot(QCustomPlot::rpImmediateRefresh); // behind again, after the grab drew it
+    tabs.setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(plot->isVisible());
+    const QRect at(plot->mapTo(&tabs, QPoint(0, 0)), plot->size());
+    const QImage inWindow =
+        tabs.screen()->grabWindow(tabs.winId()).toImage().copy(at).convertToFormat(QImage::Format_RGB32);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage inFront = plot->grab().toImage();
+    ASSERT_NE(before, inFront);
+    EXPECT_GT(redPixels(inFront), 50);
+    EXPECT_EQ(grabbedBehind, inFront);
+    EXPECT_EQ(inWindow, inFront.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace
