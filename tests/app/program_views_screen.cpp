@@ -93,6 +93,59 @@ TEST(AppProgram, CutViewsOnScreen)
     EXPECT_EQ(inst.errLog().find("failed"), std::string::npos);
 }
 
+// A root chord typed on the profiles' page: the transformed root is drawn
+// again at once, and the block's side views, drawn behind their tab
+// meanwhile, show the new chord when their tab comes to the front, exactly as
+// a program started with that chord shows them.
+TEST(AppProgram, TypedChordRedrawsTheProfilesAndTheViewsBehind)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    // The block side views of a program whose root chord of 120 mm was typed
+    // in over 200 (its pages then saved as `name`...) or was in the project.
+    const auto blockViews = [&](bool typed, const std::string& name, QImage* typedPage) -> QImage {
+        Installation inst;
+        putStartupProject(inst, [typed](FormFields& f) { f.setValue("cRoot", typed ? 200.0 : 120.0); }, 161);
+        ProgramRun run(inst, display);
+        if (!run.window || !run.takesTestInput())
+            return {};
+        const TestInput input = run.input();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the start-up fitting of the views
+        FormGeometry form(run.grab().size());
+        Ui_MainWindow& ui = form.ui();
+        if (typed) {
+            input.click(form.tabOf(ui.cRoot));
+            const QRect root = form.rect(ui.plotTRoot);
+            const QImage before = run.grab().copy(root);
+            input.click(form.centre(ui.cRoot));
+            input.key(XK_a, true);
+            input.type("120");
+            input.key(XK_Return);
+            *typedPage = run.grab();
+            typedPage->save(QString::fromStdString(screenshotPath(name + "_profiles.png")));
+            // Fitted to its view again: the same outline under the new scale.
+            EXPECT_NE(before, typedPage->copy(root)) << "the root drawn again on screen";
+            EXPECT_GT(pixelsOf(typedPage->copy(root), true, false, false), 200) << "the root in red";
+        }
+        input.click(form.tabOf(ui.plotBlocSideViewRoot));
+        const QImage page = run.grab();
+        page.save(QString::fromStdString(screenshotPath(name + "_block.png")));
+        const QRect views = form.rect(ui.plotBlocSideViewRoot) | form.rect(ui.plotBlocSideViewTip);
+        run.kill();
+        return page.copy(views);
+    };
+    QImage typedPage;
+    const QImage typed = blockViews(true, "typed_root_chord", &typedPage);
+    if (typed.isNull())
+        GTEST_SKIP() << "no window, or the X server has no test extension";
+    const QImage fresh = blockViews(false, "root_chord_at_start", nullptr);
+    ASSERT_FALSE(fresh.isNull());
+    EXPECT_GT(pixelsOf(typed, true, false, false), 200) << "the root face in red";
+    EXPECT_TRUE(typed == fresh) << "the side views behind their tab show the typed chord";
+    std::cout << "Screenshots after typing the root chord: " << PLUMEX_SCREENSHOT_DIR << "/typed_root_chord_*.png\n";
+}
+
 // The 3D preview on the built program: the "3D View" button of the cut tab
 // opens it with the cut drawn, and closing the main window while it is open
 // ends the program.
