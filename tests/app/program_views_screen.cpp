@@ -106,7 +106,8 @@ TEST(AppProgram, TypedChordRedrawsTheProfilesAndTheViewsBehind)
     // in over 200 (its pages then saved as `name`...) or was in the project.
     const auto blockViews = [&](bool typed, const std::string& name, QImage* typedPage) -> QImage {
         Installation inst;
-        putStartupProject(inst, [typed](FormFields& f) { f.setValue("cRoot", typed ? 200.0 : 120.0); }, 161);
+        putStartupProject(
+            inst, [typed](FormFields& f) { f.setValue("cRoot", typed ? 200.0 : 120.0); }, 161);
         ProgramRun run(inst, display);
         if (!run.window || !run.takesTestInput())
             return {};
