@@ -26,7 +26,7 @@ void ImagePaintBuffer::draw(QCPPainter* painter) const
 void ImagePaintBuffer::clear(const QColor& colour)
 {
     const bool none = colour.alpha() == 0;
-    if (kept_ || (quiet_ && seeThrough_ && none))
+    if (quiet_ && seeThrough_ && none)
         return;
     image_.fill(colour);
     seeThrough_ = none;

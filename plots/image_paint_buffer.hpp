@@ -17,10 +17,6 @@ public:
     // buffer that is see-through then stays so, and is neither cleared again
     // nor laid over the widget.
     void setQuiet(bool quiet) { quiet_ = quiet; }
-    // Set for a replot that draws nothing on a plot not shown: the buffer is
-    // not cleared and keeps what it holds, which is not laid over the widget
-    // before the plot has drawn again.
-    void setKept(bool kept) { kept_ = kept; }
 
     QCPPainter* startPainting() override;
     void draw(QCPPainter* painter) const override;
@@ -32,7 +28,6 @@ protected:
 private:
     QImage image_;
     bool quiet_ = false;
-    bool kept_ = false;
     bool seeThrough_ = false; // every pixel transparent
 };
 

@@ -138,23 +138,20 @@ void PlotWidget::useImageBuffers()
                 mPaintBuffers.append(buffer);
         }
         image->setQuiet(quiet[static_cast<std::size_t>(i)]);
-        image->setKept(drawsNothing());
     }
 }
 
 void PlotWidget::endQuietBuffers()
 {
     for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
-        if (auto* image = dynamic_cast<ImagePaintBuffer*>(buffer.data())) {
+        if (auto* image = dynamic_cast<ImagePaintBuffer*>(buffer.data()))
             image->setQuiet(false);
-            image->setKept(false);
-        }
     }
 }
 
 void PlotWidget::skipDrawingWhileHidden()
 {
-    stale_ = drawsNothing();
+    stale_ = !isVisible() && !drawAnyway_;
     if (!stale_)
         return;
     for (int i = 0; i < layerCount(); ++i) {

@@ -93,8 +93,6 @@ private:
     void coverWhatLiesBehind();
     void endQuietBuffers();
     void skipDrawingWhileHidden();
-    // The replot under way draws nothing: the plot is not shown.
-    bool drawsNothing() const { return !isVisible() && !drawAnyway_; }
     void restoreLayers();
     QVector<QCPLayer*> skippedLayers_; // hidden for the replot under way
     bool stale_ = false;               // the buffers lag behind the items
