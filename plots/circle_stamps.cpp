@@ -1,5 +1,7 @@
 #include "plots/circle_stamps.hpp"
 
+#include "plots/pixel_over.hpp"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QRect>
@@ -171,6 +173,28 @@ struct Placement {
     QPoint corner;
 };
 
+// The image the painter draws on and its clip, in device pixels, where the
+// stamps may be laid on its pixels directly: a premultiplied image clipped,
+// if at all, to one whole-pixel rectangle. Null otherwise. Call with the
+// painter's transform reset.
+QImage* directTarget(QPainter& painter, QRect& clip)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || image->devicePixelRatioF() != 1.0)
+        return nullptr;
+    clip = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion region = painter.clipRegion();
+        if (region.rectCount() != 1 || painter.clipBoundingRect() != QRectF(region.boundingRect()))
+            return nullptr;
+        clip &= region.boundingRect();
+    }
+    return image;
+}
+
 } // namespace
 
 bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double diameter, const QPen& pen,
@@ -179,7 +203,8 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
     if (!stampable(painter, diameter, pen, brush))
         return false;
     StampSet& set = stampSetFor(diameter, pen, brush, painter.renderHints());
-    const QTransform toDevice = painter.deviceTransform();
+    // A translation at most (see stampable): x + dx as QTransform::map.
+    const double dx = painter.deviceTransform().dx(), dy = painter.deviceTransform().dy();
     std::vector<Placement> placements;
     placements.reserve(static_cast<std::size_t>(centres.size()));
     std::vector<int> missing;
@@ -187,7 +212,7 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
     for (const QPointF& centre : centres) {
         if (std::isnan(centre.x()) || std::isnan(centre.y()))
             continue;
-        const QPointF device = toDevice.map(centre);
+        const QPointF device(centre.x() + dx, centre.y() + dy);
         if (!(std::abs(device.x()) < kFarthest && std::abs(device.y()) < kFarthest))
             continue;
         const Split x = split(device.x());
@@ -203,6 +228,16 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
         drawStamps(set, missing);
     painter.save();
     painter.resetTransform();
+    QRect clip;
+    if (QImage* target = directTarget(painter, clip)) {
+        for (const Placement& p : placements) {
+            const Stamp& stamp = set.stamps[p.offset];
+            if (!stamp.image.isNull())
+                imageOver(*target, p.corner + stamp.offset, stamp.image, clip);
+        }
+        painter.restore();
+        return true;
+    }
     for (const Placement& p : placements) {
         const Stamp& stamp = set.stamps[p.offset];
         if (!stamp.image.isNull())

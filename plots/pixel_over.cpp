@@ -28,4 +28,20 @@ void colourOver(QRgb* from, QRgb* to, QRgb colour, uint keep)
     colourOverPlain(from, to, colour, keep);
 }
 
+void imageOver(QImage& target, QPoint at, const QImage& picture, const QRect& clip)
+{
+    const QRect area = QRect(at, picture.size()) & clip & target.rect();
+    if (area.isEmpty())
+        return;
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const int width = area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + area.left();
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (area.left() - at.x());
+        for (int x = 0; x < width; ++x)
+            row[x] = pixelOver(row[x], from[x]);
+    }
+}
+
 } // namespace plumex

@@ -143,6 +143,44 @@ TEST(CircleStamps, MatchCirclesDrawnInPlaceOnRandomPoints)
     std::printf("differing pixels %lld of %lld, largest channel difference %d\n", differing, total, worst.largest);
 }
 
+// Stamps laid on a plot's buffer image directly, against the same stamps
+// drawn by the painter (on a pixmap, which the painter alone reaches): the
+// very same bytes, on opaque and see-through backgrounds, with a clip
+// rectangle, none, and a clip of two rectangles.
+TEST(CircleStamps, LaidOnAnImageAsThePainterLaysThem)
+{
+    plotApp();
+    std::mt19937 rng(380);
+    const QRect clipRect(10, 8, 140, 100);
+    enum class Clip { Rectangle, None, TwoRectangles };
+    const auto clipTo = [&](QPainter& painter, Clip clip) {
+        if (clip == Clip::Rectangle)
+            painter.setClipRect(clipRect);
+        else if (clip == Clip::TwoRectangles)
+            painter.setClipRegion(QRegion(clipRect) + QRegion(QRect(30, 0, 20, 120)));
+    };
+    for (const Style& style : kStyles) {
+        for (const QColor& background : {QColor(Qt::white), QColor(Qt::transparent)}) {
+            for (const Clip clip : {Clip::Rectangle, Clip::None, Clip::TwoRectangles}) {
+                const QVector<QPointF> points = randomPoints(rng);
+                QImage direct(160, 120, QImage::Format_ARGB32_Premultiplied);
+                direct.fill(background);
+                QPixmap drawn(160, 120);
+                drawn.fill(Qt::transparent); // premultiplied, as the image
+                for (QPaintDevice* device : {static_cast<QPaintDevice*>(&direct), static_cast<QPaintDevice*>(&drawn)}) {
+                    QCPPainter painter(device);
+                    painter.fillRect(QRect(0, 0, 160, 120), background);
+                    clipTo(painter, clip);
+                    painter.setAntialiasing(true);
+                    EXPECT_TRUE(drawCircleStamps(painter, points, style.size, style.pen, style.brush));
+                }
+                const QImage viaPainter = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                ASSERT_EQ(direct, viaPainter) << style.name << ", clip " << static_cast<int>(clip);
+            }
+        }
+    }
+}
+
 // Where a stamp could not stand for the circle (no antialiasing, a scale as
 // on a high-density screen or in an enlarged export, translucent painting,
 // another blend, patterned fills), nothing is stamped: the curve draws its
