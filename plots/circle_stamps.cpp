@@ -29,7 +29,8 @@ constexpr int kOffsets = kStampSteps * kStampSteps;
 struct Stamp {
     bool drawn = false;
     QPoint offset;
-    QImage image; // null where the circle touches no pixel
+    QImage image;     // null where the circle touches no pixel
+    PixelRows pixels; // the image's
 };
 
 // One style's stamps, one per grid offset (kx, ky) at index ky * kStampSteps
@@ -134,6 +135,7 @@ void drawStamps(StampSet& set, const std::vector<int>& offsets)
         if (!touched.isNull()) {
             stamp.offset = touched.topLeft() - cornerOf(slot);
             stamp.image = sheet.copy(touched);
+            stamp.pixels = PixelRows::of(stamp.image);
         }
     }
 }
@@ -163,8 +165,9 @@ struct Split {
 Split split(double device)
 {
     const auto steps = static_cast<long long>(std::floor(device * kStampSteps + 0.5));
-    const auto pixel = static_cast<long long>(std::floor(double(steps) / kStampSteps));
-    return {static_cast<int>(pixel), static_cast<int>(steps - pixel * kStampSteps)};
+    // Floored: steps / kStampSteps rounded down, and what is left over.
+    static_assert(kStampSteps == 32);
+    return {static_cast<int>(steps >> 5), static_cast<int>(steps & 31)};
 }
 
 // Where a symbol goes: its grid offset and the device pixel of its cell's corner.
@@ -230,10 +233,11 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
     painter.resetTransform();
     QRect clip;
     if (QImage* target = directTarget(painter, clip)) {
+        const PicturesOver over(*target, clip);
         for (const Placement& p : placements) {
             const Stamp& stamp = set.stamps[p.offset];
-            if (!stamp.image.isNull())
-                imageOver(*target, p.corner + stamp.offset, stamp.image, clip);
+            if (stamp.pixels.bits)
+                over.lay(p.corner + stamp.offset, stamp.pixels);
         }
         painter.restore();
         return true;

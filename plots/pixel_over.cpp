@@ -28,20 +28,54 @@ void colourOver(QRgb* from, QRgb* to, QRgb colour, uint keep)
     colourOverPlain(from, to, colour, keep);
 }
 
-void imageOver(QImage& target, QPoint at, const QImage& picture, const QRect& clip)
+namespace {
+
+// A run of a picture's pixels over a run of the target's, as pixelOver.
+void runOver(QRgb* to, const QRgb* from, int count)
 {
-    const QRect area = QRect(at, picture.size()) & clip & target.rect();
+#ifdef __SSE2__
+    // Four pixels at once, as colourOver, each with its own `keep`.
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (; count >= 4; count -= 4, to += 4, from += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+        __m128i keep = _mm_srli_epi32(_mm_xor_si128(s, ones), 24);
+        keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(x, low), keep);
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(x, 8), keep);
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        ag = _mm_andnot_si128(low, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi32(s, _mm_or_si128(rb, ag)));
+    }
+#endif
+    for (; count > 0; --count, ++to, ++from)
+        *to = pixelOver(*to, *from);
+}
+
+} // namespace
+
+PicturesOver::PicturesOver(QImage& target, const QRect& clip)
+    : bits_(reinterpret_cast<QRgb*>(target.bits())), stride_(target.bytesPerLine() / qsizetype(sizeof(QRgb))),
+      area_(clip & target.rect())
+{
+}
+
+void PicturesOver::lay(QPoint at, const PixelRows& picture) const
+{
+    const QRect area = QRect(at, picture.size) & area_;
     if (area.isEmpty())
         return;
-    uchar* bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
-    const int width = area.width();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + area.left();
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (area.left() - at.x());
-        for (int x = 0; x < width; ++x)
-            row[x] = pixelOver(row[x], from[x]);
-    }
+    QRgb* row = bits_ + area.top() * stride_ + area.left();
+    const QRgb* from = picture.bits + (area.top() - at.y()) * picture.stride + (area.left() - at.x());
+    for (int y = area.top(); y <= area.bottom(); ++y, row += stride_, from += picture.stride)
+        runOver(row, from, area.width());
+}
+
+void imageOver(QImage& target, QPoint at, const QImage& picture, const QRect& clip)
+{
+    PicturesOver(target, clip).lay(at, PixelRows::of(picture));
 }
 
 } // namespace plumex

@@ -34,18 +34,39 @@ inline void colourOverPlain(QRgb* from, QRgb* to, QRgb colour, uint keep)
 void colourOver(QRgb* from, QRgb* to, QRgb colour, uint keep);
 
 // One premultiplied pixel over another, as Qt's painter lays an image: a
-// see-through pixel leaves the one below, an opaque one replaces it.
-inline QRgb pixelOver(QRgb below, QRgb above)
-{
-    if (above >= 0xff000000u)
-        return above;
-    return above == 0 ? below : above + byteMul(below, qAlpha(~above));
-}
+// see-through pixel leaves the one below, an opaque one replaces it (the
+// product with `keep` 255 gives the pixel back, with 0 nothing).
+inline QRgb pixelOver(QRgb below, QRgb above) { return above + byteMul(below, qAlpha(~above)); }
 
-// Lays `picture` over `target` (both premultiplied ARGB32) with its top left
-// corner at `at`, only within `clip`: the pixels QPainter::drawImage gives at
-// a whole-pixel position with that clip rectangle, without its set-up cost
-// per call. Any part outside the target is left out.
+// Premultiplied ARGB32 pixels in rows, read where they lie.
+struct PixelRows {
+    const QRgb* bits = nullptr;
+    qsizetype stride = 0; // pixels from one row to the next
+    QSize size;
+
+    static PixelRows of(const QImage& image)
+    {
+        return {reinterpret_cast<const QRgb*>(image.constBits()), image.bytesPerLine() / qsizetype(sizeof(QRgb)),
+                image.size()};
+    }
+};
+
+// Lays pictures over one premultiplied ARGB32 image, only within `clip`:
+// each the pixels QPainter::drawImage gives with its top left corner at a
+// whole pixel and that clip rectangle, without its set-up cost per call.
+// Any part outside the image is left out.
+class PicturesOver {
+public:
+    PicturesOver(QImage& target, const QRect& clip);
+    void lay(QPoint at, const PixelRows& picture) const;
+
+private:
+    QRgb* bits_;
+    qsizetype stride_;
+    QRect area_;
+};
+
+// One picture so.
 void imageOver(QImage& target, QPoint at, const QImage& picture, const QRect& clip);
 
 } // namespace plumex
