@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,12 @@ constexpr int kOffsets = kStampSteps * kStampSteps;
 struct Stamp {
     bool drawn = false;
     QPoint offset;
-    QImage image;     // null where the circle touches no pixel
-    PixelRows pixels; // the image's
+    QImage image; // null where the circle touches no pixel
+    // The image widened with see-through pixels on the right to whole
+    // blocks of four (which leave the pixels below as they are), so that
+    // laying it on an image goes four pixels at a time to the end of a row.
+    QImage widened;
+    PixelRows pixels; // the widened image's
 };
 
 // One style's stamps, one per grid offset (kx, ky) at index ky * kStampSteps
@@ -135,7 +140,13 @@ void drawStamps(StampSet& set, const std::vector<int>& offsets)
         if (!touched.isNull()) {
             stamp.offset = touched.topLeft() - cornerOf(slot);
             stamp.image = sheet.copy(touched);
-            stamp.pixels = PixelRows::of(stamp.image);
+            stamp.widened = QImage((touched.width() + 3) / 4 * 4, touched.height(), sheet.format());
+            stamp.widened.fill(Qt::transparent);
+            for (int y = 0; y < touched.height(); ++y) {
+                std::memcpy(stamp.widened.scanLine(y), stamp.image.constScanLine(y),
+                            static_cast<std::size_t>(touched.width()) * sizeof(QRgb));
+            }
+            stamp.pixels = PixelRows::of(stamp.widened);
         }
     }
 }
