@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,11 +30,9 @@ struct Stamp {
     bool drawn = false;
     QPoint offset;
     QImage image; // null where the circle touches no pixel
-    // The image widened with see-through pixels on the right to whole
-    // blocks of four (which leave the pixels below as they are), so that
-    // laying it on an image goes four pixels at a time to the end of a row.
-    QImage widened;
-    PixelRows pixels; // the widened image's
+    // The image as laid on a buffer image directly.
+    PaddedPicture padded;
+    PixelRows pixels;
 };
 
 // One style's stamps, one per grid offset (kx, ky) at index ky * kStampSteps
@@ -140,13 +137,8 @@ void drawStamps(StampSet& set, const std::vector<int>& offsets)
         if (!touched.isNull()) {
             stamp.offset = touched.topLeft() - cornerOf(slot);
             stamp.image = sheet.copy(touched);
-            stamp.widened = QImage((touched.width() + 3) / 4 * 4, touched.height(), sheet.format());
-            stamp.widened.fill(Qt::transparent);
-            for (int y = 0; y < touched.height(); ++y) {
-                std::memcpy(stamp.widened.scanLine(y), stamp.image.constScanLine(y),
-                            static_cast<std::size_t>(touched.width()) * sizeof(QRgb));
-            }
-            stamp.pixels = PixelRows::of(stamp.widened);
+            stamp.padded = PaddedPicture(stamp.image);
+            stamp.pixels = stamp.padded.rows();
         }
     }
 }

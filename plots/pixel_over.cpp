@@ -1,5 +1,8 @@
 #include "plots/pixel_over.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -69,8 +72,45 @@ void PicturesOver::lay(QPoint at, const PixelRows& picture) const
         return;
     QRgb* row = bits_ + area.top() * stride_ + area.left();
     const QRgb* from = picture.bits + (area.top() - at.y()) * picture.stride + (area.left() - at.x());
-    for (int y = area.top(); y <= area.bottom(); ++y, row += stride_, from += picture.stride)
-        runOver(row, from, area.width());
+    // A row's start moved back to the block boundary before it and its end
+    // on to a whole block, over see-through padding and within the area.
+    const bool blocks = picture.pad >= 3 && area.left() == at.x() && area.right() == at.x() + picture.size.width() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y, row += stride_, from += picture.stride) {
+        int count = area.width();
+        if (!blocks) {
+            runOver(row, from, count);
+            continue;
+        }
+        const int lead = static_cast<int>((reinterpret_cast<quintptr>(row) / sizeof(QRgb)) & 3);
+        int start = area.left() - lead;
+        if (start < area_.left()) {
+            start = area.left();
+        } else {
+            count += lead;
+        }
+        count = std::min((count + 3) & ~3, area_.right() + 1 - start);
+        runOver(row - (area.left() - start), from - (area.left() - start), count);
+    }
+}
+
+PaddedPicture::PaddedPicture(const QImage& picture)
+    : padded_(picture.width() + 2 * kPad, picture.height(), QImage::Format_ARGB32_Premultiplied)
+{
+    padded_.fill(Qt::transparent);
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y) {
+        std::memcpy(reinterpret_cast<QRgb*>(padded_.scanLine(y)) + kPad, source.constScanLine(y),
+                    static_cast<std::size_t>(source.width()) * sizeof(QRgb));
+    }
+}
+
+PixelRows PaddedPicture::rows() const
+{
+    PixelRows rows = PixelRows::of(padded_);
+    rows.bits += kPad;
+    rows.size.rwidth() -= 2 * kPad;
+    rows.pad = kPad;
+    return rows;
 }
 
 void imageOver(QImage& target, QPoint at, const QImage& picture, const QRect& clip)

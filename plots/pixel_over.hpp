@@ -43,12 +43,30 @@ struct PixelRows {
     const QRgb* bits = nullptr;
     qsizetype stride = 0; // pixels from one row to the next
     QSize size;
+    // See-through pixels that lie, readable, before and after each row.
+    int pad = 0;
 
     static PixelRows of(const QImage& image)
     {
         return {reinterpret_cast<const QRgb*>(image.constBits()), image.bytesPerLine() / qsizetype(sizeof(QRgb)),
                 image.size()};
     }
+};
+
+// A picture with kPad see-through pixels on either side of each row (which
+// leave the pixels below as they are): PicturesOver lays its rows in whole
+// blocks of four pixels from the target's four-pixel boundaries, so that a
+// picture laid over one just laid reads whole blocks that one wrote.
+class PaddedPicture {
+public:
+    static constexpr int kPad = 3;
+    PaddedPicture() = default;
+    explicit PaddedPicture(const QImage& picture);
+    bool isNull() const { return padded_.isNull(); }
+    PixelRows rows() const;
+
+private:
+    QImage padded_;
 };
 
 // Lays pictures over one premultiplied ARGB32 image, only within `clip`:

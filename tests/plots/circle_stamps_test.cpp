@@ -146,7 +146,9 @@ TEST(CircleStamps, MatchCirclesDrawnInPlaceOnRandomPoints)
 // Stamps laid on a plot's buffer image directly, against the same stamps
 // drawn by the painter (on a pixmap, which the painter alone reaches): the
 // very same bytes, on opaque and see-through backgrounds, with a clip
-// rectangle, none, and a clip of two rectangles.
+// rectangle, none, and a clip of two rectangles. The images are an odd
+// number of pixels wide: their rows start at every position within a block
+// of four.
 TEST(CircleStamps, LaidOnAnImageAsThePainterLaysThem)
 {
     plotApp();
@@ -163,13 +165,13 @@ TEST(CircleStamps, LaidOnAnImageAsThePainterLaysThem)
         for (const QColor& background : {QColor(Qt::white), QColor(Qt::transparent)}) {
             for (const Clip clip : {Clip::Rectangle, Clip::None, Clip::TwoRectangles}) {
                 const QVector<QPointF> points = randomPoints(rng);
-                QImage direct(160, 120, QImage::Format_ARGB32_Premultiplied);
+                QImage direct(157, 120, QImage::Format_ARGB32_Premultiplied);
                 direct.fill(background);
-                QPixmap drawn(160, 120);
+                QPixmap drawn(157, 120);
                 drawn.fill(Qt::transparent); // premultiplied, as the image
                 for (QPaintDevice* device : {static_cast<QPaintDevice*>(&direct), static_cast<QPaintDevice*>(&drawn)}) {
                     QCPPainter painter(device);
-                    painter.fillRect(QRect(0, 0, 160, 120), background);
+                    painter.fillRect(QRect(0, 0, 157, 120), background);
                     clipTo(painter, clip);
                     painter.setAntialiasing(true);
                     EXPECT_TRUE(drawCircleStamps(painter, points, style.size, style.pen, style.brush));
