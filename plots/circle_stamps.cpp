@@ -1,7 +1,5 @@
 #include "plots/circle_stamps.hpp"
 
-#include "plots/pixel_over.hpp"
-
 #include <QImage>
 #include <QPaintEngine>
 #include <QRect>
@@ -30,9 +28,6 @@ struct Stamp {
     bool drawn = false;
     QPoint offset;
     QImage image; // null where the circle touches no pixel
-    // The image as laid on a buffer image directly.
-    PaddedPicture padded;
-    PixelRows pixels;
 };
 
 // One style's stamps, one per grid offset (kx, ky) at index ky * kStampSteps
@@ -137,8 +132,6 @@ void drawStamps(StampSet& set, const std::vector<int>& offsets)
         if (!touched.isNull()) {
             stamp.offset = touched.topLeft() - cornerOf(slot);
             stamp.image = sheet.copy(touched);
-            stamp.padded = PaddedPicture(stamp.image);
-            stamp.pixels = stamp.padded.rows();
         }
     }
 }
@@ -179,28 +172,6 @@ struct Placement {
     QPoint corner;
 };
 
-// The image the painter draws on and its clip, in device pixels, where the
-// stamps may be laid on its pixels directly: a premultiplied image clipped,
-// if at all, to one whole-pixel rectangle. Null otherwise. Call with the
-// painter's transform reset.
-QImage* directTarget(QPainter& painter, QRect& clip)
-{
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied || image->devicePixelRatioF() != 1.0)
-        return nullptr;
-    clip = image->rect();
-    if (painter.hasClipping()) {
-        const QRegion region = painter.clipRegion();
-        if (region.rectCount() != 1 || painter.clipBoundingRect() != QRectF(region.boundingRect()))
-            return nullptr;
-        clip &= region.boundingRect();
-    }
-    return image;
-}
-
 } // namespace
 
 bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double diameter, const QPen& pen,
@@ -209,7 +180,7 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
     if (!stampable(painter, diameter, pen, brush))
         return false;
     StampSet& set = stampSetFor(diameter, pen, brush, painter.renderHints());
-    // A translation at most (see stampable): x + dx as QTransform::map.
+    // A translation at most (see stampable): mapped as QTransform::map maps.
     const double dx = painter.deviceTransform().dx(), dy = painter.deviceTransform().dy();
     std::vector<Placement> placements;
     placements.reserve(static_cast<std::size_t>(centres.size()));
@@ -234,17 +205,6 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
         drawStamps(set, missing);
     painter.save();
     painter.resetTransform();
-    QRect clip;
-    if (QImage* target = directTarget(painter, clip)) {
-        const PicturesOver over(*target, clip);
-        for (const Placement& p : placements) {
-            const Stamp& stamp = set.stamps[p.offset];
-            if (stamp.pixels.bits)
-                over.lay(p.corner + stamp.offset, stamp.pixels);
-        }
-        painter.restore();
-        return true;
-    }
     for (const Placement& p : placements) {
         const Stamp& stamp = set.stamps[p.offset];
         if (!stamp.image.isNull())

@@ -122,23 +122,6 @@ QVector<QPointF> randomPoints(std::mt19937& rng)
     return points;
 }
 
-// Points as a long profile gives them: a walk of steps under a pixel that
-// runs past the clip's edges and doubles back over itself.
-QVector<QPointF> densePoints(std::mt19937& rng)
-{
-    std::uniform_real_distribution<double> step(-0.9, 0.9), start(0, 160);
-    QVector<QPointF> points;
-    QPointF p(start(rng), start(rng) * 0.75);
-    QPointF drift(step(rng), step(rng));
-    for (int i = 0; i < 600; ++i) {
-        if (i % 150 == 0)
-            drift = QPointF(step(rng), step(rng));
-        p += drift + QPointF(step(rng), step(rng)) * 0.3;
-        points.append(p);
-    }
-    return points;
-}
-
 TEST(CircleStamps, MatchCirclesDrawnInPlaceOnRandomPoints)
 {
     plotApp();
@@ -158,51 +141,6 @@ TEST(CircleStamps, MatchCirclesDrawnInPlaceOnRandomPoints)
         }
     }
     std::printf("differing pixels %lld of %lld, largest channel difference %d\n", differing, total, worst.largest);
-}
-
-// Stamps laid on a plot's buffer image directly, against the same stamps
-// drawn by the painter (on a pixmap, which the painter alone reaches): the
-// very same bytes, on opaque and see-through backgrounds, with a clip
-// rectangle, none, and a clip of two rectangles, on scattered points and on
-// dense runs where each stamp lies over many before it. The images are an
-// odd number of pixels wide: their rows start at every position within a
-// block of four.
-TEST(CircleStamps, LaidOnAnImageAsThePainterLaysThem)
-{
-    plotApp();
-    std::mt19937 rng(380);
-    const QRect clipRect(10, 8, 140, 100);
-    enum class Clip { Rectangle, None, TwoRectangles };
-    const auto clipTo = [&](QPainter& painter, Clip clip) {
-        if (clip == Clip::Rectangle)
-            painter.setClipRect(clipRect);
-        else if (clip == Clip::TwoRectangles)
-            painter.setClipRegion(QRegion(clipRect) + QRegion(QRect(30, 0, 20, 120)));
-    };
-    for (const Style& style : kStyles) {
-        for (const QColor& background : {QColor(Qt::white), QColor(Qt::transparent)}) {
-            for (const Clip clip : {Clip::Rectangle, Clip::None, Clip::TwoRectangles}) {
-                for (const bool dense : {false, true}) {
-                    const QVector<QPointF> points = dense ? densePoints(rng) : randomPoints(rng);
-                    QImage direct(157, 120, QImage::Format_ARGB32_Premultiplied);
-                    direct.fill(background);
-                    QPixmap drawn(157, 120);
-                    drawn.fill(Qt::transparent); // premultiplied, as the image
-                    for (QPaintDevice* device :
-                         {static_cast<QPaintDevice*>(&direct), static_cast<QPaintDevice*>(&drawn)}) {
-                        QCPPainter painter(device);
-                        painter.fillRect(QRect(0, 0, 157, 120), background);
-                        clipTo(painter, clip);
-                        painter.setAntialiasing(true);
-                        EXPECT_TRUE(drawCircleStamps(painter, points, style.size, style.pen, style.brush));
-                    }
-                    const QImage viaPainter = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                    ASSERT_EQ(direct, viaPainter)
-                        << style.name << ", clip " << static_cast<int>(clip) << ", dense " << dense;
-                }
-            }
-        }
-    }
 }
 
 // Where a stamp could not stand for the circle (no antialiasing, a scale as

@@ -65,38 +65,5 @@ TEST(PixelOver, IsQtsSourceOver)
     EXPECT_EQ(ours, std::vector<QRgb>(row, row + image.width()));
 }
 
-// A picture laid over an image against QPainter::drawImage at the same
-// place and clip, byte for byte: random premultiplied pictures (see-through,
-// opaque and translucent pixels), some places past the image's edges and
-// clips that cut the picture or miss it.
-TEST(PixelOver, ImageOverIsQtsDrawImage)
-{
-    std::mt19937 random(38);
-    std::uniform_int_distribution<int> side(1, 14), place(-16, 40), corner(-4, 36), extent(0, 40);
-    const auto randomImage = [&random](QSize size) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < size.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < size.width(); ++x)
-                row[x] = premultiplied(random);
-        }
-        return image;
-    };
-    for (int run = 0; run < 3000; ++run) {
-        const QImage below = randomImage(QSize(32, 24));
-        const QImage picture = randomImage(QSize(side(random), side(random)));
-        const QPoint at(place(random), place(random));
-        const QRect clip =
-            run % 4 == 0 ? below.rect() : QRect(corner(random), corner(random), extent(random), extent(random));
-        QImage ours = below, theirs = below;
-        imageOver(ours, at, picture, clip);
-        QPainter painter(&theirs);
-        painter.setClipRect(clip);
-        painter.drawImage(at, picture);
-        painter.end();
-        ASSERT_EQ(ours, theirs) << "run " << run;
-    }
-}
-
 } // namespace
 } // namespace plumex::test
