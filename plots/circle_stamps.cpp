@@ -161,8 +161,9 @@ struct Split {
 Split split(double device)
 {
     const auto steps = static_cast<long long>(std::floor(device * kStampSteps + 0.5));
-    const auto pixel = static_cast<long long>(std::floor(double(steps) / kStampSteps));
-    return {static_cast<int>(pixel), static_cast<int>(steps - pixel * kStampSteps)};
+    // Floored: steps / kStampSteps rounded down, and what is left over.
+    static_assert(kStampSteps == 32);
+    return {static_cast<int>(steps >> 5), static_cast<int>(steps & 31)};
 }
 
 // Where a symbol goes: its grid offset and the device pixel of its cell's corner.
@@ -179,7 +180,8 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
     if (!stampable(painter, diameter, pen, brush))
         return false;
     StampSet& set = stampSetFor(diameter, pen, brush, painter.renderHints());
-    const QTransform toDevice = painter.deviceTransform();
+    // A translation at most (see stampable): mapped as QTransform::map maps.
+    const double dx = painter.deviceTransform().dx(), dy = painter.deviceTransform().dy();
     std::vector<Placement> placements;
     placements.reserve(static_cast<std::size_t>(centres.size()));
     std::vector<int> missing;
@@ -187,7 +189,7 @@ bool drawCircleStamps(QPainter& painter, const QVector<QPointF>& centres, double
     for (const QPointF& centre : centres) {
         if (std::isnan(centre.x()) || std::isnan(centre.y()))
             continue;
-        const QPointF device = toDevice.map(centre);
+        const QPointF device(centre.x() + dx, centre.y() + dy);
         if (!(std::abs(device.x()) < kFarthest && std::abs(device.y()) < kFarthest))
             continue;
         const Split x = split(device.x());

@@ -37,11 +37,15 @@ void Curve::setData(const std::vector<double>& x, const std::vector<double>& y)
 {
     if (x.size() != y.size())
         throw std::invalid_argument("curve data: x and y differ in length");
-    QVector<QCPCurveData> points;
-    points.reserve(static_cast<int>(x.size()));
+    // Written over the points held where there are as many (a field change
+    // gives the same number again), else over as many new ones.
+    QCPDataContainer<QCPCurveData>& held = *data();
+    if (static_cast<std::size_t>(held.size()) != x.size())
+        held.set(QVector<QCPCurveData>(static_cast<int>(x.size())), true);
     Extent e{INFINITY, -INFINITY, INFINITY, -INFINITY};
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        points.append(QCPCurveData(static_cast<double>(i), x[i], y[i]));
+    auto point = held.begin();
+    for (std::size_t i = 0; i < x.size(); ++i, ++point) {
+        *point = QCPCurveData(static_cast<double>(i), x[i], y[i]);
         if (std::isfinite(x[i]) && std::isfinite(y[i])) {
             e.x0 = std::min(e.x0, x[i]);
             e.x1 = std::max(e.x1, x[i]);
@@ -49,7 +53,6 @@ void Curve::setData(const std::vector<double>& x, const std::vector<double>& y)
             e.y1 = std::max(e.y1, y[i]);
         }
     }
-    data()->set(points, true);
     extent_ = e.x0 <= e.x1 ? std::optional(e) : std::nullopt;
     changed();
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,15 @@ int pixelsOf(const QImage& image, bool red, bool green, bool blue)
             n += (c.red() > 180) == red && (c.green() > 180) == green && (c.blue() > 180) == blue
                 && (red || c.red() < 90) && (green || c.green() < 90) && (blue || c.blue() < 90);
         }
+    return n;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
     return n;
 }
 
@@ -188,6 +199,66 @@ TEST(AppProgram, Preview3DOpensAndEndsWithTheWindow)
     EXPECT_GT(wire, 20) << "no wire in " << file;
 
     EXPECT_EQ(run.close().code.value_or(-1), 0) << "the open preview kept the program running";
+}
+
+// A long profile's points on screen: the 2,000-point pair's transformed root
+// with its points (shown from the start), hidden and shown again by clicks
+// on the check box, then after a key press in the root chord, which draws
+// them again where the profile went.
+TEST(AppProgram, PointsOfALongProfileOnScreen)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    putStartupProject(inst, {}, 2000);
+    ProgramRun run(inst, display);
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    if (!run.takesTestInput())
+        GTEST_SKIP() << "the X server has no test extension";
+    const TestInput input = run.input();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    FormGeometry form(run.grab().size());
+    Ui_MainWindow& ui = form.ui();
+    input.click(form.tabOf(ui.plotTRoot));
+    QApplication::processEvents();
+    const QRect plot = form.rect(ui.plotTRoot);
+    // The plot once it shows something other than `before`, as a user waits.
+    const auto changedFrom = [&](const QImage& before) {
+        QImage now = run.grab().copy(plot);
+        for (int i = 0; i < 50 && now == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            now = run.grab().copy(plot);
+        }
+        return now;
+    };
+    // The check box's own box, where the style draws it.
+    QStyleOptionButton option;
+    option.initFrom(ui.cbShowPoints);
+    const QPoint showPoints = form.rect(ui.cbShowPoints).topLeft()
+        + ui.cbShowPoints->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ui.cbShowPoints).center();
+    const QImage shown = run.grab().copy(plot);
+    const std::string shot = run.shot("screen_points_2000.png");
+    std::cout << "Screenshot of the 2,000 points shown: " << shot << '\n';
+
+    // Hidden: the points' grey rims and red fills gone along the whole
+    // outline, thousands of pixels.
+    input.click(showPoints);
+    const QImage hidden = changedFrom(shown);
+    run.shot("screen_points_2000_hidden.png");
+    EXPECT_GT(differingPixels(shown, hidden), 3000);
+    // Shown again.
+    input.click(showPoints);
+    const QImage again = changedFrom(hidden);
+    EXPECT_GT(differingPixels(hidden, again), 3000);
+
+    input.click(form.centre(ui.cRoot));
+    input.key(XK_Up);
+    const QImage stepped = changedFrom(again);
+    run.shot("screen_points_2000_chord_up.png");
+    EXPECT_GT(differingPixels(again, stepped), 3000) << "the key press did not draw the points again";
+    EXPECT_GT(differingPixels(hidden, stepped), 3000) << "the points went with the key press";
+    run.kill();
 }
 
 } // namespace plumex::test::program

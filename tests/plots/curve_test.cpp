@@ -37,6 +37,24 @@ TEST_F(CurveTest, ClosedProfileKeepsItsPointOrderAndExactValues)
     EXPECT_EQ(curve->xData(), x);
     EXPECT_EQ(curve->yData(), y);
     EXPECT_EQ(plot.plotItem().listDataItems(), std::vector<Curve*>{curve});
+
+    // Written over again with fewer points, with more, none, and the same
+    // number: each time exactly the points given, and their extent.
+    for (const std::size_t count : {std::size_t{10}, std::size_t{100}, std::size_t{0}, std::size_t{100}}) {
+        const Airfoil other = naca4("0012", static_cast<int>(count / 2 + 3));
+        std::vector<double> ox(other.x.begin(), other.x.begin() + std::min(count, other.x.size()));
+        std::vector<double> oy(other.y.begin(), other.y.begin() + static_cast<std::ptrdiff_t>(ox.size()));
+        for (double& v : oy)
+            v += static_cast<double>(count); // not the points held before
+        curve->setData(ox, oy);
+        EXPECT_EQ(curve->xData(), ox) << count;
+        EXPECT_EQ(curve->yData(), oy) << count;
+        ASSERT_EQ(curve->extent().has_value(), !ox.empty()) << count;
+        if (!ox.empty()) {
+            EXPECT_EQ(curve->extent()->y0, *std::min_element(oy.begin(), oy.end())) << count;
+            EXPECT_EQ(curve->extent()->x1, *std::max_element(ox.begin(), ox.end())) << count;
+        }
+    }
 }
 
 TEST_F(CurveTest, DataOfDifferentLengthsIsRefused)
