@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -19,6 +22,21 @@ namespace plumex {
 namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// Whether a message field shows `text` already, unselected and all of it in
+// the colour it would be written in now: writing it again would change
+// nothing but its scroll position, at the cost of a new layout.
+bool showsAlready(const QTextEdit& m, const QString& text)
+{
+    if (m.textCursor().hasSelection() || m.toPlainText() != text)
+        return false;
+    const QBrush colour = m.currentCharFormat().foreground();
+    for (QTextBlock block = m.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().foreground() != colour)
+                return false;
+    return true;
+}
 
 [[noreturn]] void wrongKind(std::string_view name)
 {
@@ -148,10 +166,13 @@ void WidgetFields::setText(std::string_view name, std::string_view text)
     case Kind::LineEdit:
         static_cast<QLineEdit*>(f.widget)->setText(t);
         return;
-    case Kind::RichText:
+    case Kind::RichText: {
         // Messages are plain text in the colour set before.
-        static_cast<QTextEdit*>(f.widget)->setPlainText(t);
+        auto* m = static_cast<QTextEdit*>(f.widget);
+        if (!showsAlready(*m, t))
+            m->setPlainText(t);
         return;
+    }
     case Kind::PlainText: {
         auto* p = static_cast<QPlainTextEdit*>(f.widget);
         if (p->toPlainText() != t)
