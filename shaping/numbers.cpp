@@ -147,6 +147,19 @@ double roundDecimals(double v, int decimals)
     return out;
 }
 
+bool sameAtDecimals(double a, double b, int decimals)
+{
+    if (std::isfinite(a) && std::isfinite(b)) {
+        const auto pa = nearestParts(std::fabs(a), decimals);
+        const auto pb = nearestParts(std::fabs(b), decimals);
+        // Below 2^50 parts, two different counts give two different
+        // quotients, and both zeros compare equal.
+        if (pa && pb)
+            return *pa == *pb && (*pa == 0 || std::signbit(a) == std::signbit(b));
+    }
+    return roundDecimals(a, decimals) == roundDecimals(b, decimals);
+}
+
 std::string formatShortest(double v)
 {
     if (!std::isfinite(v))

@@ -33,6 +33,10 @@ char* writeFixedQuick(char* out, double v, int decimals);
 // roundDecimals(0.25, 1) == 0.2. Non-finite values come back unchanged.
 double roundDecimals(double v, int decimals);
 
+// Whether roundDecimals(a, decimals) == roundDecimals(b, decimals), told
+// without dividing where the quick rounding decides both.
+bool sameAtDecimals(double a, double b, int decimals);
+
 // The shortest text that reads back as the same double, laid out in
 // fixed notation for exponents -4 .. 15 and in scientific notation with a
 // two-digit exponent otherwise; a whole number keeps ".0":
