@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -20,6 +23,21 @@ namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+// Whether a message field shows `text` already, unselected and all of it in
+// the colour it would be written in now: writing it again would change
+// nothing but its scroll position, at the cost of a new layout.
+bool showsAlready(const QTextEdit& m, const QString& text)
+{
+    if (m.textCursor().hasSelection() || m.toPlainText() != text)
+        return false;
+    const QBrush colour = m.currentCharFormat().foreground();
+    for (QTextBlock block = m.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().foreground() != colour)
+                return false;
+    return true;
+}
+
 [[noreturn]] void wrongKind(std::string_view name)
 {
     throw std::invalid_argument("form field " + std::string(name) + " is not of that kind");
@@ -29,49 +47,74 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 WidgetFields::WidgetFields(QWidget& form)
 {
-    if (!form.objectName().isEmpty())
-        widgets_.emplace(form.objectName().toStdString(), &form);
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (!w->objectName().isEmpty())
-            widgets_.emplace(w->objectName().toStdString(), w);
-    }
+    const auto add = [this](QWidget* w) {
+        if (w->objectName().isEmpty())
+            return;
+        Kind kind = Kind::Other;
+        if (qobject_cast<QDoubleSpinBox*>(w))
+            kind = Kind::DoubleSpin;
+        else if (qobject_cast<QSpinBox*>(w))
+            kind = Kind::IntSpin;
+        else if (qobject_cast<QAbstractButton*>(w))
+            kind = Kind::Button;
+        else if (qobject_cast<QGroupBox*>(w))
+            kind = Kind::GroupBox;
+        else if (qobject_cast<QComboBox*>(w))
+            kind = Kind::Combo;
+        else if (qobject_cast<QLineEdit*>(w))
+            kind = Kind::LineEdit;
+        else if (qobject_cast<QPlainTextEdit*>(w))
+            kind = Kind::PlainText;
+        else if (qobject_cast<QTextEdit*>(w))
+            kind = Kind::RichText;
+        else if (qobject_cast<QLabel*>(w))
+            kind = Kind::Label;
+        fields_.emplace(w->objectName().toStdString(), Field{w, kind});
+    };
+    add(&form);
+    for (QWidget* w : form.findChildren<QWidget*>())
+        add(w);
 }
 
-QWidget* WidgetFields::widget(std::string_view name) const
+const WidgetFields::Field& WidgetFields::field(std::string_view name) const
 {
-    auto it = widgets_.find(name);
-    if (it == widgets_.end())
+    auto it = fields_.find(name);
+    if (it == fields_.end())
         throw std::out_of_range("no form field named " + std::string(name));
     return it->second;
 }
 
+QWidget* WidgetFields::widget(std::string_view name) const { return field(name).widget; }
+
 template <class W>
-W* WidgetFields::as(std::string_view name) const
+W* WidgetFields::as(std::string_view name, Kind kind) const
 {
-    W* w = qobject_cast<W*>(widget(name));
-    if (!w)
+    const Field& f = field(name);
+    if (f.kind != kind)
         wrongKind(name);
-    return w;
+    return static_cast<W*>(f.widget);
 }
 
 double WidgetFields::value(std::string_view name) const
 {
-    QWidget* w = widget(name);
-    if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
-        return d->value();
-    if (auto* i = qobject_cast<QSpinBox*>(w))
-        return i->value();
+    const Field& f = field(name);
+    if (f.kind == Kind::DoubleSpin)
+        return static_cast<QDoubleSpinBox*>(f.widget)->value();
+    if (f.kind == Kind::IntSpin)
+        return static_cast<QSpinBox*>(f.widget)->value();
     wrongKind(name);
 }
 
 double WidgetFields::setValue(std::string_view name, double v)
 {
-    QWidget* w = widget(name);
-    if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+    const Field& f = field(name);
+    if (f.kind == Kind::DoubleSpin) {
+        auto* d = static_cast<QDoubleSpinBox*>(f.widget);
         d->setValue(v);
         return d->value();
     }
-    if (auto* i = qobject_cast<QSpinBox*>(w)) {
+    if (f.kind == Kind::IntSpin) {
+        auto* i = static_cast<QSpinBox*>(f.widget);
         // Held within the range before the conversion, so that no value
         // overflows an int; rounded as a spin box of no decimals rounds.
         const double held = std::isnan(v) ? i->minimum() : std::clamp(v, double(i->minimum()), double(i->maximum()));
@@ -83,80 +126,96 @@ double WidgetFields::setValue(std::string_view name, double v)
 
 bool WidgetFields::isChecked(std::string_view name) const
 {
-    QWidget* w = widget(name);
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->isChecked();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->isChecked();
+    const Field& f = field(name);
+    if (f.kind == Kind::Button)
+        return static_cast<QAbstractButton*>(f.widget)->isChecked();
+    if (f.kind == Kind::GroupBox)
+        return static_cast<QGroupBox*>(f.widget)->isChecked();
     wrongKind(name);
 }
 
-int WidgetFields::currentIndex(std::string_view name) const { return as<QComboBox>(name)->currentIndex(); }
+int WidgetFields::currentIndex(std::string_view name) const { return as<QComboBox>(name, Kind::Combo)->currentIndex(); }
 
 std::string WidgetFields::text(std::string_view name) const
 {
-    QWidget* w = widget(name);
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return l->text().toStdString();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText().toStdString();
-    if (auto* t = qobject_cast<QTextEdit*>(w))
-        return t->toPlainText().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text().toStdString();
-    wrongKind(name);
+    const Field& f = field(name);
+    switch (f.kind) {
+    case Kind::LineEdit:
+        return static_cast<QLineEdit*>(f.widget)->text().toStdString();
+    case Kind::PlainText:
+        return static_cast<QPlainTextEdit*>(f.widget)->toPlainText().toStdString();
+    case Kind::RichText:
+        return static_cast<QTextEdit*>(f.widget)->toPlainText().toStdString();
+    case Kind::Label:
+        return static_cast<QLabel*>(f.widget)->text().toStdString();
+    default:
+        wrongKind(name);
+    }
 }
 
 void WidgetFields::setTextColor(std::string_view name, Rgb colour)
 {
-    as<QTextEdit>(name)->setTextColor(QColor(colour.r, colour.g, colour.b));
+    as<QTextEdit>(name, Kind::RichText)->setTextColor(QColor(colour.r, colour.g, colour.b));
 }
 
 void WidgetFields::setText(std::string_view name, std::string_view text)
 {
-    QWidget* w = widget(name);
+    const Field& f = field(name);
     const QString t = qs(text);
-    if (auto* l = qobject_cast<QLineEdit*>(w)) {
-        l->setText(t);
-    } else if (auto* m = qobject_cast<QTextEdit*>(w)) {
+    switch (f.kind) {
+    case Kind::LineEdit:
+        static_cast<QLineEdit*>(f.widget)->setText(t);
+        return;
+    case Kind::RichText: {
         // Messages are plain text in the colour set before.
-        m->setPlainText(t);
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        auto* m = static_cast<QTextEdit*>(f.widget);
+        if (!showsAlready(*m, t))
+            m->setPlainText(t);
+        return;
+    }
+    case Kind::PlainText: {
+        auto* p = static_cast<QPlainTextEdit*>(f.widget);
         if (p->toPlainText() != t)
             p->setPlainText(t);
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(t);
-    } else {
+        return;
+    }
+    case Kind::Label:
+        static_cast<QLabel*>(f.widget)->setText(t);
+        return;
+    default:
         wrongKind(name);
     }
 }
 
 void WidgetFields::setPlainText(std::string_view name, std::string_view text)
 {
-    as<QPlainTextEdit>(name)->setPlainText(qs(text));
+    as<QPlainTextEdit>(name, Kind::PlainText)->setPlainText(qs(text));
 }
 
 void WidgetFields::setChecked(std::string_view name, bool on)
 {
-    QWidget* w = widget(name);
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        b->setChecked(on);
-    else if (auto* g = qobject_cast<QGroupBox*>(w))
-        g->setChecked(on);
+    const Field& f = field(name);
+    if (f.kind == Kind::Button)
+        static_cast<QAbstractButton*>(f.widget)->setChecked(on);
+    else if (f.kind == Kind::GroupBox)
+        static_cast<QGroupBox*>(f.widget)->setChecked(on);
     else
         wrongKind(name);
 }
 
-void WidgetFields::setCurrentIndex(std::string_view name, int index) { as<QComboBox>(name)->setCurrentIndex(index); }
+void WidgetFields::setCurrentIndex(std::string_view name, int index)
+{
+    as<QComboBox>(name, Kind::Combo)->setCurrentIndex(index);
+}
 
 std::string WidgetFields::currentText(std::string_view name) const
 {
-    return as<QComboBox>(name)->currentText().toStdString();
+    return as<QComboBox>(name, Kind::Combo)->currentText().toStdString();
 }
 
 void WidgetFields::setCurrentText(std::string_view name, std::string_view text)
 {
-    auto* combo = as<QComboBox>(name);
+    auto* combo = as<QComboBox>(name, Kind::Combo);
     const int index = combo->findText(qs(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         combo->setCurrentIndex(index);
@@ -164,7 +223,7 @@ void WidgetFields::setCurrentText(std::string_view name, std::string_view text)
 
 void WidgetFields::insertItem(std::string_view name, int index, std::string_view text)
 {
-    auto* combo = as<QComboBox>(name);
+    auto* combo = as<QComboBox>(name, Kind::Combo);
     combo->insertItem(std::clamp(index, 0, combo->count()), qs(text));
 }
 

@@ -6,9 +6,11 @@
 
 #include "shaping/form_fields.hpp"
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QWidget;
 
@@ -38,12 +40,29 @@ public:
     QWidget* widget(std::string_view name) const;
 
 private:
-    // The widget of that name as W; throws std::invalid_argument when it is
-    // of another class.
-    template <class W>
-    W* as(std::string_view name) const;
+    // The classes the fields come in, told once when the form is read.
+    enum class Kind { DoubleSpin, IntSpin, Button, GroupBox, Combo, LineEdit, PlainText, RichText, Label, Other };
 
-    std::map<std::string, QWidget*, std::less<>> widgets_;
+    struct Field {
+        QWidget* widget = nullptr;
+        Kind kind = Kind::Other;
+    };
+
+    // Looks names up without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
+    // The field of that name; throws std::out_of_range when there is none.
+    const Field& field(std::string_view name) const;
+
+    // The widget of that name as W, when it is of kind `kind`; throws
+    // std::invalid_argument when it is of another class.
+    template <class W>
+    W* as(std::string_view name, Kind kind) const;
+
+    std::unordered_map<std::string, Field, NameHash, std::equal_to<>> fields_;
 };
 
 } // namespace plumex

@@ -142,6 +142,19 @@ std::string durationText(const Coords& feedRate)
     return whole(minutes) + " min " + whole(std::floor(seconds - 60.0 * minutes)) + " s";
 }
 
+// The longest text of a position or feed: a sign, 309 whole digits, the
+// point and four decimals.
+constexpr std::size_t kMaxWordChars = 1 + 309 + 1 + 4;
+
+// The number with four decimals at `out`; the end comes back.
+char* putNumber(char* out, double v)
+{
+    if (char* end = writeFixedQuick(out, v, 4))
+        return end;
+    const std::string text = formatFixed(v, 4); // huge values and exact halves
+    return std::copy(text.begin(), text.end(), out);
+}
+
 class Program {
 public:
     Program(const AxisLetters& letters, std::size_t points) : letters_(letters) { text_.reserve(2048 + points * 72); }
@@ -154,40 +167,34 @@ public:
 
     void blank() { text_ += '\n'; }
 
-    void rapid(double gx, double gy, double dx, double dy)
-    {
-        text_ += "G00 ";
-        axisWords(gx, gy, dx, dy);
-        text_ += '\n';
-    }
+    void rapid(double gx, double gy, double dx, double dy) { move("G00 ", {gx, gy, dx, dy}, nullptr); }
 
-    void cut(double gx, double gy, double dx, double dy, double feed)
-    {
-        text_ += "G01 ";
-        axisWords(gx, gy, dx, dy);
-        text_ += 'F';
-        appendFixed(text_, feed, 4);
-        text_ += " \n";
-    }
+    void cut(double gx, double gy, double dx, double dy, double feed) { move("G01 ", {gx, gy, dx, dy}, &feed); }
 
-    void origin()
-    {
-        text_ += "G92 ";
-        axisWords(0.0, 0.0, 0.0, 0.0);
-        text_ += '\n';
-    }
+    void origin() { move("G92 ", {0.0, 0.0, 0.0, 0.0}, nullptr); }
 
     std::string take() { return std::move(text_); }
 
 private:
-    void axisWords(double gx, double gy, double dx, double dy)
+    // "<head>" and a word "<letter><value> " for each axis, then for a cut
+    // "F<feed> ", and the line's end; made whole before it joins the text.
+    void move(std::string_view head, const std::array<double, 4>& axes, const double* feed)
     {
-        const std::array<double, 4> values{gx, gy, dx, dy};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            text_ += letters_[i];
-            appendFixed(text_, values[i], 4);
-            text_ += ' ';
+        constexpr std::size_t kRoom = 8 + 5 * (kMaxWordChars + 2) + 1; // heads of four characters
+        std::array<char, kRoom> buf;
+        char* p = std::copy(head.begin(), head.end(), buf.data());
+        for (std::size_t i = 0; i < axes.size(); ++i) {
+            *p++ = letters_[i];
+            p = putNumber(p, axes[i]);
+            *p++ = ' ';
         }
+        if (feed) {
+            *p++ = 'F';
+            p = putNumber(p, *feed);
+            *p++ = ' ';
+        }
+        *p++ = '\n';
+        text_.append(buf.data(), p);
     }
 
     AxisLetters letters_;

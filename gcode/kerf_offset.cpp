@@ -26,7 +26,7 @@ bool samePointAtOneDecimal(double xa, double xb, double ya, double yb)
     constexpr double kClearlyApart = 0.11;
     if (std::fabs(xa - xb) > kClearlyApart || std::fabs(ya - yb) > kClearlyApart)
         return false;
-    return roundDecimals(xa, 1) == roundDecimals(xb, 1) && roundDecimals(ya, 1) == roundDecimals(yb, 1);
+    return sameAtDecimals(xa, xb, 1) && sameAtDecimals(ya, yb, 1);
 }
 
 OffsetPoint midpoint(double xa, double ya, double xb, double yb) { return {(xa + xb) / 2, (ya + yb) / 2}; }

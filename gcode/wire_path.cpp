@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace plumex {
 
@@ -121,6 +122,20 @@ void traceTooShort(const WingData& d, const KerfPaths& k)
                    + ", wire " + std::to_string(d.wireRX.size()) + " / " + std::to_string(d.wireTX.size()));
 }
 
+// The result of `step`, with `keep` run after it, whether it returns or throws.
+template <class Step, class Keep>
+auto afterStep(const Step& step, const Keep& keep)
+{
+    try {
+        auto result = step();
+        keep();
+        return result;
+    } catch (...) {
+        keep();
+        throw;
+    }
+}
+
 // Steps from the placed profiles to the program; throws on any failure.
 void buildWingCut(CoreWindow& w)
 {
@@ -128,13 +143,21 @@ void buildWingCut(CoreWindow& w)
     const CodedProfile root = entryExitPath(w, WingSide::Root);
     const CodedProfile tip = entryExitPath(w, WingSide::Tip);
 
-    const KerfPaths kerf = offsetBothSides(w, root, tip);
-    d.offsetRootX = kerf.root.x, d.offsetRootY = kerf.root.y, d.offsetRootS = kerf.root.s;
-    d.offsetTipX = kerf.tip.x, d.offsetTipY = kerf.tip.y, d.offsetTipS = kerf.tip.s;
-
-    const SyncedPaths synced = synchrAllSections(w, kerf.root, kerf.tip);
-    d.syncRX = synced.root.x, d.syncRY = synced.root.y, d.syncTX = synced.tip.x, d.syncTY = synced.tip.y;
-    SyncedPaths kept = simplifyProfiles(synced.root, synced.tip);
+    // Each step's paths go to the data once the next step has read them, and
+    // also when that step fails.
+    KerfPaths kerf = offsetBothSides(w, root, tip);
+    const auto keepOffsets = [&d, &kerf] {
+        d.offsetRootX = std::move(kerf.root.x), d.offsetRootY = std::move(kerf.root.y);
+        d.offsetRootS = std::move(kerf.root.s);
+        d.offsetTipX = std::move(kerf.tip.x), d.offsetTipY = std::move(kerf.tip.y);
+        d.offsetTipS = std::move(kerf.tip.s);
+    };
+    SyncedPaths synced = afterStep([&] { return synchrAllSections(w, kerf.root, kerf.tip); }, keepOffsets);
+    const auto keepSynced = [&d, &synced] {
+        d.syncRX = std::move(synced.root.x), d.syncRY = std::move(synced.root.y);
+        d.syncTX = std::move(synced.tip.x), d.syncTY = std::move(synced.tip.y);
+    };
+    SyncedPaths kept = afterStep([&] { return simplifyProfiles(synced.root, synced.tip); }, keepSynced);
     d.oSimRX = std::move(kept.root.x), d.oSimRY = std::move(kept.root.y);
     d.oSimTX = std::move(kept.tip.x), d.oSimTY = std::move(kept.tip.y);
 

@@ -79,11 +79,24 @@ template <std::size_t... places>
 char* writeParts(char* out, bool negative, std::uint64_t parts, int decimals, std::index_sequence<places...>)
 {
     using Writer = char* (*)(char*, bool, std::uint64_t);
-    constexpr Writer writers[] = {&writeParts<places>...};
+    static constexpr Writer writers[] = {&writeParts<places>...};
     return writers[static_cast<std::size_t>(decimals)](out, negative, parts);
 }
 
 } // namespace
+
+char* writeFixedQuick(char* out, double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return nullptr;
+    const auto parts = nearestParts(std::fabs(v), decimals);
+    if (!parts)
+        return nullptr;
+    // At most a sign, 16 whole digits (below 2^50), a point and 15 decimals.
+    static_assert(1 + 16 + 1 + kMaxQuickDecimals <= kQuickFixedChars);
+    return writeParts(out, std::signbit(v), static_cast<std::uint64_t>(*parts), decimals,
+                      std::make_index_sequence<kMaxQuickDecimals + 1>());
+}
 
 void appendFixed(std::string& out, double v, int decimals)
 {
@@ -91,12 +104,9 @@ void appendFixed(std::string& out, double v, int decimals)
         out += nonFinite(v);
         return;
     }
-    const bool negative = std::signbit(v);
-    if (const auto parts = nearestParts(std::fabs(v), decimals)) {
-        std::array<char, 48> buf;
-        char* end = writeParts(buf.data(), negative, static_cast<std::uint64_t>(*parts), decimals,
-                               std::make_index_sequence<kMaxQuickDecimals + 1>());
-        out.append(buf.data(), end);
+    std::array<char, kQuickFixedChars> quick;
+    if (char* end = writeFixedQuick(quick.data(), v, decimals)) {
+        out.append(quick.data(), end);
         return;
     }
     // Large enough for any double in fixed notation with up to 340 decimals.
@@ -135,6 +145,19 @@ double roundDecimals(double v, int decimals)
     if (out == 0.0)
         return std::copysign(0.0, v);
     return out;
+}
+
+bool sameAtDecimals(double a, double b, int decimals)
+{
+    if (std::isfinite(a) && std::isfinite(b)) {
+        const auto pa = nearestParts(std::fabs(a), decimals);
+        const auto pb = nearestParts(std::fabs(b), decimals);
+        // Below 2^50 parts, two different counts give two different
+        // quotients, and both zeros compare equal.
+        if (pa && pb)
+            return *pa == *pb && (*pa == 0 || std::signbit(a) == std::signbit(b));
+    }
+    return roundDecimals(a, decimals) == roundDecimals(b, decimals);
 }
 
 std::string formatShortest(double v)

@@ -19,10 +19,23 @@ std::string formatFixed(double v, int decimals);
 // The same text appended to `out`.
 void appendFixed(std::string& out, double v, int decimals);
 
+// The most characters that writeFixedQuick writes for one number.
+inline constexpr int kQuickFixedChars = 40;
+
+// Writes the text of formatFixed at `out` and returns its end, where the
+// quick conversion decides it: a finite value, at most 15 decimals, and a
+// scaled magnitude below 2^50 that is not at a half. Otherwise it writes
+// nothing and returns nullptr, and the text is appendFixed's to make.
+char* writeFixedQuick(char* out, double v, int decimals);
+
 // The value rounded to `decimals` places the same way as formatFixed
 // (exact binary value, ties to even): roundDecimals(0.15, 1) == 0.1,
 // roundDecimals(0.25, 1) == 0.2. Non-finite values come back unchanged.
 double roundDecimals(double v, int decimals);
+
+// Whether roundDecimals(a, decimals) == roundDecimals(b, decimals), told
+// without dividing where the quick rounding decides both.
+bool sameAtDecimals(double a, double b, int decimals);
 
 // The shortest text that reads back as the same double, laid out in
 // fixed notation for exponents -4 .. 15 and in scientific notation with a

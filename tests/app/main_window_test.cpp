@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -334,6 +336,58 @@ TEST(MainWindowFields, WritesGoThroughTheRealWidgets)
     EXPECT_EQ(f.text("sparCommand"), "C; -90;=; 5;=; 10;=");
     EXPECT_THROW(f.value("noSuchField"), std::out_of_range);
     EXPECT_THROW(f.isChecked("cRoot"), std::invalid_argument);
+}
+
+// A message written again as it stands is left as it is (no new layout of
+// the field); any change of its text, of its colour, or a selection in it,
+// and it is written anew, also after a write that went straight to the
+// widget.
+TEST(MainWindowFields, AMessageWrittenAgainShowsItsLatestTextAndColour)
+{
+    TestRoot root;
+    auto w = startWindow(root);
+    w->files().skipChanges = true;
+    FormFields& f = w->core().form;
+    QTextEdit* box = w->cutMsg;
+    int writes = 0;
+    QObject::connect(box, &QTextEdit::textChanged, [&writes] { ++writes; });
+    const auto shownColour = [box] {
+        return box->document()->begin().begin().fragment().charFormat().foreground().color();
+    };
+    const Rgb red{255, 0, 0}, green{0, 255, 0};
+    struct Write {
+        Rgb colour;
+        const char* text;
+        bool rewritten;
+    };
+    const Write kWrites[] = {
+        {red, "Unable", true}, {red, "Unable", false}, {green, "Unable", true},
+        {green, "ok", true},   {green, "ok", false},   {red, "ok", true},
+    };
+    for (const Write& write : kWrites) {
+        const int before = writes;
+        f.setTextColor("cutMsg", write.colour);
+        f.setText("cutMsg", write.text);
+        EXPECT_EQ(box->toPlainText().toStdString(), write.text);
+        EXPECT_EQ(shownColour(), QColor(write.colour.r, write.colour.g, write.colour.b)) << write.text;
+        EXPECT_EQ(writes > before, write.rewritten) << write.text;
+    }
+
+    // Straight to the widget, then the same words again through the form.
+    box->setTextColor(Qt::green);
+    box->setPlainText("ok");
+    f.setTextColor("cutMsg", red);
+    f.setText("cutMsg", "ok");
+    EXPECT_EQ(shownColour(), QColor(255, 0, 0));
+
+    // A selection goes as the message is written.
+    box->selectAll();
+    const int before = writes;
+    f.setTextColor("cutMsg", red);
+    f.setText("cutMsg", "ok");
+    EXPECT_GT(writes, before);
+    EXPECT_FALSE(box->textCursor().hasSelection());
+    EXPECT_EQ(shownColour(), QColor(255, 0, 0));
 }
 
 // What the user types into the real window is what the core reads.

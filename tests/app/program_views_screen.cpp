@@ -158,6 +158,56 @@ TEST(AppProgram, TypedChordRedrawsTheProfilesAndTheViewsBehind)
     std::cout << "Screenshots after typing the root chord: " << PLUMEX_SCREENSHOT_DIR << "/typed_root_chord_*.png\n";
 }
 
+// The cut tab's message follows the chord as it is typed: green while the
+// wing fits the machine, red once it passes the travel, green again when the
+// chord comes back, and only ever in one colour.
+TEST(AppProgram, CutMessageFollowsTheTypedChord)
+{
+    Display display;
+    if (!display.get())
+        GTEST_SKIP() << "no X display: run under xvfb-run";
+    Installation inst;
+    putStartupProject(inst);
+    ProgramRun run(inst, display);
+    ASSERT_TRUE(run.window.has_value()) << "no window titled " << kTitle;
+    if (!run.takesTestInput())
+        GTEST_SKIP() << "the X server has no test extension";
+    const TestInput input = run.input();
+    FormGeometry form(run.grab().size());
+    Ui_MainWindow& ui = form.ui();
+    ui.gbCutSpar->hide(); // the project cut hides the spar group
+    const auto typeChord = [&](const char* chord) {
+        input.click(form.tabOf(ui.cRoot));
+        input.click(form.centre(ui.cRoot));
+        input.key(XK_a, true);
+        input.type(chord);
+    };
+    const auto message = [&](const char* name) {
+        input.click(form.tabOf(ui.cutMsg));
+        QApplication::processEvents();
+        const QImage image = run.grab();
+        image.save(QString::fromStdString(screenshotPath(std::string(name) + ".png")));
+        return image.copy(form.rect(ui.cutMsg));
+    };
+    struct Step {
+        const char* chord;
+        const char* shot;
+        bool red;
+    };
+    const Step kSteps[] = {{nullptr, "screen_cut_message_ok", false},
+                           {"2000", "screen_cut_message_beyond_travel", true},
+                           {"200", "screen_cut_message_ok_again", false}};
+    for (const Step& step : kSteps) {
+        if (step.chord)
+            typeChord(step.chord);
+        const QImage shown = message(step.shot);
+        EXPECT_GT(pixelsOf(shown, step.red, !step.red, false), 20) << step.shot;
+        EXPECT_EQ(pixelsOf(shown, !step.red, step.red, false), 0) << step.shot;
+    }
+    std::cout << "Screenshots of the cut message: " << PLUMEX_SCREENSHOT_DIR << "/screen_cut_message_*.png\n";
+    run.kill();
+}
+
 // The 3D preview on the built program: the "3D View" button of the cut tab
 // opens it with the cut drawn, and closing the main window while it is open
 // ends the program.

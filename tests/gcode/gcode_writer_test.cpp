@@ -1,6 +1,7 @@
 #include "gcode/gcode_writer.hpp"
 
 #include "shaping/calc_error.hpp"
+#include "shaping/numbers.hpp"
 #include "tests/support/fake_fields.hpp"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,33 @@ TEST_F(GcodeWriter, CutsFromTheFourthToTheThirdLastPoint)
     EXPECT_EQ(six.find("X0.0000 Y0.0000 A0.0000 Z0.0000 \n(Wait"), std::string::npos);
     EXPECT_NE(six.find("G00 X4.0000 Y0.0000 A4.0000 Z0.0000 \nG00 X5.0000 Y0.0000 A5.0000 Z0.0000 \n\n"),
               std::string::npos);
+}
+
+// Every move word has the text of formatFixed with four decimals, also for
+// the numbers that the quick conversion leaves to the full one: exact
+// halves of the last decimal, magnitudes beyond its range and the longest
+// texts a double has.
+TEST_F(GcodeWriter, MoveWordsAreTheFixedTextsOfEveryKindOfNumber)
+{
+    const double kCases[][5] = {
+        {0.03125, -0.03125, 2.5e-5, 7.5e-5, 0.00015},            // halves: to even
+        {1e20, -1e20, 1125899906842.624, -112589990684.2623, 3}, // beyond the quick range
+        {-1.7976931348623157e308, 1e308, -0.0, 0.0, 1e300},      // the longest texts
+        {-0.00004, 12.34565, 99999.99995, -5e-5, 0.06250},
+    };
+    for (const auto& c : kCases) {
+        Path p = straightPath(7);
+        p.GX[3] = c[0], p.GY[3] = c[1], p.DX[3] = c[2], p.DY[3] = c[3], p.feed[3] = std::fabs(c[4]) + 1.0;
+        p.GX[1] = c[4], p.DY[6] = c[0];
+        const std::string program = write(p);
+        const auto word = [](char letter, double v) { return std::string(1, letter) + formatFixed(v, 4) + " "; };
+        EXPECT_EQ(lineStarting(program, "G01"),
+                  "G01 " + word('X', c[0]) + word('Y', c[1]) + word('A', c[2]) + word('Z', c[3])
+                      + word('F', std::fabs(c[4]) + 1.0));
+        EXPECT_EQ(lineStarting(program, "G00"), "G00 " + word('X', c[4]) + word('Y', 0) + word('A', 1) + word('Z', 0));
+        EXPECT_NE(program.find("\nG00 " + word('X', 6) + word('Y', 0) + word('A', 6) + word('Z', c[0]) + "\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(GcodeWriter, ShortOrMismatchedPathsGiveNoProgram)

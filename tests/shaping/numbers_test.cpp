@@ -144,6 +144,35 @@ TEST(NumberTexts, QuickRoundingMatchesThePlainConversionByteForByte)
     EXPECT_EQ(appended, "X-0.0000");
 }
 
+// Pairs of values that round alike or not: each case against itself, its
+// neighbours, its negative, a value one last decimal away, and zeros and
+// non-finite values; the answer is the comparison of the rounded values.
+TEST(NumberTexts, SameAtDecimalsComparesTheRoundedValues)
+{
+    std::vector<double> values = roundingCases();
+    values.resize(values.size() / 4); // the kinds of cases, not every copy
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {0.0, -0.0, inf, -inf, std::nan(""), 0.04, -0.04, 0.05, -0.05, 0.15, 0.25})
+        values.push_back(v);
+    const int decimalsCounts[] = {0, 1, 2, 4, 15, 16};
+    std::size_t same = 0, different = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double a = values[i];
+        for (int decimals : decimalsCounts) {
+            const double step = std::pow(10.0, -decimals);
+            for (double b : {a, std::nextafter(a, 0.0), std::nextafter(a, 1e300), -a, a + step, a - step / 2,
+                             values[(i * 7 + 3) % values.size()], 0.0, -0.0}) {
+                const bool expected = roundDecimals(a, decimals) == roundDecimals(b, decimals);
+                ASSERT_EQ(sameAtDecimals(a, b, decimals), expected)
+                    << std::hexfloat << a << " " << b << " " << decimals;
+                (expected ? same : different) += 1;
+            }
+        }
+    }
+    EXPECT_GT(same, 10000u);
+    EXPECT_GT(different, 10000u);
+}
+
 TEST(NumberParsing, StrictDoubles)
 {
     struct Case {
