@@ -605,6 +605,9 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
     MonotoneChains grid(original);
+    // Segments whose boxes no later segment but the next one meets: while
+    // neither they nor the next one is split, there is nothing to try.
+    const std::vector<char> alone = grid.metOnlyByNeighbours();
     SegmentNodes on(original);
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
@@ -617,7 +620,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             ++k;
             place = 0;
         }
-        if (link[k])
+        if (link[k] || (place == 0 && alone[k] && on.count(k) == 1 && on.count(k + 1) == 1))
             continue;
         const PathNode* e = s->next;
         const Box q = BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
