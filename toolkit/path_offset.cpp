@@ -219,6 +219,8 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     return squaredDistanceToSegment(p->x, p->y, s0, s1);
 }
 
+bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
+
 // A path's nodes with the index of its segments.
 struct IndexedPath {
     explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
@@ -333,14 +335,55 @@ bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limi
     return false;
 }
 
-bool anySegmentsCross(const PathRecord& piece, IndexedPath& source)
+// Whether a segment of `piece` crosses one of the source. Segments that
+// follow each other within a box of side `small` (the points of a corner's
+// arc) ask the source's index once for that box; each source segment found
+// is then tried against those of them whose own widened boxes it meets:
+// the very pairs their own questions would have tried.
+bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, double small)
 {
+    constexpr std::size_t kMostTogether = 32;
+    Box asked[kMostTogether];
+    const PathNode* starts[kMostTogether];
     Point at{};
-    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
+    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr;) {
         const PathNode* g = f->next;
-        if (source.grid.anyMeeting(lesser(f->x, g->x), lesser(f->y, g->y), greater(f->x, g->x), greater(f->y, g->y),
-                                   [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+        Box block{lesser(f->x, g->x), lesser(f->y, g->y), greater(f->x, g->x), greater(f->y, g->y)};
+        std::size_t count = 0;
+        asked[count] = block;
+        starts[count++] = f;
+        for (const PathNode* e = g; e->next != nullptr && count < kMostTogether; e = e->next) {
+            const PathNode* n = e->next;
+            const Box own{lesser(e->x, n->x), lesser(e->y, n->y), greater(e->x, n->x), greater(e->y, n->y)};
+            const Box wider{lesser(block.x0, own.x0), lesser(block.y0, own.y0), greater(block.x1, own.x1),
+                            greater(block.y1, own.y1)};
+            if (!(wider.x1 - wider.x0 <= small && wider.y1 - wider.y0 <= small)) // or not finite
+                break;
+            block = wider;
+            asked[count] = own;
+            starts[count++] = e;
+        }
+        if (count == 1) {
+            if (source.grid.anyMeeting(block.x0, block.y0, block.x1, block.y1,
+                                       [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+                return true;
+            f = g;
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            asked[i] = BoxGrid::padded(asked[i].x0, asked[i].y0, asked[i].x1, asked[i].y1);
+        if (source.grid.anyMeeting(block.x0, block.y0, block.x1, block.y1, [&](std::size_t j) {
+                const Box b = source.grid.segmentBox(j);
+                // A box that is not finite is found by every question.
+                const bool everywhere =
+                    !(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1));
+                for (std::size_t i = 0; i < count; ++i)
+                    if ((everywhere || meets(b, asked[i])) && cross(starts[i], source.nodes[j], at))
+                        return true;
+                return false;
+            }))
             return true;
+        f = starts[count - 1]->next;
     }
     return false;
 }
@@ -354,7 +397,7 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
-    if (anySegmentsCross(piece, source))
+    if (anySegmentsCross(piece, source, std::fabs(a) / 8))
         return false;
     const double limit = kClearanceShare * a * a;
     if (anyNodeNear(piece, source, limit))
@@ -554,8 +597,6 @@ private:
     std::vector<std::uint32_t> listOf_; // 0: not split yet
     std::vector<List> lists_;           // from 1 on
 };
-
-bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
 
 bool inside(const Box& b, const Box& q) { return q.x0 <= b.x0 && b.x1 <= q.x1 && q.y0 <= b.y0 && b.y1 <= q.y1; }
 
@@ -865,6 +906,12 @@ bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double li
 {
     IndexedPath indexed(source);
     return anySourceNodeNear(indexed, piece, limit);
+}
+
+bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small)
+{
+    IndexedPath indexed(source);
+    return anySegmentsCross(piece, indexed, small);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
