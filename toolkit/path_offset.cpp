@@ -370,9 +370,12 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, double small
             f = g;
             continue;
         }
-        for (std::size_t i = 0; i < count; ++i)
-            asked[i] = BoxGrid::padded(asked[i].x0, asked[i].y0, asked[i].x1, asked[i].y1);
+        bool padded = false; // the segments' own questions, made when one is needed
         if (source.grid.anyMeeting(block.x0, block.y0, block.x1, block.y1, [&](std::size_t j) {
+                if (!padded)
+                    for (std::size_t i = 0; i < count; ++i)
+                        asked[i] = BoxGrid::padded(asked[i].x0, asked[i].y0, asked[i].x1, asked[i].y1);
+                padded = true;
                 const Box b = source.grid.segmentBox(j);
                 // A box that is not finite is found by every question.
                 const bool everywhere =
