@@ -477,6 +477,8 @@ TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
         for (const double limit : {1.0, 4.0, 0.96, 2.0}) {
             const bool want = sourceNodeNearByEveryPair(src, piece, limit);
             ASSERT_EQ(SourceNodeNear(src, piece, limit), want) << round << " at " << limit;
+            ASSERT_EQ(SourceNodeNear(src, piece, limit, true), want)
+                << round << " at " << limit << " through the piece";
             near += want ? 1 : 0;
         }
     }
@@ -521,6 +523,7 @@ TEST(OffsetPass, SourceCrossingFoundWhereEveryPairWouldFindOne)
             }
         for (const double small : {0.0, 1.0, 4.0})
             ASSERT_EQ(SourceCrossed(src, piece, small), want) << round << " with " << small;
+        ASSERT_EQ(SourceCrossed(src, piece, 0.0, true), want) << round << " through the piece";
         crossed += want ? 1 : 0;
     }
     EXPECT_GT(crossed, 100);
