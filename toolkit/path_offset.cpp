@@ -401,16 +401,15 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, double small
     return false;
 }
 
-// The crossing and source clearance questions asked the other way round,
-// for a piece that is a whole curve with its own index (every node of both
-// finite): each source segment or node asks the curve's index, instead of
-// each of the curve's many segments asking the source's. Every pair the
-// piece's own questions would try is found, and tried as there.
-
-// Whether a segment of the curve crosses one of the source. A source
-// segment's question is widened by twice the hair that widens the question
-// of any segment of the curve, so that it meets every segment whose own
-// widened box meets the source segment's box.
+// The crossing question asked the other way round, for a piece that is a
+// whole curve with its own index (every node of both finite): whether a
+// segment of the curve crosses one of the source, each source segment
+// asking the curve's index instead of each of the curve's many segments
+// asking the source's. A source segment's question is widened by twice the
+// hair that widens the question of any segment of the curve, so that it
+// meets every segment whose own widened box meets the source segment's
+// box: every pair the piece's own questions would try is found, and tried
+// as there.
 bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
 {
     const double hair = 2e-9 * (1.0 + curve.magnitude);
@@ -420,22 +419,6 @@ bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
         if (curve.grid.anyMeeting(e.x0 - hair, e.y0 - hair, e.x1 + hair, e.y1 + hair, [&](std::size_t i) {
                 const Box f = curve.grid.segmentBox(i);
                 return meets(e, BoxGrid::padded(f.x0, f.y0, f.x1, f.y1)) && cross(curve.nodes[i], source.nodes[j], at);
-            }))
-            return true;
-    }
-    return false;
-}
-
-// Whether a node of the source that has a next node lies closer than
-// sqrt(limit) to a segment of the curve.
-bool sourceNodeNearCurve(const IndexedPath& source, IndexedPath& curve, double limit)
-{
-    // A hair wider than the reach: no segment at the limit is missed.
-    const double reach = std::sqrt(limit) * (1.0 + 1e-9) + 1e-12;
-    for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
-        const PathNode* p = source.nodes[j];
-        if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
-                return squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
             }))
             return true;
     }
@@ -459,7 +442,7 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     const double limit = kClearanceShare * a * a;
     if (anyNodeNear(piece, source, limit))
         return false;
-    return !(turned ? sourceNodeNearCurve(source, *whole, limit) : anySourceNodeNear(source, piece, limit));
+    return !anySourceNodeNear(source, piece, limit);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -1013,13 +996,10 @@ bool removeLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*
 
 } // namespace
 
-bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit, bool throughPiece)
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
 {
     IndexedPath indexed(source);
-    if (!throughPiece)
-        return anySourceNodeNear(indexed, piece, limit);
-    IndexedPath curve(piece);
-    return sourceNodeNearCurve(indexed, curve, limit);
+    return anySourceNodeNear(indexed, piece, limit);
 }
 
 bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece)

@@ -24,10 +24,8 @@ bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, d
 
 // Whether a node of `source` that has a next node lies closer than
 // sqrt(limit) to a segment of `piece` (whose box is set): the clearance of
-// the source from a piece, found through a grid; with `throughPiece`, each
-// source node asks an index of the piece instead (as for a piece that is a
-// whole curve, every node of both finite).
-bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit, bool throughPiece = false);
+// the source from a piece, found through a grid.
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
 
 // Whether a segment of `piece` crosses a segment of `source` (as
 // SegmentsCross tells), found through the source's index; the segments of
