@@ -448,6 +448,19 @@ bool sourceNodeNearByEveryPair(const PathRecord& source, const PathRecord& piece
     return false;
 }
 
+// Appends `count` points, two in three on a grid of whole numbers (so that
+// distances and crossings fall exactly on the limits: ties), the rest
+// anywhere.
+void appendScattered(PathRecord& path, int count, std::mt19937& random,
+                     std::uniform_real_distribution<double>& coordinate)
+{
+    for (int i = 0; i < count; ++i) {
+        const bool whole = i % 3 != 0;
+        appendNode(path, whole ? std::round(coordinate(random)) : coordinate(random),
+                   whole ? std::round(coordinate(random)) : coordinate(random), 1, 0);
+    }
+}
+
 TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
 {
     std::mt19937 random(34);
@@ -457,13 +470,7 @@ TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
     for (int round = 0; round < 400; ++round) {
         PathStore store;
         PathRecord& src = store.make();
-        // Many points on a grid of whole numbers, so that distances fall
-        // exactly on the limit (ties), and a few anywhere.
-        for (int i = 0; i < 60; ++i) {
-            const bool whole = i % 3 != 0;
-            appendNode(src, whole ? std::round(coordinate(random)) : coordinate(random),
-                       whole ? std::round(coordinate(random)) : coordinate(random), 1, 0);
-        }
+        appendScattered(src, 60, random, coordinate);
         PathRecord& piece = store.make();
         double x = std::round(coordinate(random));
         double y = std::round(coordinate(random));
@@ -497,11 +504,7 @@ TEST(OffsetPass, SourceCrossingFoundWhereEveryPairWouldFindOne)
     for (int round = 0; round < 600; ++round) {
         PathStore store;
         PathRecord& src = store.make();
-        for (int i = 0; i < 1 + round % 30; ++i) {
-            const bool whole = i % 3 != 0;
-            appendNode(src, whole ? std::round(coordinate(random)) : coordinate(random),
-                       whole ? std::round(coordinate(random)) : coordinate(random), 1, 0);
-        }
+        appendScattered(src, 1 + round % 30, random, coordinate);
         PathRecord& piece = store.make();
         double x = std::round(coordinate(random));
         double y = std::round(coordinate(random));
