@@ -40,7 +40,12 @@ std::uint64_t orderStep(double v, double low, double width)
 
 std::vector<PathNode*> chainNodes(PathNode* first)
 {
+    // Counted first: a long chain is not copied as the list grows.
+    std::size_t count = 0;
+    for (const PathNode* node = first; node != nullptr; node = node->next)
+        ++count;
     std::vector<PathNode*> nodes;
+    nodes.reserve(count);
     for (PathNode* node = first; node != nullptr; node = node->next)
         nodes.push_back(node);
     return nodes;

@@ -120,4 +120,40 @@ void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std:
         visit(r);
 }
 
+std::vector<char> MonotoneChains::metOnlyByNeighbours()
+{
+    std::vector<char> alone(runOf_.size(), 0);
+    std::vector<std::size_t> found;
+    const auto meets = [](const Box& b, const Box& q) {
+        return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1;
+    };
+    for (const Run& run : runs_) {
+        if (run.alone)
+            continue;
+        for (std::size_t b = run.begin; b < run.end; b += kStretch) {
+            const std::size_t e = std::min(b + kStretch, run.end);
+            // The stretch's ends span its box, which holds every segment's
+            // box widened: the search gives every segment that may meet one.
+            candidates(lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e]), b,
+                       found);
+            if (!found.empty() && found.back() > e)
+                continue; // met by a segment beyond the next: asked one by one
+            for (std::size_t k = b; k < e; ++k) {
+                const Box own = segmentBox(k);
+                const Box q = BoxGrid::padded(own.x0, own.y0, own.x1, own.y1);
+                // Along a run the segments after k meet its box up to some
+                // point and none after: the next but one tells for the run.
+                if (k + 2 < run.end && meets(segmentBox(k + 2), q))
+                    continue;
+                // The segment after the stretch, of the next run.
+                if (e == run.end && e >= k + 2 && std::binary_search(found.begin(), found.end(), e)
+                    && meets(segmentBox(e), q))
+                    continue;
+                alone[k] = 1;
+            }
+        }
+    }
+    return alone;
+}
+
 } // namespace ferrovec

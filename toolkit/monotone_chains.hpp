@@ -38,6 +38,14 @@ public:
                 greater(y_[i], y_[i + 1])};
     }
 
+    // For each segment k, whether no segment j >= k + 2 has a box that meets
+    // k's own box widened as BoxGrid::padded widens it: asked about its own
+    // box from k on, the search gives k and at most k + 1. Told a stretch of
+    // a run at a time (the stretch's box asked once, each segment of it then
+    // measured against the next but one, the only one of its run that can
+    // meet it first); a segment it cannot tell about is marked false.
+    std::vector<char> metOnlyByNeighbours();
+
     // As BoxGrid::anyMeeting.
     template <class Test>
     bool anyMeeting(double x0, double y0, double x1, double y1, Test&& test);
@@ -85,6 +93,9 @@ private:
     {
         return eachMeeting(run, q, from, each, [](std::size_t, std::size_t) { return false; });
     }
+
+    // The stretch of a run whose box metOnlyByNeighbours asks about at once.
+    static constexpr std::size_t kStretch = 32;
 
     // Segments tried a block at a time where the question may leave a
     // block out.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace ferrovec {
@@ -219,11 +220,22 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     return squaredDistanceToSegment(p->x, p->y, s0, s1);
 }
 
-// A path's nodes with the index of its segments.
+bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
+
+// A path's nodes with the index of its segments, whether every node is
+// finite, and the largest size of a coordinate.
 struct IndexedPath {
-    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
+    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes)
+    {
+        for (const PathNode* node : nodes) {
+            finite = finite && std::isfinite(node->x) && std::isfinite(node->y);
+            magnitude = std::max(magnitude, std::max(std::fabs(node->x), std::fabs(node->y)));
+        }
+    }
     std::vector<PathNode*> nodes;
     MonotoneChains grid;
+    bool finite = true;
+    double magnitude = 0.0;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
@@ -333,20 +345,90 @@ bool anySourceNodeNear(IndexedPath& source, const PathRecord& piece, double limi
     return false;
 }
 
-bool anySegmentsCross(const PathRecord& piece, IndexedPath& source)
+// Whether a segment of `piece` crosses one of the source. Segments that
+// follow each other within a box of side `small` (the points of a corner's
+// arc) ask the source's index once for that box; each source segment found
+// is then tried against those of them whose own widened boxes it meets:
+// the very pairs their own questions would have tried.
+bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, double small)
 {
+    constexpr std::size_t kMostTogether = 32;
+    Box asked[kMostTogether];
+    const PathNode* starts[kMostTogether];
     Point at{};
-    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next) {
+    for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr;) {
         const PathNode* g = f->next;
-        if (source.grid.anyMeeting(lesser(f->x, g->x), lesser(f->y, g->y), greater(f->x, g->x), greater(f->y, g->y),
-                                   [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+        Box block{lesser(f->x, g->x), lesser(f->y, g->y), greater(f->x, g->x), greater(f->y, g->y)};
+        std::size_t count = 0;
+        asked[count] = block;
+        starts[count++] = f;
+        for (const PathNode* e = g; e->next != nullptr && count < kMostTogether; e = e->next) {
+            const PathNode* n = e->next;
+            const Box own{lesser(e->x, n->x), lesser(e->y, n->y), greater(e->x, n->x), greater(e->y, n->y)};
+            const Box wider{lesser(block.x0, own.x0), lesser(block.y0, own.y0), greater(block.x1, own.x1),
+                            greater(block.y1, own.y1)};
+            if (!(wider.x1 - wider.x0 <= small && wider.y1 - wider.y0 <= small)) // or not finite
+                break;
+            block = wider;
+            asked[count] = own;
+            starts[count++] = e;
+        }
+        if (count == 1) {
+            if (source.grid.anyMeeting(block.x0, block.y0, block.x1, block.y1,
+                                       [&](std::size_t j) { return cross(f, source.nodes[j], at); }))
+                return true;
+            f = g;
+            continue;
+        }
+        bool padded = false; // the segments' own questions, made when one is needed
+        if (source.grid.anyMeeting(block.x0, block.y0, block.x1, block.y1, [&](std::size_t j) {
+                if (!padded)
+                    for (std::size_t i = 0; i < count; ++i)
+                        asked[i] = BoxGrid::padded(asked[i].x0, asked[i].y0, asked[i].x1, asked[i].y1);
+                padded = true;
+                const Box b = source.grid.segmentBox(j);
+                // A box that is not finite is found by every question.
+                const bool everywhere =
+                    !(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1));
+                for (std::size_t i = 0; i < count; ++i)
+                    if ((everywhere || meets(b, asked[i])) && cross(starts[i], source.nodes[j], at))
+                        return true;
+                return false;
+            }))
+            return true;
+        f = starts[count - 1]->next;
+    }
+    return false;
+}
+
+// The crossing question asked the other way round, for a piece that is a
+// whole curve with its own index (every node of both finite): whether a
+// segment of the curve crosses one of the source, each source segment
+// asking the curve's index instead of each of the curve's many segments
+// asking the source's. A source segment's question is widened by twice the
+// hair that widens the question of any segment of the curve, so that it
+// meets every segment whose own widened box meets the source segment's
+// box: every pair the piece's own questions would try is found, and tried
+// as there.
+bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
+{
+    const double hair = 2e-9 * (1.0 + curve.magnitude);
+    Point at{};
+    for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
+        const Box e = source.grid.segmentBox(j);
+        if (curve.grid.anyMeeting(e.x0 - hair, e.y0 - hair, e.x1 + hair, e.y1 + hair, [&](std::size_t i) {
+                const Box f = curve.grid.segmentBox(i);
+                return meets(e, BoxGrid::padded(f.x0, f.y0, f.x1, f.y1)) && cross(curve.nodes[i], source.nodes[j], at);
+            }))
             return true;
     }
     return false;
 }
 
-// Whether `piece` may stay beside the source path `p` at distance `a`.
-bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& source, double a, bool sideToo)
+// Whether `piece` may stay beside the source path `p` at distance `a`;
+// `whole`, when given, is the piece's own index.
+bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& source, double a, bool sideToo,
+                IndexedPath* whole)
 {
     if (sideToo && p.closed == 1) {
         const double side = a * p.shoelaceSum;
@@ -354,7 +436,8 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
-    if (anySegmentsCross(piece, source))
+    const bool turned = whole != nullptr && whole->finite && source.finite && whole->nodes.size() >= 2;
+    if (turned ? curveCrossesSource(*whole, source) : anySegmentsCross(piece, source, std::fabs(a) / 8))
         return false;
     const double limit = kClearanceShare * a * a;
     if (anyNodeNear(piece, source, limit))
@@ -555,8 +638,6 @@ private:
     std::vector<List> lists_;           // from 1 on
 };
 
-bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
-
 bool inside(const Box& b, const Box& q) { return q.x0 <= b.x0 && b.x1 <= q.x1 && q.y0 <= b.y0 && b.y1 <= q.y1; }
 
 // The box of the segment from `s` widened by what a crossing, or `s`
@@ -594,17 +675,22 @@ Box reachOfSegment(const PathNode* s)
 // node; the nodes put in are marked and never count as a node a curve
 // passes through, so only the start node of an original segment is tried
 // whatever its place.
-void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links)
+bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links,
+                      IndexedPath& curve)
 {
-    const std::vector<PathNode*> original = chainNodes(path.first);
+    const std::vector<PathNode*>& original = curve.nodes;
     if (original.size() < 3)
-        return;
+        return false;
     // The links between curves take no part: they are never split, and
     // never split a curve.
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
-    MonotoneChains grid(original);
+    MonotoneChains& grid = curve.grid;
+    bool split = false;
+    // Segments whose boxes no later segment but the next one meets: while
+    // neither they nor the next one is split, there is nothing to try.
+    const std::vector<char> alone = grid.metOnlyByNeighbours();
     SegmentNodes on(original);
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
@@ -617,7 +703,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             ++k;
             place = 0;
         }
-        if (link[k])
+        if (link[k] || (place == 0 && alone[k] && on.count(k) == 1 && on.count(k + 1) == 1))
             continue;
         const PathNode* e = s->next;
         const Box q = BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
@@ -677,12 +763,14 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                         && !isLink(t->prev, links)) {
                         on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
                         t->pathId = mark;
+                        split = true;
                         reachKnown = false;
                         i += j == k ? 2 : 1;
                     } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
                         on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
                         s->pathId = mark;
+                        split = true;
                         reachKnown = false;
                         i += 2;
                     } else {
@@ -694,11 +782,13 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 if (j == k)
                     ++i;
                 on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                split = true;
                 reachKnown = false;
                 i += 2;
             }
         }
     }
+    return split;
 }
 
 // The box filter and the three filters of every source path, for one
@@ -739,10 +829,17 @@ struct PieceFilter {
     std::vector<IndexedPath>& sources;
     double a;
     double tolerance;
+    // The index of the curve when it was not split: the piece it still is,
+    // as long as no link is cut out of it.
+    IndexedPath* whole;
     bool growsWithHoles = growsOutlineWithHoles(outline, a);
 
     bool keeps(const PathRecord& piece) const
     {
+        IndexedPath* own = whole != nullptr && !whole->nodes.empty() && piece.first == whole->nodes.front()
+                && piece.last == whole->nodes.back()
+            ? whole
+            : nullptr;
         if (growsWithHoles && !outsideArea(piece, outline))
             return false;
         // An outward offset may reach |a| + 2 tolerances beyond the
@@ -754,7 +851,7 @@ struct PieceFilter {
             return false;
         const PathRecord* source = &outline;
         for (IndexedPath& indexed : sources) {
-            if (!keepBeside(piece, *source, indexed, a, !growsWithHoles))
+            if (!keepBeside(piece, *source, indexed, a, !growsWithHoles, own))
                 return false;
             source = source->next;
         }
@@ -856,12 +953,62 @@ void renumber(PathRecord* pieces, std::int32_t number)
             node->pathId = number;
 }
 
+// RemoveOffsetLoops over the curve indexed as `curve` (path.first set);
+// whether the curve stayed whole: then `curve` indexes its one piece.
+bool removeLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*> links, IndexedPath& curve)
+{
+    const std::int32_t number = path.first->pathId;
+    const std::int32_t mark = negatedPathId(number);
+
+    std::sort(links.begin(), links.end());
+    const bool split = splitAtCrossings(path, mark, links, curve);
+
+    PathRecord* piece = &path;
+    std::int32_t current = number;
+    startBox(path, path.first);
+    for (PathNode* node = path.first; node != nullptr; node = node->next) {
+        widen(*piece, node);
+        const bool crossing = node->pathId < 0;
+        node->pathId = current;
+        if (!crossing)
+            continue;
+        // The crossing point ends this piece and starts the next one.
+        PathRecord& added = store.make();
+        auto* copy = new PathNode{node->x, node->y, current + 1, 0, node->next, nullptr};
+        ++current;
+        if (node->next != nullptr)
+            node->next->prev = copy;
+        node->next = nullptr;
+        added.first = copy;
+        added.last = piece->last;
+        piece->last = node;
+        startBox(added, copy);
+        added.prev = piece;
+        added.next = piece->next;
+        if (piece->next != nullptr)
+            piece->next->prev = &added;
+        piece->next = &added;
+        piece = &added;
+        node = copy;
+    }
+    return !split;
+}
+
 } // namespace
 
 bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
 {
     IndexedPath indexed(source);
     return anySourceNodeNear(indexed, piece, limit);
+}
+
+bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece)
+{
+    IndexedPath indexed(source);
+    if (!throughPiece)
+        return anySegmentsCross(piece, indexed, small);
+    IndexedPath curve(piece);
+    return curveCrossesSource(curve, indexed);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
@@ -960,40 +1107,8 @@ void RemoveOffsetLoops(PathStore& store, PathRecord& path, std::vector<const Pat
 {
     if (path.first == nullptr)
         return;
-    const std::int32_t number = path.first->pathId;
-    const std::int32_t mark = negatedPathId(number);
-
-    std::sort(links.begin(), links.end());
-    splitAtCrossings(path, mark, links);
-
-    PathRecord* piece = &path;
-    std::int32_t current = number;
-    startBox(path, path.first);
-    for (PathNode* node = path.first; node != nullptr; node = node->next) {
-        widen(*piece, node);
-        const bool crossing = node->pathId < 0;
-        node->pathId = current;
-        if (!crossing)
-            continue;
-        // The crossing point ends this piece and starts the next one.
-        PathRecord& added = store.make();
-        auto* copy = new PathNode{node->x, node->y, current + 1, 0, node->next, nullptr};
-        ++current;
-        if (node->next != nullptr)
-            node->next->prev = copy;
-        node->next = nullptr;
-        added.first = copy;
-        added.last = piece->last;
-        piece->last = node;
-        startBox(added, copy);
-        added.prev = piece;
-        added.next = piece->next;
-        if (piece->next != nullptr)
-            piece->next->prev = &added;
-        piece->next = &added;
-        piece = &added;
-        node = copy;
-    }
+    IndexedPath curve(path);
+    removeLoops(store, path, std::move(links), curve);
 }
 
 PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId)
@@ -1007,7 +1122,8 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
             linkStarts.push_back(curves.last);
         OffsetPath(*source, curves, a, tolerance, pathId);
     }
-    RemoveOffsetLoops(store, curves, linkStarts);
+    IndexedPath curve(curves);
+    const bool whole = removeLoops(store, curves, linkStarts, curve);
     PathRecord* pieces = &curves;
     std::sort(linkStarts.begin(), linkStarts.end());
     bool cut = cutCrossedLinks(store, pieces, linkStarts);
@@ -1015,7 +1131,7 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
     std::vector<IndexedPath> sources;
     for (const PathRecord* source = first; source != nullptr; source = source->next)
         sources.emplace_back(*source);
-    const PieceFilter filter{*first, sources, a, tolerance};
+    PieceFilter filter{*first, sources, a, tolerance, whole && !cut ? &curve : nullptr};
     for (PathRecord* piece = pieces; piece != nullptr;) {
         PathRecord* following = piece->next;
         if (!filter.keeps(*piece)) {
@@ -1024,6 +1140,7 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
             PathRecord* end = following;
             if (cutLinks(store, *piece, linkStarts)) {
                 cut = true;
+                filter.whole = nullptr;
                 for (PathRecord* part = piece->next; part != end;) {
                     PathRecord* next = part->next;
                     if (!filter.keeps(*part))

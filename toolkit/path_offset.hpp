@@ -27,6 +27,13 @@ bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, d
 // the source from a piece, found through a grid.
 bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
 
+// Whether a segment of `piece` crosses a segment of `source` (as
+// SegmentsCross tells), found through the source's index; the segments of
+// the piece that follow each other within a box of side `small` are asked
+// about together. With `throughPiece`, each source segment asks an index of
+// the piece instead (every node of both finite).
+bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece = false);
+
 // Appends the parallel curve of `source` (a measured path) at distance `a`
 // to `output`; every node made carries `pathId`. Always appends at least one
 // node.

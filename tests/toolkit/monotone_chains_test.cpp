@@ -19,7 +19,8 @@ using Random = std::mt19937;
 // Curves that make many runs and ties: a lattice walk (repeated nodes,
 // level and upright stretches, equal coordinates everywhere), a smooth
 // wave of many points (long runs), a walk of random steps (short runs)
-// and a wave with a node that is not finite.
+// a wave with a node that is not finite, and an arc with every seventh
+// node repeated (a segment of no length between two that touch).
 void makeCurve(PathList& list, int kind, Random& random)
 {
     std::uniform_int_distribution<int> lattice(-1, 1);
@@ -36,6 +37,9 @@ void makeCurve(PathList& list, int kind, Random& random)
             const double t = 0.02 * i;
             x = 30 * std::cos(t) + 3 * std::sin(7 * t);
             y = 20 * std::sin(t);
+        } else if (kind == 4) {
+            x = i % 7 == 0 ? last->x : 30 * std::cos(0.004 * i);
+            y = i % 7 == 0 ? last->y : 30 * std::sin(0.004 * i);
         } else {
             x = last->x + step(random);
             y = last->y + step(random);
@@ -105,6 +109,41 @@ TEST(MonotoneChains, FindWhatTheBoxGridOfTheSegmentsFinds)
         grid.candidates(std::nan(""), 0, 1, 1, 5, want);
         chains.candidates(std::nan(""), 0, 1, 1, 5, got);
         EXPECT_EQ(got, want) << kind;
+    }
+}
+
+// A segment marked as met only by its neighbours is met by no segment but
+// the next one, by the test the crossing search makes; along a smooth curve
+// nearly every segment is marked.
+TEST(MonotoneChains, MarkOnlySegmentsThatNoLaterSegmentButTheNextMeets)
+{
+    const auto meets = [](const Box& b, const Box& q) {
+        return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1;
+    };
+    Random random(43);
+    for (const int kind : {0, 1, 2, 3, 4}) {
+        PathList list;
+        makeCurve(list, kind, random);
+        const std::vector<PathNode*> nodes = chainNodes(list.first());
+        const std::vector<Box> boxes = segmentBoxes(nodes);
+        MonotoneChains chains(nodes);
+        const std::vector<char> marked = chains.metOnlyByNeighbours();
+        ASSERT_EQ(marked.size(), boxes.size());
+        std::size_t count = 0;
+        std::size_t alone = 0;
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            const Box q = BoxGrid::padded(boxes[k].x0, boxes[k].y0, boxes[k].x1, boxes[k].y1);
+            std::size_t j = k + 2;
+            while (j < boxes.size() && !meets(boxes[j], q))
+                ++j;
+            alone += j >= boxes.size() ? 1 : 0;
+            if (marked[k] != 0) {
+                ++count;
+                ASSERT_GE(j, boxes.size()) << "kind " << kind << ": segment " << j << " meets " << k;
+            }
+        }
+        if (kind == 1 || kind == 4)
+            EXPECT_GT(count, alone * 3 / 4) << kind << ": " << alone;
     }
 }
 

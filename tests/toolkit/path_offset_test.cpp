@@ -448,6 +448,19 @@ bool sourceNodeNearByEveryPair(const PathRecord& source, const PathRecord& piece
     return false;
 }
 
+// Appends `count` points, two in three on a grid of whole numbers (so that
+// distances and crossings fall exactly on the limits: ties), the rest
+// anywhere.
+void appendScattered(PathRecord& path, int count, std::mt19937& random,
+                     std::uniform_real_distribution<double>& coordinate)
+{
+    for (int i = 0; i < count; ++i) {
+        const bool whole = i % 3 != 0;
+        appendNode(path, whole ? std::round(coordinate(random)) : coordinate(random),
+                   whole ? std::round(coordinate(random)) : coordinate(random), 1, 0);
+    }
+}
+
 TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
 {
     std::mt19937 random(34);
@@ -457,13 +470,7 @@ TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
     for (int round = 0; round < 400; ++round) {
         PathStore store;
         PathRecord& src = store.make();
-        // Many points on a grid of whole numbers, so that distances fall
-        // exactly on the limit (ties), and a few anywhere.
-        for (int i = 0; i < 60; ++i) {
-            const bool whole = i % 3 != 0;
-            appendNode(src, whole ? std::round(coordinate(random)) : coordinate(random),
-                       whole ? std::round(coordinate(random)) : coordinate(random), 1, 0);
-        }
+        appendScattered(src, 60, random, coordinate);
         PathRecord& piece = store.make();
         double x = std::round(coordinate(random));
         double y = std::round(coordinate(random));
@@ -482,6 +489,46 @@ TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
     }
     EXPECT_GT(near, 100);
     EXPECT_LT(near, 1500);
+}
+
+// A piece of short steps (arcs' points, asked about a few at a time) and
+// long ones against a source of many segments, on whole numbers and
+// halves (crossings at nodes, level and upright segments) and anywhere:
+// the search finds a crossing exactly when trying every pair does.
+TEST(OffsetPass, SourceCrossingFoundWhereEveryPairWouldFindOne)
+{
+    std::mt19937 random(35);
+    std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+    std::uniform_real_distribution<double> step(-0.6, 0.6);
+    int crossed = 0;
+    for (int round = 0; round < 600; ++round) {
+        PathStore store;
+        PathRecord& src = store.make();
+        appendScattered(src, 1 + round % 30, random, coordinate);
+        PathRecord& piece = store.make();
+        double x = std::round(coordinate(random));
+        double y = std::round(coordinate(random));
+        for (int i = 0; i < 1 + round % 50; ++i) {
+            appendNode(piece, x, y, 2, 0);
+            const double scale = i % 9 == 8 ? 8.0 : 1.0; // now and then a long step
+            x += round % 2 == 0 ? std::round(2 * scale * step(random)) / 2 : scale * step(random);
+            y += round % 2 == 0 ? std::round(2 * scale * step(random)) / 2 : scale * step(random);
+        }
+        bool want = false;
+        for (const PathNode* f = piece.first; f != nullptr && f->next != nullptr; f = f->next)
+            for (const PathNode* e = src.first; e != nullptr && e->next != nullptr; e = e->next) {
+                double cx = 0;
+                double cy = 0;
+                want = want
+                    || SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy);
+            }
+        for (const double small : {0.0, 1.0, 4.0})
+            ASSERT_EQ(SourceCrossed(src, piece, small), want) << round << " with " << small;
+        ASSERT_EQ(SourceCrossed(src, piece, 0.0, true), want) << round << " through the piece";
+        crossed += want ? 1 : 0;
+    }
+    EXPECT_GT(crossed, 100);
+    EXPECT_LT(crossed, 550);
 }
 
 } // namespace
