@@ -2,10 +2,13 @@
 
 #include "toolkit/box_grid.hpp"
 #include "toolkit/monotone_chains.hpp"
+#include "toolkit/near_segments.hpp"
 #include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -503,9 +506,18 @@ public:
                 b = {lesser(b.x0, n.x), lesser(b.y0, n.y), greater(b.x1, n.x), greater(b.y1, n.y)};
         return b;
     }
+    // Watches that every node put on a segment lies within `allowance` of
+    // it; whether one has not.
+    void watch(double allowance) { allowance_ = allowance; }
+    bool strayed() const { return strayed_; }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
+        if (!strayed_) {
+            const PathNode* a = original_[j];
+            const PathNode* b = original_[j + 1];
+            strayed_ = !SegmentsWithin(node->x, node->y, node->x, node->y, a->x, a->y, b->x, b->y, allowance_);
+        }
         if (listOf_[j] == 0) {
             listOf_[j] = static_cast<std::uint32_t>(lists_.size());
             lists_.emplace_back().start(original_[j], original_[j + 1]);
@@ -551,6 +563,8 @@ private:
     };
 
     const std::vector<PathNode*>& original_;
+    double allowance_ = std::numeric_limits<double>::infinity();
+    bool strayed_ = false;
     std::vector<std::uint32_t> listOf_; // 0: not split yet
     std::vector<List> lists_;           // from 1 on
 };
@@ -581,19 +595,51 @@ Box reachOfSegment(const PathNode* s)
     return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
 }
 
+// How far the nodes put on a segment may lie from it, and how near two
+// segments of the original chain must come for their parts to meet, while
+// every node lies that close: a crossing lies on both parts, and a curve
+// passes through a node within a millionth of its segments' lengths.
+// Zero where a node is not finite (then the segments are asked for by
+// their boxes alone).
+struct NearReach {
+    double allowance = 0.0;
+    double reach = 0.0;
+};
+
+NearReach nearReach(const std::vector<PathNode*>& original)
+{
+    double largest = 0.0;
+    double longest = 0.0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        const PathNode* n = original[i];
+        if (!std::isfinite(n->x) || !std::isfinite(n->y))
+            return {};
+        largest = std::max({largest, std::fabs(n->x), std::fabs(n->y)});
+        if (i + 1 < original.size())
+            longest = std::max(longest, std::hypot(original[i + 1]->x - n->x, original[i + 1]->y - n->y));
+    }
+    const double allowance = 2e-6 * longest + 1e-9 * (1.0 + largest);
+    if (!std::isfinite(3.0 * allowance))
+        return {};
+    return {allowance, 3.0 * allowance};
+}
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
 // shortened at each crossing found; only segments whose boxes meet are
 // tried, which finds the same crossings as trying every pair.
 //
-// The segments whose boxes meet are asked for once for each segment of the
-// original chain (a box that holds every part of it), each part taking
-// those that meet its own box. Of a segment split before, only the parts
-// whose boxes come near the part tried can cross it or hold its start
-// node; the nodes put in are marked and never count as a node a curve
-// passes through, so only the start node of an original segment is tried
-// whatever its place.
+// The later segments that may meet a segment of the original chain are
+// found once for all by a sweep (NearSegments): those whose parts can come
+// near its parts while no node put in strays farther from its segment
+// than allowed. Once one does, the segments whose boxes meet are asked
+// for once for each segment of the original chain (a box that holds every
+// part of it), each part taking those that meet its own box. Of a segment
+// split before, only the parts whose boxes come near the part tried can
+// cross it or hold its start node; the nodes put in are marked and never
+// count as a node a curve passes through, so only the start node of an
+// original segment is tried whatever its place.
 void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links)
 {
     const std::vector<PathNode*> original = chainNodes(path.first);
@@ -604,11 +650,22 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
-    MonotoneChains grid(original);
     SegmentNodes on(original);
+    std::unique_ptr<NearSegments> near;
+    if (const NearReach r = nearReach(original); r.reach > 0.0) {
+        near = std::make_unique<NearSegments>(original, link, r.reach);
+        on.watch(r.allowance);
+    }
+    std::unique_ptr<MonotoneChains> grid;
+    const auto boxGrid = [&]() -> MonotoneChains& {
+        if (grid == nullptr)
+            grid = std::make_unique<MonotoneChains>(original);
+        return *grid;
+    };
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
     Box asked{};
+    bool askedKnown = false;
     Point at{};
     std::size_t k = 0;     // the segment of the original chain that s lies on
     std::size_t place = 0; // the place of s on it
@@ -620,18 +677,8 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         if (link[k])
             continue;
         const PathNode* e = s->next;
-        const Box q = BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
-        if (place == 0 || !inside(q, asked)) {
-            Box whole = on.extent(k);
-            if (place != 0)
-                whole = {lesser(whole.x0, q.x0), lesser(whole.y0, q.y0), greater(whole.x1, q.x1),
-                         greater(whole.y1, q.y1)};
-            asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
-            grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
-            candidateBoxes.clear();
-            for (const std::size_t j : candidates)
-                candidateBoxes.push_back(grid.segmentBox(j));
-        }
+        const Box sBox{lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y)};
+        const Box q = BoxGrid::padded(sBox.x0, sBox.y0, sBox.x1, sBox.y1);
         // Where the parts of split segments may matter to s, once asked.
         Box sReach{};
         bool reachKnown = false;
@@ -641,10 +688,8 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             reachKnown = true;
             return sReach;
         };
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const std::size_t j = candidates[c];
-            if (!meets(candidateBoxes[c], q) || link[j])
-                continue;
+        // The parts of segment j against s.
+        const auto tryAgainst = [&](std::size_t j) {
             // On s's own segment only the parts after s; on another one
             // its start node first, whatever its place.
             bool skipped = false;
@@ -697,6 +742,45 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 reachKnown = false;
                 i += 2;
             }
+        };
+        if (near != nullptr && !on.strayed()) {
+            const auto tryNear = [&](std::size_t j, const Box& box) {
+                if (meets(box, q))
+                    tryAgainst(j);
+                return on.strayed();
+            };
+            std::size_t last = k;
+            bool strayed = tryNear(k, near->box(k));
+            for (const NearSegments::Later* j = near->begin(k); !strayed && j != near->end(k); ++j) {
+                last = j->segment;
+                strayed = tryNear(last, j->box);
+            }
+            if (!strayed)
+                continue;
+            // From here on the sweep may miss a segment: the rest of this
+            // part's segments, and every later part's, by their boxes.
+            boxGrid().candidates(sBox.x0, sBox.y0, sBox.x1, sBox.y1, last + 1, candidates);
+            for (const std::size_t j : candidates)
+                if (!link[j] && meets(boxGrid().segmentBox(j), q))
+                    tryAgainst(j);
+            continue;
+        }
+        if (place == 0 || !askedKnown || !inside(q, asked)) {
+            Box whole = on.extent(k);
+            if (place != 0)
+                whole = {lesser(whole.x0, q.x0), lesser(whole.y0, q.y0), greater(whole.x1, q.x1),
+                         greater(whole.y1, q.y1)};
+            asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
+            askedKnown = true;
+            boxGrid().candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
+            candidateBoxes.clear();
+            for (const std::size_t j : candidates)
+                candidateBoxes.push_back(boxGrid().segmentBox(j));
+        }
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const std::size_t j = candidates[c];
+            if (meets(candidateBoxes[c], q) && !link[j])
+                tryAgainst(j);
         }
     }
 }
