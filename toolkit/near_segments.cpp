@@ -80,29 +80,54 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return boxes_[a].x0 < boxes_[b].x0 || (boxes_[a].x0 == boxes_[b].x0 && a < b);
     });
-    // Pairs (lower, higher), then gathered by the lower one. The boxes are
-    // widened by the reach on every side.
+    // The open segments are kept in bands along y about as high as a
+    // widened box, each in every band its box spans; a pair is taken in the
+    // band that holds the lower edge of the two boxes' overlap.
+    double low = 0.0;
+    double high = 0.0;
+    double heights = 0.0;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const Box& b = boxes_[order[n]];
+        low = n == 0 ? b.y0 : std::min(low, b.y0);
+        high = n == 0 ? b.y1 : std::max(high, b.y1);
+        heights += b.y1 - b.y0 + 2.0 * reach;
+    }
+    const double mean = order.empty() ? 0.0 : heights / static_cast<double>(order.size());
+    const double span = high - low + 2.0 * reach;
+    const double wanted = mean > 0.0 ? span / mean : 1.0;
+    const std::size_t bands =
+        wanted >= 1.0 ? static_cast<std::size_t>(std::min(wanted, static_cast<double>(order.size() / 4 + 1))) : 1;
+    const double perBand = static_cast<double>(bands) / span;
+    const auto band = [&](double y) {
+        const double b = (y - (low - reach)) * perBand;
+        return b > 0.0 ? std::min(static_cast<std::size_t>(b), bands - 1) : std::size_t{0};
+    };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-    std::vector<Open> open;
+    std::vector<std::vector<Open>> open(bands);
     for (const std::uint32_t i : order) {
         const Box& b = boxes_[i];
         const double x0 = b.x0 - reach;
         const double y0 = b.y0 - reach;
         const double y1 = b.y1 + reach;
-        std::size_t kept = 0;
-        for (std::size_t o = 0; o < open.size(); ++o) {
-            const Open other = open[o];
-            open[kept] = other;
-            kept += other.x1 < x0 ? 0 : 1; // closed for good: the left sides only grow
-            if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0)) {
-                const std::uint32_t j = other.segment;
-                if (SegmentsWithin(nodes[i]->x, nodes[i]->y, nodes[i + 1]->x, nodes[i + 1]->y, nodes[j]->x,
-                                   nodes[j]->y, nodes[j + 1]->x, nodes[j + 1]->y, reach))
-                    pairs.emplace_back(std::min(i, j), std::max(i, j));
+        const std::size_t first = band(y0);
+        const std::size_t last = band(y1);
+        for (std::size_t k = first; k <= last; ++k) {
+            std::vector<Open>& list = open[k];
+            std::size_t kept = 0;
+            for (std::size_t o = 0; o < list.size(); ++o) {
+                const Open other = list[o];
+                list[kept] = other;
+                kept += other.x1 < x0 ? 0 : 1; // closed for good: the left sides only grow
+                if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0) && band(std::max(y0, other.y0)) == k) {
+                    const std::uint32_t j = other.segment;
+                    if (SegmentsWithin(nodes[i]->x, nodes[i]->y, nodes[i + 1]->x, nodes[i + 1]->y, nodes[j]->x,
+                                       nodes[j]->y, nodes[j + 1]->x, nodes[j + 1]->y, reach))
+                        pairs.emplace_back(std::min(i, j), std::max(i, j));
+                }
             }
+            list.resize(kept);
+            list.push_back({b.x1 + reach, y0, y1, i});
         }
-        open.resize(kept);
-        open.push_back({b.x1 + reach, y0, y1, i});
     }
     std::sort(pairs.begin(), pairs.end());
     start_.assign(count + 1, 0);
@@ -110,8 +135,11 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
         ++start_[pair.first + 1];
     std::partial_sum(start_.begin(), start_.end(), start_.begin());
     later_.reserve(pairs.size());
-    for (const auto& pair : pairs)
-        later_.push_back({boxes_[pair.second], pair.second});
+    for (const auto& [lower, j] : pairs) {
+        const PathNode* a = nodes[j];
+        const PathNode* b = nodes[j + 1];
+        later_.push_back({boxes_[j], a->x, a->y, b->x - a->x, b->y - a->y, j});
+    }
 }
 
 } // namespace ferrovec

@@ -24,9 +24,14 @@ bool SegmentsWithin(double a0x, double a0y, double a1x, double a1y, double b0x, 
 
 class NearSegments {
 public:
-    // A later segment with its box (as segmentBoxes gives it).
+    // A later segment: its box (as segmentBoxes gives it), start and
+    // direction.
     struct Later {
         Box box;
+        double x;
+        double y;
+        double dx;
+        double dy;
         std::size_t segment;
     };
 

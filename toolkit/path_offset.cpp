@@ -624,6 +624,23 @@ NearReach nearReach(const std::vector<PathNode*>& original)
     return {allowance, 3.0 * allowance};
 }
 
+// Whether the box `r` lies wholly on one side of the line of `segment`,
+// farther from it than the reach: then no part of that segment (none farther
+// from it than the allowance) crosses a part within the box, and no curve
+// passes through a node of the other.
+bool farFromLine(const Box& r, const NearSegments::Later& segment, const NearReach& near)
+{
+    const auto side = [&](double x, double y) { return segment.dx * (y - segment.y) - segment.dy * (x - segment.x); };
+    const double v0 = side(r.x0, r.y0);
+    const double v1 = side(r.x1, r.y0);
+    const double v2 = side(r.x0, r.y1);
+    const double v3 = side(r.x1, r.y1);
+    const double limit = near.reach * near.reach * (segment.dx * segment.dx + segment.dy * segment.dy);
+    const bool above = v0 > 0.0 && v1 > 0.0 && v2 > 0.0 && v3 > 0.0;
+    const bool below = v0 < 0.0 && v1 < 0.0 && v2 < 0.0 && v3 < 0.0;
+    return (above || below) && std::min({v0 * v0, v1 * v1, v2 * v2, v3 * v3}) > limit;
+}
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
@@ -652,9 +669,10 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         link[i] = isLink(original[i], links);
     SegmentNodes on(original);
     std::unique_ptr<NearSegments> near;
-    if (const NearReach r = nearReach(original); r.reach > 0.0) {
-        near = std::make_unique<NearSegments>(original, link, r.reach);
-        on.watch(r.allowance);
+    const NearReach nearBy = nearReach(original);
+    if (nearBy.reach > 0.0) {
+        near = std::make_unique<NearSegments>(original, link, nearBy.reach);
+        on.watch(nearBy.allowance);
     }
     std::unique_ptr<MonotoneChains> grid;
     const auto boxGrid = [&]() -> MonotoneChains& {
@@ -744,16 +762,15 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             }
         };
         if (near != nullptr && !on.strayed()) {
-            const auto tryNear = [&](std::size_t j, const Box& box) {
-                if (meets(box, q))
-                    tryAgainst(j);
-                return on.strayed();
-            };
             std::size_t last = k;
-            bool strayed = tryNear(k, near->box(k));
+            if (meets(near->box(k), q))
+                tryAgainst(k);
+            bool strayed = on.strayed();
             for (const NearSegments::Later* j = near->begin(k); !strayed && j != near->end(k); ++j) {
                 last = j->segment;
-                strayed = tryNear(last, j->box);
+                if (meets(j->box, q) && !farFromLine(reach(), *j, nearBy))
+                    tryAgainst(last);
+                strayed = on.strayed();
             }
             if (!strayed)
                 continue;
