@@ -3,6 +3,7 @@
 #include "toolkit/box_grid.hpp"
 #include "toolkit/monotone_chains.hpp"
 #include "toolkit/near_segments.hpp"
+#include "toolkit/outline_bands.hpp"
 #include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
@@ -222,11 +223,13 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
     return squaredDistanceToSegment(p->x, p->y, s0, s1);
 }
 
-// A path's nodes with the index of its segments.
+// A path's nodes with the index of its segments, and of its edges along y
+// once a point is asked to be inside it.
 struct IndexedPath {
     explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes) {}
     std::vector<PathNode*> nodes;
     MonotoneChains grid;
+    std::unique_ptr<OutlineBands> sides;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
@@ -353,7 +356,9 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
 {
     if (sideToo && p.closed == 1) {
         const double side = a * p.shoelaceSum;
-        const bool inside = InsideOutline(piece.first->x, piece.first->y, p);
+        if (source.sides == nullptr)
+            source.sides = std::make_unique<OutlineBands>(p);
+        const bool inside = source.sides->inside(piece.first->x, piece.first->y);
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
