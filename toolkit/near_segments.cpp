@@ -104,6 +104,12 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
     };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     std::vector<std::vector<Open>> open(bands);
+    std::vector<double> x(nodes.size());
+    std::vector<double> y(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        x[n] = nodes[n]->x;
+        y[n] = nodes[n]->y;
+    }
     for (const std::uint32_t i : order) {
         const Box& b = boxes_[i];
         const double x0 = b.x0 - reach;
@@ -120,8 +126,7 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
                 kept += other.x1 < x0 ? 0 : 1; // closed for good: the left sides only grow
                 if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0) && band(std::max(y0, other.y0)) == k) {
                     const std::uint32_t j = other.segment;
-                    if (SegmentsWithin(nodes[i]->x, nodes[i]->y, nodes[i + 1]->x, nodes[i + 1]->y, nodes[j]->x,
-                                       nodes[j]->y, nodes[j + 1]->x, nodes[j + 1]->y, reach))
+                    if (SegmentsWithin(x[i], y[i], x[i + 1], y[i + 1], x[j], y[j], x[j + 1], y[j + 1], reach))
                         pairs.emplace_back(std::min(i, j), std::max(i, j));
                 }
             }

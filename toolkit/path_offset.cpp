@@ -897,6 +897,8 @@ void cutAfter(PathStore& store, PathRecord& piece, PathNode* node)
 // Cuts every link out of `piece`; whether it had one.
 bool cutLinks(PathStore& store, PathRecord& piece, const std::vector<const PathNode*>& links)
 {
+    if (links.empty())
+        return false;
     bool any = false;
     for (PathRecord* part = &piece;;) {
         PathNode* node = part->first;
