@@ -134,16 +134,23 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
             list.push_back({b.x1 + reach, y0, y1, i});
         }
     }
-    std::sort(pairs.begin(), pairs.end());
+    // Gathered by the lower segment, each list then put in order.
     start_.assign(count + 1, 0);
     for (const auto& pair : pairs)
         ++start_[pair.first + 1];
     std::partial_sum(start_.begin(), start_.end(), start_.begin());
+    std::vector<std::size_t> place(start_.begin(), start_.end() - 1);
+    std::vector<std::uint32_t> higher(pairs.size());
+    for (const auto& [lower, j] : pairs)
+        higher[place[lower]++] = j;
     later_.reserve(pairs.size());
-    for (const auto& [lower, j] : pairs) {
-        const PathNode* a = nodes[j];
-        const PathNode* b = nodes[j + 1];
-        later_.push_back({boxes_[j], a->x, a->y, b->x - a->x, b->y - a->y, j});
+    for (std::size_t i = 0; i < count; ++i) {
+        std::sort(higher.begin() + static_cast<std::ptrdiff_t>(start_[i]),
+                  higher.begin() + static_cast<std::ptrdiff_t>(start_[i + 1]));
+        for (std::size_t n = start_[i]; n < start_[i + 1]; ++n) {
+            const std::uint32_t j = higher[n];
+            later_.push_back({boxes_[j], x[j], y[j], x[j + 1] - x[j], y[j + 1] - y[j], j});
+        }
     }
 }
 
