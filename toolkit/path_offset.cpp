@@ -646,6 +646,97 @@ bool farFromLine(const Box& r, const NearSegments::Later& segment, const NearRea
     return (above || below) && std::min({v0 * v0, v1 * v1, v2 * v2, v3 * v3}) > limit;
 }
 
+// The later segments near one segment of the original chain, each with
+// the stretch of that segment (as shares of it from its start node) within
+// `width` of which its points come within `width` of the other: the shares
+// of the points of the other within `width` of the line, widened by
+// `width`. A part that lies within the allowance of the segment and comes
+// within the reach of the other lies in that stretch.
+class NearAlong {
+public:
+    void start(const NearSegments& near, std::size_t k, const PathNode* k0, const PathNode* k1, double width)
+    {
+        k0_ = k0;
+        ex_ = k1->x - k0->x;
+        ey_ = k1->y - k0->y;
+        length2_ = ex_ * ex_ + ey_ * ey_;
+        stretches_.clear();
+        longest_ = 0.0;
+        const double length = std::sqrt(length2_);
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        for (const NearSegments::Later* j = near.begin(k); j != near.end(k); ++j) {
+            double lo = -kAll;
+            double hi = kAll;
+            if (length > 0.0) {
+                const double v0 = (ex_ * (j->y - k0->y) - ey_ * (j->x - k0->x)) / length;
+                const double v1 = v0 + (ex_ * j->dy - ey_ * j->dx) / length;
+                double t0 = 0.0;
+                double t1 = 1.0;
+                if (v1 != v0) {
+                    const double ta = (-width - v0) / (v1 - v0);
+                    const double tb = (width - v0) / (v1 - v0);
+                    t0 = std::max(0.0, std::min(ta, tb));
+                    t1 = std::min(1.0, std::max(ta, tb));
+                } else if (!(std::fabs(v0) <= width)) {
+                    t1 = -1.0; // apart, or not a number (below)
+                }
+                if (t0 <= t1) {
+                    const double u0 = share(j->x + t0 * j->dx, j->y + t0 * j->dy);
+                    const double u1 = share(j->x + t1 * j->dx, j->y + t1 * j->dy);
+                    const double slack = width / length + 1e-9 * (1.0 + std::fabs(u0) + std::fabs(u1));
+                    lo = std::min(u0, u1) - slack;
+                    hi = std::max(u0, u1) + slack;
+                } else if (std::fabs(v0) > width && std::fabs(v1) > width && (v0 > 0.0) == (v1 > 0.0)) {
+                    continue; // wholly beside the line: never near
+                }
+                if (!(lo <= hi)) { // not a number
+                    lo = -kAll;
+                    hi = kAll;
+                }
+            }
+            stretches_.push_back({lo, hi, j});
+            longest_ = std::max(longest_, hi - lo);
+        }
+        std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) {
+            return a.lo < b.lo || (a.lo == b.lo && a.entry < b.entry);
+        });
+    }
+
+    // The share along the segment of the foot of (x, y).
+    double share(double x, double y) const { return ((x - k0_->x) * ex_ + (y - k0_->y) * ey_) / length2_; }
+
+    // The segments whose stretches meet the shares a ... b, in chain order.
+    void meeting(double a, double b, std::vector<const NearSegments::Later*>& out) const
+    {
+        out.clear();
+        if (!(a <= b) || !std::isfinite(longest_)) {
+            for (const Stretch& s : stretches_)
+                out.push_back(s.entry);
+        } else {
+            const double from = a - longest_;
+            auto it = std::lower_bound(stretches_.begin(), stretches_.end(), from,
+                                       [](const Stretch& s, double v) { return s.lo < v; });
+            for (; it != stretches_.end() && it->lo <= b; ++it)
+                if (it->hi >= a)
+                    out.push_back(it->entry);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    struct Stretch {
+        double lo;
+        double hi;
+        const NearSegments::Later* entry;
+    };
+    const PathNode* k0_ = nullptr;
+    double ex_ = 0.0;
+    double ey_ = 0.0;
+    double length2_ = 0.0;
+    double longest_ = 0.0;
+    std::vector<Stretch> stretches_;
+};
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
@@ -679,6 +770,8 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         near = std::make_unique<NearSegments>(original, link, nearBy.reach);
         on.watch(nearBy.allowance);
     }
+    NearAlong along;
+    std::vector<const NearSegments::Later*> nearHere;
     std::unique_ptr<MonotoneChains> grid;
     const auto boxGrid = [&]() -> MonotoneChains& {
         if (grid == nullptr)
@@ -767,13 +860,20 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             }
         };
         if (near != nullptr && !on.strayed()) {
+            if (place == 0)
+                along.start(*near, k, original[k], original[k + 1], 2.0 * nearBy.reach);
+            const double ua = along.share(s->x, s->y);
+            const double ub = along.share(e->x, e->y);
+            const double slack = 1e-9 * (1.0 + std::fabs(ua) + std::fabs(ub));
+            along.meeting(std::min(ua, ub) - slack, std::max(ua, ub) + slack, nearHere);
             std::size_t last = k;
             if (meets(near->box(k), q))
                 tryAgainst(k);
             bool strayed = on.strayed();
-            for (const NearSegments::Later* j = near->begin(k); !strayed && j != near->end(k); ++j) {
-                last = j->segment;
-                if (meets(j->box, q) && !farFromLine(reach(), *j, nearBy))
+            for (std::size_t n = 0; !strayed && n < nearHere.size(); ++n) {
+                const NearSegments::Later& j = *nearHere[n];
+                last = j.segment;
+                if (meets(j.box, q) && !farFromLine(reach(), j, nearBy))
                     tryAgainst(last);
                 strayed = on.strayed();
             }
