@@ -57,11 +57,12 @@ bool SegmentsWithin(double a0x, double a0y, double a1x, double a1y, double b0x, 
     if (((c0 > 0.0) == (c1 > 0.0) && c0 * c0 > aWide && c1 * c1 > aWide)
         || ((c2 > 0.0) == (c3 > 0.0) && c2 * c2 > bWide && c3 * c3 > bWide))
         return false;
-    const double d = std::min({squaredDistanceToSegment(a0x, a0y, b0x, b0y, b1x, b1y),
-                               squaredDistanceToSegment(a1x, a1y, b0x, b0y, b1x, b1y),
-                               squaredDistanceToSegment(b0x, b0y, a0x, a0y, a1x, a1y),
-                               squaredDistanceToSegment(b1x, b1y, a0x, a0y, a1x, a1y)});
-    return !(d > reach * reach);
+    // Apart only where every end is surely farther (not a number: within).
+    const double r2 = reach * reach;
+    return !(squaredDistanceToSegment(a0x, a0y, b0x, b0y, b1x, b1y) > r2
+             && squaredDistanceToSegment(a1x, a1y, b0x, b0y, b1x, b1y) > r2
+             && squaredDistanceToSegment(b0x, b0y, a0x, a0y, a1x, a1y) > r2
+             && squaredDistanceToSegment(b1x, b1y, a0x, a0y, a1x, a1y) > r2);
 }
 
 NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach)
