@@ -230,6 +230,7 @@ struct IndexedPath {
     std::vector<PathNode*> nodes;
     MonotoneChains grid;
     std::unique_ptr<OutlineBands> sides;
+    int sideQuestions = 0;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
@@ -356,9 +357,13 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
 {
     if (sideToo && p.closed == 1) {
         const double side = a * p.shoelaceSum;
-        if (source.sides == nullptr)
+        // A few questions are answered by walking the edges; the bands pay
+        // from there on.
+        constexpr int kWalkedQuestions = 16;
+        if (source.sides == nullptr && ++source.sideQuestions > kWalkedQuestions)
             source.sides = std::make_unique<OutlineBands>(p);
-        const bool inside = source.sides->inside(piece.first->x, piece.first->y);
+        const bool inside = source.sides != nullptr ? source.sides->inside(piece.first->x, piece.first->y)
+                                                    : InsideOutline(piece.first->x, piece.first->y, p);
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
