@@ -748,12 +748,14 @@ private:
 // shortened at each crossing found; only segments whose boxes meet are
 // tried, which finds the same crossings as trying every pair.
 //
-// The later segments that may meet a segment of the original chain are
-// found once for all by a sweep (NearSegments): those whose parts can come
-// near its parts while no node put in strays farther from its segment
-// than allowed. Once one does, the segments whose boxes meet are asked
-// for once for each segment of the original chain (a box that holds every
-// part of it), each part taking those that meet its own box. Of a segment
+// The segments whose boxes meet are asked for once for each segment of the
+// original chain (a box that holds every part of it), each part taking
+// those that meet its own box. Once that has cost a few candidates for
+// every segment (a tangled curve), the later segments that may meet a
+// segment are found once for all by a sweep (NearSegments): those whose
+// parts can come near its parts while no node put in strays farther from
+// its segment than allowed; each part tries those whose stretch along its
+// segment it meets. Should a node stray, the box grid is asked again. Of a segment
 // split before, only the parts whose boxes come near the part tried can
 // cross it or hold its start node; the nodes put in are marked and never
 // count as a node a curve passes through, so only the start node of an
@@ -769,12 +771,14 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
     SegmentNodes on(original);
+    // The sweep pays on a tangled curve: it is made once asking the box
+    // grid has cost a few candidates for every segment.
     std::unique_ptr<NearSegments> near;
     const NearReach nearBy = nearReach(original);
-    if (nearBy.reach > 0.0) {
-        near = std::make_unique<NearSegments>(original, link, nearBy.reach);
+    if (nearBy.reach > 0.0)
         on.watch(nearBy.allowance);
-    }
+    constexpr std::size_t kCandidatesEach = 8;
+    std::size_t asking = 0;
     NearAlong along;
     std::vector<const NearSegments::Later*> nearHere;
     std::unique_ptr<MonotoneChains> grid;
@@ -864,6 +868,11 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 i += 2;
             }
         };
+        if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
+            && asking > kCandidatesEach * original.size()) {
+            near = std::make_unique<NearSegments>(original, link, nearBy.reach);
+            askedKnown = false; // the grid's last answer is not asked again
+        }
         if (near != nullptr && !on.strayed()) {
             if (place == 0)
                 along.start(*near, k, original[k], original[k + 1], 2.0 * nearBy.reach);
@@ -904,6 +913,7 @@ void splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             for (const std::size_t j : candidates)
                 candidateBoxes.push_back(boxGrid().segmentBox(j));
         }
+        asking += candidates.size();
         for (std::size_t c = 0; c < candidates.size(); ++c) {
             const std::size_t j = candidates[c];
             if (meets(candidateBoxes[c], q) && !link[j])
