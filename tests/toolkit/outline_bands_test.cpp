@@ -1,6 +1,7 @@
 // The banded even-odd test answers as InsideOutline does, also on vertices,
 // level edges, repeated nodes and outlines of one height.
 #include "toolkit/outline_bands.hpp"
+
 #include "toolkit/path_nesting.hpp"
 #include "toolkit/path_store.hpp"
 
@@ -58,8 +59,7 @@ TEST(OutlineBands, AnswerAsInsideOutlineDoes)
                 x = n->x;
                 y = n->y;
             }
-            ASSERT_EQ(bands.inside(x, y), InsideOutline(x, y, outline))
-                << "kind " << kind << " at " << x << ", " << y;
+            ASSERT_EQ(bands.inside(x, y), InsideOutline(x, y, outline)) << "kind " << kind << " at " << x << ", " << y;
         }
         EXPECT_EQ(bands.inside(0, std::nan("")), InsideOutline(0, std::nan(""), outline));
     }
