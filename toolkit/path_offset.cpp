@@ -2,10 +2,14 @@
 
 #include "toolkit/box_grid.hpp"
 #include "toolkit/monotone_chains.hpp"
+#include "toolkit/near_segments.hpp"
+#include "toolkit/outline_bands.hpp"
 #include "toolkit/path_nesting.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -223,7 +227,8 @@ double squaredDistanceToSegment(const PathNode* p, const PathNode* s0, const Pat
 bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1; }
 
 // A path's nodes with the index of its segments, whether every node is
-// finite, and the largest size of a coordinate.
+// finite, the largest size of a coordinate, and its edges along y once a
+// point is asked to be inside it.
 struct IndexedPath {
     explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes)
     {
@@ -236,6 +241,8 @@ struct IndexedPath {
     MonotoneChains grid;
     bool finite = true;
     double magnitude = 0.0;
+    std::unique_ptr<OutlineBands> sides;
+    int sideQuestions = 0;
 };
 
 // Whether some node of `path` lies closer than sqrt(limit) to some segment
@@ -432,7 +439,13 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
 {
     if (sideToo && p.closed == 1) {
         const double side = a * p.shoelaceSum;
-        const bool inside = InsideOutline(piece.first->x, piece.first->y, p);
+        // A few questions are answered by walking the edges; the bands pay
+        // from there on.
+        constexpr int kWalkedQuestions = 16;
+        if (source.sides == nullptr && ++source.sideQuestions > kWalkedQuestions)
+            source.sides = std::make_unique<OutlineBands>(p);
+        const bool inside = source.sides != nullptr ? source.sides->inside(piece.first->x, piece.first->y)
+                                                    : InsideOutline(piece.first->x, piece.first->y, p);
         if (inside ? !(side < 0.0) : !(side > 0.0))
             return false;
     }
@@ -586,9 +599,18 @@ public:
                 b = {lesser(b.x0, n.x), lesser(b.y0, n.y), greater(b.x1, n.x), greater(b.y1, n.y)};
         return b;
     }
+    // Watches that every node put on a segment lies within `allowance` of
+    // it; whether one has not.
+    void watch(double allowance) { allowance_ = allowance; }
+    bool strayed() const { return strayed_; }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
+        if (!strayed_) {
+            const PathNode* a = original_[j];
+            const PathNode* b = original_[j + 1];
+            strayed_ = !SegmentsWithin(node->x, node->y, node->x, node->y, a->x, a->y, b->x, b->y, allowance_);
+        }
         if (listOf_[j] == 0) {
             listOf_[j] = static_cast<std::uint32_t>(lists_.size());
             lists_.emplace_back().start(original_[j], original_[j + 1]);
@@ -634,6 +656,8 @@ private:
     };
 
     const std::vector<PathNode*>& original_;
+    double allowance_ = std::numeric_limits<double>::infinity();
+    bool strayed_ = false;
     std::vector<std::uint32_t> listOf_; // 0: not split yet
     std::vector<List> lists_;           // from 1 on
 };
@@ -662,6 +686,143 @@ Box reachOfSegment(const PathNode* s)
     return {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
 }
 
+// How far the nodes put on a segment may lie from it, and how near two
+// segments of the original chain must come for their parts to meet, while
+// every node lies that close: a crossing lies on both parts, and a curve
+// passes through a node within a millionth of its segments' lengths.
+// Zero where a node is not finite (then the segments are asked for by
+// their boxes alone).
+struct NearReach {
+    double allowance = 0.0;
+    double reach = 0.0;
+};
+
+NearReach nearReach(const std::vector<PathNode*>& original)
+{
+    double largest = 0.0;
+    double longest = 0.0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        const PathNode* n = original[i];
+        if (!std::isfinite(n->x) || !std::isfinite(n->y))
+            return {};
+        largest = std::max({largest, std::fabs(n->x), std::fabs(n->y)});
+        if (i + 1 < original.size())
+            longest = std::max(longest, std::hypot(original[i + 1]->x - n->x, original[i + 1]->y - n->y));
+    }
+    const double allowance = 2e-6 * longest + 1e-9 * (1.0 + largest);
+    if (!std::isfinite(3.0 * allowance))
+        return {};
+    return {allowance, 3.0 * allowance};
+}
+
+// Whether the box `r` lies wholly on one side of the line of `segment`,
+// farther from it than the reach: then no part of that segment (none farther
+// from it than the allowance) crosses a part within the box, and no curve
+// passes through a node of the other.
+bool farFromLine(const Box& r, const NearSegments::Later& segment, const NearReach& near)
+{
+    const auto side = [&](double x, double y) { return segment.dx * (y - segment.y) - segment.dy * (x - segment.x); };
+    const double v0 = side(r.x0, r.y0);
+    const double v1 = side(r.x1, r.y0);
+    const double v2 = side(r.x0, r.y1);
+    const double v3 = side(r.x1, r.y1);
+    const double limit = near.reach * near.reach * (segment.dx * segment.dx + segment.dy * segment.dy);
+    const bool above = v0 > 0.0 && v1 > 0.0 && v2 > 0.0 && v3 > 0.0;
+    const bool below = v0 < 0.0 && v1 < 0.0 && v2 < 0.0 && v3 < 0.0;
+    return (above || below) && std::min({v0 * v0, v1 * v1, v2 * v2, v3 * v3}) > limit;
+}
+
+// The later segments near one segment of the original chain, each with
+// the stretch of that segment (as shares of it from its start node) within
+// `width` of which its points come within `width` of the other: the shares
+// of the points of the other within `width` of the line, widened by
+// `width`. A part that lies within the allowance of the segment and comes
+// within the reach of the other lies in that stretch.
+class NearAlong {
+public:
+    void start(const NearSegments& near, std::size_t k, const PathNode* k0, const PathNode* k1, double width)
+    {
+        k0_ = k0;
+        ex_ = k1->x - k0->x;
+        ey_ = k1->y - k0->y;
+        length2_ = ex_ * ex_ + ey_ * ey_;
+        stretches_.clear();
+        longest_ = 0.0;
+        const double length = std::sqrt(length2_);
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        for (const NearSegments::Later* j = near.begin(k); j != near.end(k); ++j) {
+            double lo = -kAll;
+            double hi = kAll;
+            if (length > 0.0) {
+                const double v0 = (ex_ * (j->y - k0->y) - ey_ * (j->x - k0->x)) / length;
+                const double v1 = v0 + (ex_ * j->dy - ey_ * j->dx) / length;
+                double t0 = 0.0;
+                double t1 = 1.0;
+                if (v1 != v0) {
+                    const double ta = (-width - v0) / (v1 - v0);
+                    const double tb = (width - v0) / (v1 - v0);
+                    t0 = std::max(0.0, std::min(ta, tb));
+                    t1 = std::min(1.0, std::max(ta, tb));
+                } else if (!(std::fabs(v0) <= width)) {
+                    t1 = -1.0; // apart, or not a number (below)
+                }
+                if (t0 <= t1) {
+                    const double u0 = share(j->x + t0 * j->dx, j->y + t0 * j->dy);
+                    const double u1 = share(j->x + t1 * j->dx, j->y + t1 * j->dy);
+                    const double slack = width / length + 1e-9 * (1.0 + std::fabs(u0) + std::fabs(u1));
+                    lo = std::min(u0, u1) - slack;
+                    hi = std::max(u0, u1) + slack;
+                } else if (std::fabs(v0) > width && std::fabs(v1) > width && (v0 > 0.0) == (v1 > 0.0)) {
+                    continue; // wholly beside the line: never near
+                }
+                if (!(lo <= hi)) { // not a number
+                    lo = -kAll;
+                    hi = kAll;
+                }
+            }
+            stretches_.push_back({lo, hi, j});
+            longest_ = std::max(longest_, hi - lo);
+        }
+        std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) {
+            return a.lo < b.lo || (a.lo == b.lo && a.entry < b.entry);
+        });
+    }
+
+    // The share along the segment of the foot of (x, y).
+    double share(double x, double y) const { return ((x - k0_->x) * ex_ + (y - k0_->y) * ey_) / length2_; }
+
+    // The segments whose stretches meet the shares a ... b, in chain order.
+    void meeting(double a, double b, std::vector<const NearSegments::Later*>& out) const
+    {
+        out.clear();
+        if (!(a <= b) || !std::isfinite(longest_)) {
+            for (const Stretch& s : stretches_)
+                out.push_back(s.entry);
+        } else {
+            const double from = a - longest_;
+            auto it = std::lower_bound(stretches_.begin(), stretches_.end(), from,
+                                       [](const Stretch& s, double v) { return s.lo < v; });
+            for (; it != stretches_.end() && it->lo <= b; ++it)
+                if (it->hi >= a)
+                    out.push_back(it->entry);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    struct Stretch {
+        double lo;
+        double hi;
+        const NearSegments::Later* entry;
+    };
+    const PathNode* k0_ = nullptr;
+    double ex_ = 0.0;
+    double ey_ = 0.0;
+    double length2_ = 0.0;
+    double longest_ = 0.0;
+    std::vector<Stretch> stretches_;
+};
+
 // Every crossing of a segment with a later one that shares no node with it
 // gets a node, marked, in both segments. The segments are tried in chain
 // order, each against the later ones in chain order, the first segment
@@ -670,11 +831,16 @@ Box reachOfSegment(const PathNode* s)
 //
 // The segments whose boxes meet are asked for once for each segment of the
 // original chain (a box that holds every part of it), each part taking
-// those that meet its own box. Of a segment split before, only the parts
-// whose boxes come near the part tried can cross it or hold its start
-// node; the nodes put in are marked and never count as a node a curve
-// passes through, so only the start node of an original segment is tried
-// whatever its place.
+// those that meet its own box. Once that has cost a few candidates for
+// every segment (a tangled curve), the later segments that may meet a
+// segment are found once for all by a sweep (NearSegments): those whose
+// parts can come near its parts while no node put in strays farther from
+// its segment than allowed; each part tries those whose stretch along its
+// segment it meets. Should a node stray, the box grid is asked again. Of a segment
+// split before, only the parts whose boxes come near the part tried can
+// cross it or hold its start node; the nodes put in are marked and never
+// count as a node a curve passes through, so only the start node of an
+// original segment is tried whatever its place.
 bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<const PathNode*>& links,
                       IndexedPath& curve)
 {
@@ -686,15 +852,27 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<bool> link(original.size(), false);
     for (std::size_t i = 0; i < original.size(); ++i)
         link[i] = isLink(original[i], links);
+    SegmentNodes on(original);
+    // The sweep pays on a tangled curve: it is made once asking the box
+    // grid has cost a few candidates for every segment.
+    std::unique_ptr<NearSegments> near;
+    const NearReach nearBy = nearReach(original);
+    if (nearBy.reach > 0.0)
+        on.watch(nearBy.allowance);
+    constexpr std::size_t kCandidatesEach = 8;
+    std::size_t asking = 0;
+    NearAlong along;
+    std::vector<const NearSegments::Later*> nearHere;
     MonotoneChains& grid = curve.grid;
+    const auto boxGrid = [&]() -> MonotoneChains& { return grid; };
     bool split = false;
     // Segments whose boxes no later segment but the next one meets: while
     // neither they nor the next one is split, there is nothing to try.
     const std::vector<char> alone = grid.metOnlyByNeighbours();
-    SegmentNodes on(original);
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
     Box asked{};
+    bool askedKnown = false;
     Point at{};
     std::size_t k = 0;     // the segment of the original chain that s lies on
     std::size_t place = 0; // the place of s on it
@@ -706,18 +884,8 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         if (link[k] || (place == 0 && alone[k] && on.count(k) == 1 && on.count(k + 1) == 1))
             continue;
         const PathNode* e = s->next;
-        const Box q = BoxGrid::padded(lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y));
-        if (place == 0 || !inside(q, asked)) {
-            Box whole = on.extent(k);
-            if (place != 0)
-                whole = {lesser(whole.x0, q.x0), lesser(whole.y0, q.y0), greater(whole.x1, q.x1),
-                         greater(whole.y1, q.y1)};
-            asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
-            grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
-            candidateBoxes.clear();
-            for (const std::size_t j : candidates)
-                candidateBoxes.push_back(grid.segmentBox(j));
-        }
+        const Box sBox{lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y)};
+        const Box q = BoxGrid::padded(sBox.x0, sBox.y0, sBox.x1, sBox.y1);
         // Where the parts of split segments may matter to s, once asked.
         Box sReach{};
         bool reachKnown = false;
@@ -727,10 +895,8 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             reachKnown = true;
             return sReach;
         };
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const std::size_t j = candidates[c];
-            if (!meets(candidateBoxes[c], q) || link[j])
-                continue;
+        // The parts of segment j against s.
+        const auto tryAgainst = [&](std::size_t j) {
             // On s's own segment only the parts after s; on another one
             // its start node first, whatever its place.
             bool skipped = false;
@@ -762,15 +928,15 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
                         && !isLink(t->prev, links)) {
                         on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
-                        t->pathId = mark;
                         split = true;
+                        t->pathId = mark;
                         reachKnown = false;
                         i += j == k ? 2 : 1;
                     } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
                         on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
-                        s->pathId = mark;
                         split = true;
+                        s->pathId = mark;
                         reachKnown = false;
                         i += 2;
                     } else {
@@ -786,6 +952,57 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 reachKnown = false;
                 i += 2;
             }
+        };
+        if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
+            && asking > kCandidatesEach * original.size()) {
+            near = std::make_unique<NearSegments>(original, link, nearBy.reach);
+            askedKnown = false; // the grid's last answer is not asked again
+        }
+        if (near != nullptr && !on.strayed()) {
+            if (place == 0)
+                along.start(*near, k, original[k], original[k + 1], 2.0 * nearBy.reach);
+            const double ua = along.share(s->x, s->y);
+            const double ub = along.share(e->x, e->y);
+            const double slack = 1e-9 * (1.0 + std::fabs(ua) + std::fabs(ub));
+            along.meeting(std::min(ua, ub) - slack, std::max(ua, ub) + slack, nearHere);
+            std::size_t last = k;
+            if (meets(near->box(k), q))
+                tryAgainst(k);
+            bool strayed = on.strayed();
+            for (std::size_t n = 0; !strayed && n < nearHere.size(); ++n) {
+                const NearSegments::Later& j = *nearHere[n];
+                last = j.segment;
+                if (meets(j.box, q) && !farFromLine(reach(), j, nearBy))
+                    tryAgainst(last);
+                strayed = on.strayed();
+            }
+            if (!strayed)
+                continue;
+            // From here on the sweep may miss a segment: the rest of this
+            // part's segments, and every later part's, by their boxes.
+            boxGrid().candidates(sBox.x0, sBox.y0, sBox.x1, sBox.y1, last + 1, candidates);
+            for (const std::size_t j : candidates)
+                if (!link[j] && meets(boxGrid().segmentBox(j), q))
+                    tryAgainst(j);
+            continue;
+        }
+        if (place == 0 || !askedKnown || !inside(q, asked)) {
+            Box whole = on.extent(k);
+            if (place != 0)
+                whole = {lesser(whole.x0, q.x0), lesser(whole.y0, q.y0), greater(whole.x1, q.x1),
+                         greater(whole.y1, q.y1)};
+            asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
+            askedKnown = true;
+            boxGrid().candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
+            candidateBoxes.clear();
+            for (const std::size_t j : candidates)
+                candidateBoxes.push_back(boxGrid().segmentBox(j));
+        }
+        asking += candidates.size();
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const std::size_t j = candidates[c];
+            if (meets(candidateBoxes[c], q) && !link[j])
+                tryAgainst(j);
         }
     }
     return split;
@@ -888,6 +1105,8 @@ void cutAfter(PathStore& store, PathRecord& piece, PathNode* node)
 // Cuts every link out of `piece`; whether it had one.
 bool cutLinks(PathStore& store, PathRecord& piece, const std::vector<const PathNode*>& links)
 {
+    if (links.empty())
+        return false;
     bool any = false;
     for (PathRecord* part = &piece;;) {
         PathNode* node = part->first;

@@ -1,14 +1,33 @@
 #include "toolkit/path_store.hpp"
 
+#include <algorithm>
+
 namespace ferrovec {
+
+namespace {
+constexpr std::size_t kFirstBlockRecords = 16;
+constexpr std::size_t kLargestBlockRecords = 4096;
+} // namespace
 
 PathStore::~PathStore()
 {
-    for (PathRecord& record : records_)
-        freeNodes(record);
+    // A record not made yet holds no nodes.
+    for (Block& block : blocks_)
+        for (std::size_t i = 0; i < block.size; ++i)
+            freeNodes(block.records[i]);
 }
 
-PathRecord& PathStore::make() { return records_.emplace_back(); }
+PathRecord& PathStore::make()
+{
+    if (blocks_.empty() || lastUsed_ == blocks_.back().size) {
+        const std::size_t size =
+            blocks_.empty() ? kFirstBlockRecords : std::min(kLargestBlockRecords, 2 * blocks_.back().size);
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({std::make_unique<PathRecord[]>(size), size});
+        lastUsed_ = 0;
+    }
+    return blocks_.back().records[lastUsed_++];
+}
 
 void PathStore::freeNodes(PathRecord& path)
 {

@@ -7,7 +7,9 @@
 
 #include "toolkit/path_record.hpp"
 
-#include <deque>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace ferrovec {
 
@@ -28,7 +30,15 @@ public:
     static void freeChain(PathRecord* first);
 
 private:
-    std::deque<PathRecord> records_;
+    // Records in blocks that never move, each twice the one before (up to a
+    // bound): one allocation for many records, the records of one pass near
+    // each other.
+    struct Block {
+        std::unique_ptr<PathRecord[]> records;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    std::size_t lastUsed_ = 0; // records made of the newest block
 };
 
 // Appends a new node after the path's last node (or makes it the first).

@@ -137,6 +137,41 @@ std::string piecesText(const PathRecord* pieces)
     return text;
 }
 
+// Deep offsets of waves, stars and staircases (loops inside loops, many
+// crossings on a segment), half of them with every node moved a few
+// hundredths of a millionth at random, so that curves pass just beside
+// each other's nodes instead of through them.
+CaseOutcome tangledCases()
+{
+    CaseOutcome outcome{"deep offsets against the plain crossing search", {}};
+    Random random(4109);
+    for (int round = 0; round < 60; ++round) {
+        const double radius = 8.0 + 12.0 * unit(random);
+        std::vector<Shape> shapes = {closedShape(random, 0, 0, radius)};
+        if (round % 3 == 0)
+            shapes.push_back(closedShape(random, 0.3 * radius, 0, 0.2 * radius));
+        if (round % 2 == 1)
+            for (Shape& shape : shapes) {
+                for (Point& p : shape) {
+                    p.x += 3e-8 * (static_cast<double>(random() % 3) - 1.0);
+                    p.y += 3e-8 * (static_cast<double>(random() % 3) - 1.0);
+                }
+                shape.back().x = shape.front().x;
+                shape.back().y = shape.front().y;
+            }
+        const double a = (0.3 + 0.6 * unit(random)) * radius * (random() % 2 == 0 ? 1.0 : -1.0);
+        const double tolerance = round % 4 == 0 ? 0.0 : 0.001;
+        PathStore fastStore;
+        PathStore plainStore;
+        const PathRecord* fast = OffsetPass(fastStore, sources(fastStore, shapes), a, tolerance, 1);
+        const PathRecord* plain = reference::OffsetPass(plainStore, sources(plainStore, shapes), a, tolerance, 1);
+        if (piecesText(fast) != piecesText(plain))
+            outcome.failures.push_back("round " + std::to_string(round) + " at distance " + std::to_string(a)
+                                       + ": the pieces differ");
+    }
+    return outcome;
+}
+
 } // namespace
 
 std::vector<CaseOutcome> runOffsetDifferentialCases()
@@ -169,7 +204,7 @@ std::vector<CaseOutcome> runOffsetDifferentialCases()
     }
     if (nonEmpty < 100)
         outcome.failures.push_back("only " + std::to_string(nonEmpty) + " passes left pieces to compare");
-    return {outcome};
+    return {outcome, tangledCases()};
 }
 
 } // namespace ferrovec::test
