@@ -103,7 +103,7 @@ public:
         slot->nextFree = free_;
         free_ = slot;
         if (--live_ == 0)
-            releaseBlocks();
+            keepNewestBlock();
     }
 
 private:
@@ -122,6 +122,21 @@ private:
         blocks_.push_back(block);
         unused_ = block.slots;
         end_ = block.slots + nodes;
+    }
+
+    // With no node left, the newest (largest) block stays for the next
+    // call of this thread, its pages already faulted in; the rest go back.
+    void keepNewestBlock() noexcept
+    {
+        const Block kept = blocks_.back();
+        blocks_.pop_back();
+        for (const Block& block : blocks_)
+            releaseBlock(block);
+        blocks_.clear();
+        blocks_.push_back(kept); // within the capacity kept by clear(): cannot throw
+        free_ = nullptr;
+        unused_ = kept.slots;
+        end_ = kept.slots + kept.bytes / sizeof(Slot);
     }
 
     void releaseBlocks() noexcept

@@ -17,9 +17,9 @@ struct PathNode {
     PathNode* prev = nullptr;
 
     // Nodes come from blocks of many, kept per thread while any node of
-    // the thread lives and returned to the heap when the last one goes (a
-    // drawing's millions of points would otherwise be millions of heap
-    // calls). Under the sanitizers every node is a heap allocation of its
+    // the thread lives; when the last one goes, all but the newest block
+    // return to the heap (a drawing's millions of points would otherwise be
+    // millions of heap calls, and each call would fault its memory in anew). Under the sanitizers every node is a heap allocation of its
     // own, so that a node used after its release is still caught.
     static void* operator new(std::size_t size);
     static void operator delete(void* node) noexcept;

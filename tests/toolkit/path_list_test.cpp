@@ -74,7 +74,8 @@ TEST(PathList, NodesOfALargeDrawingKeepTheirOwnValues)
     }
     expectContents(kept, after);
 
-    // Once every node is gone the blocks go; the next nodes come from new ones.
+    // Once every node is gone all blocks but the newest go; the next nodes
+    // come from the one kept, and no slot released earlier is handed out.
     kept.clear();
     EXPECT_TRUE(kept.empty());
     PathList again;
@@ -84,6 +85,16 @@ TEST(PathList, NodesOfALargeDrawingKeepTheirOwnValues)
         fresh.push_back({3.0 * i, 1.0, i % 7});
     }
     expectContents(again, fresh);
+
+    // More nodes than the kept block holds: new blocks follow it.
+    again.clear();
+    PathList larger;
+    std::vector<Expected> many;
+    for (int i = 0; i < 1'100'000; ++i) {
+        larger.append(i, 2.0, -i);
+        many.push_back({static_cast<double>(i), 2.0, -i});
+    }
+    expectContents(larger, many);
 }
 
 } // namespace
