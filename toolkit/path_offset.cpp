@@ -701,13 +701,27 @@ NearReach nearReach(const std::vector<PathNode*>& original)
 {
     double largest = 0.0;
     double longest = 0.0;
+    // The squared length of the longest segment so far: a segment whose own
+    // is clearly shorter (beyond any rounding of either, and with both far
+    // from underflow and overflow) cannot be the longest, and needs no hypot.
+    double longestSquared = 0.0;
     for (std::size_t i = 0; i < original.size(); ++i) {
         const PathNode* n = original[i];
         if (!std::isfinite(n->x) || !std::isfinite(n->y))
             return {};
         largest = std::max({largest, std::fabs(n->x), std::fabs(n->y)});
-        if (i + 1 < original.size())
-            longest = std::max(longest, std::hypot(original[i + 1]->x - n->x, original[i + 1]->y - n->y));
+        if (i + 1 < original.size()) {
+            const double dx = original[i + 1]->x - n->x;
+            const double dy = original[i + 1]->y - n->y;
+            const double squared = dx * dx + dy * dy;
+            if (longestSquared > 0x1p-600 && longestSquared < 0x1p1000 && squared < longestSquared * (1.0 - 0x1p-40))
+                continue;
+            const double length = std::hypot(dx, dy);
+            if (length > longest) {
+                longest = length;
+                longestSquared = squared;
+            }
+        }
     }
     const double allowance = 2e-6 * longest + 1e-9 * (1.0 + largest);
     if (!std::isfinite(3.0 * allowance))
