@@ -5,6 +5,7 @@
 #include "toolkit/near_segments.hpp"
 #include "toolkit/outline_bands.hpp"
 #include "toolkit/path_nesting.hpp"
+#include "toolkit/plain_min_max.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -179,10 +180,10 @@ const PathNode* vertexEnd(const PathNode* q, double tolerance)
 
 void widen(PathRecord& piece, const PathNode* node)
 {
-    piece.minX = std::fmin(piece.minX, node->x);
-    piece.maxX = std::fmax(piece.maxX, node->x);
-    piece.minY = std::fmin(piece.minY, node->y);
-    piece.maxY = std::fmax(piece.maxY, node->y);
+    piece.minX = plainMin(piece.minX, node->x);
+    piece.maxX = plainMax(piece.maxX, node->x);
+    piece.minY = plainMin(piece.minY, node->y);
+    piece.maxY = plainMax(piece.maxY, node->y);
 }
 
 void startBox(PathRecord& piece, const PathNode* node)
@@ -1146,8 +1147,8 @@ bool cutCrossedLinks(PathStore& store, PathRecord* pieces, const std::vector<con
         for (PathNode* node = piece->first; node != nullptr && node->next != nullptr; node = node->next) {
             const PathNode* e = node->next;
             starts.push_back(node);
-            boxes.push_back({std::fmin(node->x, e->x), std::fmin(node->y, e->y), std::fmax(node->x, e->x),
-                             std::fmax(node->y, e->y)});
+            boxes.push_back({plainMin(node->x, e->x), plainMin(node->y, e->y), plainMax(node->x, e->x),
+                             plainMax(node->y, e->y)});
         }
     BoxGrid grid(boxes);
     std::vector<std::size_t> candidates;

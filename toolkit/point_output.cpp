@@ -1,4 +1,5 @@
 #include "toolkit/point_output.hpp"
+#include "toolkit/plain_min_max.hpp"
 
 #include "toolkit/table.hpp"
 
@@ -26,27 +27,6 @@ bool alone(const PathNode& node)
 bool standsForNothing(const PathNode& node)
 {
     return node.next != nullptr && node.next->pathId == node.pathId && samePlace(node, *node.next);
-}
-
-// std::fmin(box, v) and std::fmax(box, v), the library function called only
-// where its answer is not plain from one comparison: equal values (where
-// the sign of a zero depends on the width's library) and no numbers.
-double lesser(double box, double v)
-{
-    if (v < box)
-        return v;
-    if (box < v)
-        return box;
-    return std::fmin(box, v);
-}
-
-double greater(double box, double v)
-{
-    if (v > box)
-        return v;
-    if (box > v)
-        return box;
-    return std::fmax(box, v);
 }
 
 float shifted(double v, double minimum) { return static_cast<float>(v - minimum); }
@@ -94,10 +74,10 @@ Bounds boundAndDrop(PathList& list, Settle settle)
     PathNode* kept = list.first();
     Bounds box{kept->x, kept->x, kept->y, kept->y};
     for (PathNode* node = kept->next; node != nullptr;) {
-        box.minX = lesser(box.minX, node->x);
-        box.maxX = greater(box.maxX, node->x);
-        box.minY = lesser(box.minY, node->y);
-        box.maxY = greater(box.maxY, node->y);
+        box.minX = plainMin(box.minX, node->x);
+        box.maxX = plainMax(box.maxX, node->x);
+        box.minY = plainMin(box.minY, node->y);
+        box.maxY = plainMax(box.maxY, node->y);
         if (node->pathId == kept->pathId && samePlace(*node, *kept)) {
             node = list.erase(node);
         } else {
