@@ -1147,8 +1147,8 @@ bool cutCrossedLinks(PathStore& store, PathRecord* pieces, const std::vector<con
         for (PathNode* node = piece->first; node != nullptr && node->next != nullptr; node = node->next) {
             const PathNode* e = node->next;
             starts.push_back(node);
-            boxes.push_back({plainMin(node->x, e->x), plainMin(node->y, e->y), plainMax(node->x, e->x),
-                             plainMax(node->y, e->y)});
+            boxes.push_back(
+                {plainMin(node->x, e->x), plainMin(node->y, e->y), plainMax(node->x, e->x), plainMax(node->y, e->y)});
         }
     BoxGrid grid(boxes);
     std::vector<std::size_t> candidates;

@@ -1,6 +1,6 @@
 #include "toolkit/point_output.hpp"
-#include "toolkit/plain_min_max.hpp"
 
+#include "toolkit/plain_min_max.hpp"
 #include "toolkit/table.hpp"
 
 #include <cmath>
