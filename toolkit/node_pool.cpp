@@ -102,8 +102,12 @@ public:
         auto* slot = static_cast<Slot*>(node);
         slot->nextFree = free_;
         free_ = slot;
-        if (--live_ == 0)
-            keepNewestBlock();
+        if (--live_ == 0) {
+            if (blocks_.back().bytes <= kLargestKeptBytes)
+                keepNewestBlock();
+            else
+                releaseBlocks();
+        }
     }
 
 private:
@@ -111,6 +115,9 @@ private:
     // one small block, a large drawing a few large ones.
     static constexpr std::size_t kFirstBlockNodes = 1024;
     static constexpr std::size_t kLargestBlockNodes = std::size_t{1} << 20;
+    // A thread keeps at most this much between calls: what an ordinary
+    // drawing needs, not what the largest one left behind.
+    static constexpr std::size_t kLargestKeptBytes = std::size_t{4} << 20;
 
     void grow()
     {
@@ -126,6 +133,7 @@ private:
 
     // With no node left, the newest (largest) block stays for the next
     // call of this thread, its pages already faulted in; the rest go back.
+    // A block larger than kLargestKeptBytes goes back with the others.
     void keepNewestBlock() noexcept
     {
         const Block kept = blocks_.back();
