@@ -65,6 +65,23 @@ bool SegmentsWithin(double a0x, double a0y, double a1x, double a1y, double b0x, 
              && squaredDistanceToSegment(b1x, b1y, a0x, a0y, a1x, a1y) > r2);
 }
 
+bool PointWithin(double px, double py, double s0x, double s0y, double s1x, double s1y, double reach)
+{
+    // With both ends at p, the crossing test and the apart test on p's own
+    // line never hold (their products are zero or not a number), and the
+    // distances from p's two ends are one.
+    const double c = turn(s0x, s0y, s1x, s1y, px, py);
+    const double bx = s1x - s0x;
+    const double by = s1y - s0y;
+    const double wide = reach * 1.000001;
+    if (c * c > wide * wide * (bx * bx + by * by))
+        return false;
+    const double r2 = reach * reach;
+    return !(squaredDistanceToSegment(px, py, s0x, s0y, s1x, s1y) > r2
+             && squaredDistanceToSegment(s0x, s0y, px, py, px, py) > r2
+             && squaredDistanceToSegment(s1x, s1y, px, py, px, py) > r2);
+}
+
 NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach)
 {
     const std::size_t count = nodes.size() < 2 ? 0 : nodes.size() - 1;

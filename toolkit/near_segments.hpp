@@ -22,6 +22,10 @@ namespace ferrovec {
 bool SegmentsWithin(double a0x, double a0y, double a1x, double a1y, double b0x, double b0y, double b1x, double b1y,
                     double reach);
 
+// SegmentsWithin for the point p taken as a segment of no length, p-p
+// against s0-s1: the same answer for every input, from fewer products.
+bool PointWithin(double px, double py, double s0x, double s0y, double s1x, double s1y, double reach);
+
 class NearSegments {
 public:
     // A later segment: its box (as segmentBoxes gives it), start and

@@ -610,7 +610,7 @@ public:
         if (!strayed_) {
             const PathNode* a = original_[j];
             const PathNode* b = original_[j + 1];
-            strayed_ = !SegmentsWithin(node->x, node->y, node->x, node->y, a->x, a->y, b->x, b->y, allowance_);
+            strayed_ = !PointWithin(node->x, node->y, a->x, a->y, b->x, b->y, allowance_);
         }
         if (listOf_[j] == 0) {
             listOf_[j] = static_cast<std::uint32_t>(lists_.size());

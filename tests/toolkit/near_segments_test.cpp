@@ -127,5 +127,61 @@ TEST(SegmentsWithin, NeverCallsSegmentsApartThatComeWithinTheReach)
     EXPECT_TRUE(SegmentsWithin(0, 0, std::nan(""), 0, 5, 5, 6, 6, 0.1)); // no number: within
 }
 
+// A node's distance to its segment is asked through the point form: it must
+// answer as the segment form does for every input, the reach set right at
+// the distance (each way by a rounding step), nodes at the ends and on the
+// line, segments of no length, and values that are not numbers or endless.
+TEST(PointWithin, AnswersAsTheSegmentFormForEveryInput)
+{
+    Random random(17);
+    std::uniform_int_distribution<int> lattice(-3, 3);
+    std::uniform_real_distribution<double> real(-1.0, 1.0);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const double odd[] = {0.0, -0.0, 1e-300, 1e300, std::nan(""), INFINITY, -INFINITY};
+    auto value = [&](double scale) {
+        const int k = pick(random);
+        if (k < 5)
+            return lattice(random) * scale;
+        if (k < 9)
+            return real(random) * scale;
+        return odd[static_cast<std::size_t>(lattice(random) + 3)];
+    };
+    long disagreements = 0;
+    long near = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = i % 3 == 0 ? 1e-6 : (i % 3 == 1 ? 1.0 : 1e6);
+        double s[4] = {value(scale), value(scale), value(scale), value(scale)};
+        if (pick(random) == 0) { // no length
+            s[2] = s[0];
+            s[3] = s[1];
+        }
+        double p[2] = {value(scale), value(scale)};
+        if (pick(random) < 2) { // on the segment, or at one end
+            const double u = pick(random) < 3 ? std::round(real(random)) : real(random);
+            p[0] = s[0] + u * (s[2] - s[0]);
+            p[1] = s[1] + u * (s[3] - s[1]);
+        }
+        double reach = std::fabs(value(scale));
+        if (pick(random) < 4) { // right at the distance to an end or the line
+            const double ex = s[2] - s[0];
+            const double ey = s[3] - s[1];
+            const double line = std::fabs(ex * (p[1] - s[1]) - ey * (p[0] - s[0])) / std::hypot(ex, ey);
+            const double end = std::hypot(p[0] - s[0], p[1] - s[1]);
+            reach = pick(random) < 5 ? line : end;
+            const int step = lattice(random) % 2;
+            if (step != 0)
+                reach = std::nextafter(reach, step * INFINITY);
+            ++near;
+        }
+        const bool want = SegmentsWithin(p[0], p[1], p[0], p[1], s[0], s[1], s[2], s[3], reach);
+        const bool got = PointWithin(p[0], p[1], s[0], s[1], s[2], s[3], reach);
+        if (got != want && ++disagreements <= 5)
+            ADD_FAILURE() << "point " << p[0] << "," << p[1] << " segment " << s[0] << "," << s[1] << " " << s[2] << ","
+                          << s[3] << " reach " << reach << ": " << got << " for " << want;
+    }
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_GT(near, 50000);
+}
+
 } // namespace
 } // namespace ferrovec
