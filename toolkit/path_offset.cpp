@@ -879,7 +879,6 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     NearAlong along;
     std::vector<const NearSegments::Later*> nearHere;
     MonotoneChains& grid = curve.grid;
-    const auto boxGrid = [&]() -> MonotoneChains& { return grid; };
     bool split = false;
     // Segments whose boxes no later segment but the next one meets: while
     // neither they nor the next one is split, there is nothing to try.
@@ -995,9 +994,9 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 continue;
             // From here on the sweep may miss a segment: the rest of this
             // part's segments, and every later part's, by their boxes.
-            boxGrid().candidates(sBox.x0, sBox.y0, sBox.x1, sBox.y1, last + 1, candidates);
+            grid.candidates(sBox.x0, sBox.y0, sBox.x1, sBox.y1, last + 1, candidates);
             for (const std::size_t j : candidates)
-                if (!link[j] && meets(boxGrid().segmentBox(j), q))
+                if (!link[j] && meets(grid.segmentBox(j), q))
                     tryAgainst(j);
             continue;
         }
@@ -1008,10 +1007,10 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                          greater(whole.y1, q.y1)};
             asked = BoxGrid::padded(whole.x0, whole.y0, whole.x1, whole.y1);
             askedKnown = true;
-            boxGrid().candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
+            grid.candidates(whole.x0, whole.y0, whole.x1, whole.y1, k, candidates);
             candidateBoxes.clear();
             for (const std::size_t j : candidates)
-                candidateBoxes.push_back(boxGrid().segmentBox(j));
+                candidateBoxes.push_back(grid.segmentBox(j));
         }
         asking += candidates.size();
         for (std::size_t c = 0; c < candidates.size(); ++c) {
