@@ -21,7 +21,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // scanned point by point.
 class Window {
 public:
-    Window(const std::vector<CorridorPoint>& points, float t2, bool marked) : points_(points), t2_(t2), marked_(marked)
+    Window(const std::vector<CorridorPoint>& points, float t2, bool marked)
+        : points_(points), t2_(t2), limit_(static_cast<double>(t2)), marked_(marked)
     {
     }
 
@@ -86,13 +87,13 @@ private:
 
     bool allWithin(float sx, float sy) const
     {
-        return frame_.allWithin(sx, sy,
-                                std::max(std::fabs(static_cast<double>(sx)), std::fabs(static_cast<double>(sy))),
-                                static_cast<double>(t2_));
+        return frame_.allWithin(
+            sx, sy, std::max(std::fabs(static_cast<double>(sx)), std::fabs(static_cast<double>(sy))), limit_);
     }
 
     const std::vector<CorridorPoint>& points_;
     const float t2_;
+    const WindowTolerance limit_;
     const bool marked_;
     std::size_t b_ = 0;
     std::size_t firstShortStop_ = kNone;

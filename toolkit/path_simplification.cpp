@@ -42,9 +42,9 @@ public:
 
     // True when every inner node of the window anchor -> end lies within
     // the tolerance of the segment.
-    bool allWithin(const PathNode* anchor, const PathNode* end, double t2) const
+    bool allWithin(const PathNode* anchor, const PathNode* end, const WindowTolerance& tolerance) const
     {
-        return anchor == anchor_ && frame_.allWithin(end->x - anchor->x, end->y - anchor->y, magnitude(end), t2);
+        return anchor == anchor_ && frame_.allWithin(end->x - anchor->x, end->y - anchor->y, magnitude(end), tolerance);
     }
 
 private:
@@ -71,10 +71,11 @@ void SimplifyPath(PathRecord& path, double tolerance)
     }
     PathNode* end = anchor->next->next;
     bool allInside = false;
+    const WindowTolerance limit(t2);
     WindowBox box;
     while (end != nullptr) {
         const bool shortWindow = squaredNodeDistance(anchor, end) < t2;
-        if (!shortWindow && box.allWithin(anchor, end, t2)) {
+        if (!shortWindow && box.allWithin(anchor, end, limit)) {
             allInside = true;
             box.add(end);
             end = end->next;

@@ -13,6 +13,14 @@
 
 namespace ferrovec {
 
+// A squared tolerance, with the root its window tests ask for taken once
+// (with the margin of 2^-30 for the rounding of the distances).
+struct WindowTolerance {
+    explicit WindowTolerance(double t2) : squared(t2), root(std::sqrt(t2 / (1.0 + 0x1p-30))) {}
+    double squared;
+    double root;
+};
+
 class WindowFrame {
 public:
     // A new frame along (sx, sy), holding no point yet; none when that
@@ -55,29 +63,51 @@ public:
         size_ = std::max(size_, size);
     }
 
-    // True when every point added lies closer than sqrt(t2) to the segment
+    // True when every point added lies closer than the tolerance to the segment
     // from the origin to (sx, sy), with room to spare for the rounding of the
     // frame, the corners and the distances (far below 2^-44 of the largest
     // coordinate magnitude, `size` that of the segment's end).
-    bool allWithin(double sx, double sy, double size, double t2) const
+    bool allWithin(double sx, double sy, double size, const WindowTolerance& tolerance) const
     {
         if (!valid_ || empty_ || !std::isfinite(sx) || !std::isfinite(sy))
             return false;
         const double lengthSquared = sx * sx + sy * sy;
         if (!std::isfinite(lengthSquared))
             return false;
-        double farthest = 0.0;
-        for (const double along : {along0_, along1_})
-            for (const double across : {across0_, across1_}) {
-                const double x = along * ux_ - across * uy_;
-                const double y = along * uy_ + across * ux_;
-                const double d = squaredToSegment(x, y, sx, sy, x * sx + y * sy, lengthSquared);
-                if (!std::isfinite(d))
-                    return false;
-                farthest = std::max(farthest, d);
+        const double margin = 0x1p-44 * std::max(size_, size);
+        double x[4], y[4];
+        for (int k = 0; k < 4; ++k) {
+            const double along = k < 2 ? along0_ : along1_;
+            const double across = k % 2 == 0 ? across0_ : across1_;
+            x[k] = along * ux_ - across * uy_;
+            y[k] = along * uy_ + across * ux_;
+        }
+        // Where every corner projects onto the segment, its distance is the
+        // one to the line, |cross product| / |s|: no division and no root on
+        // the way (a second margin for this rounding, far below the first).
+        const double reach = tolerance.root - 2.0 * margin;
+        const double limit = reach * reach * lengthSquared * (1.0 - 0x1p-40);
+        if (reach > 0.0 && lengthSquared > 0x1p-900 && limit > 0x1p-900 && std::isfinite(limit)) {
+            bool onSegment = true;
+            bool within = true;
+            for (int k = 0; k < 4; ++k) {
+                const double along = x[k] * sx + y[k] * sy;
+                const double cross = x[k] * sy - y[k] * sx;
+                onSegment = onSegment && along >= 0.0 && along <= lengthSquared;
+                within = within && cross * cross < limit;
             }
-        const double spare = std::sqrt(farthest) + 0x1p-44 * std::max(size_, size);
-        return spare * spare * (1.0 + 0x1p-30) < t2;
+            if (onSegment)
+                return within;
+        }
+        double farthest = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const double d = squaredToSegment(x[k], y[k], sx, sy, x[k] * sx + y[k] * sy, lengthSquared);
+            if (!std::isfinite(d))
+                return false;
+            farthest = std::max(farthest, d);
+        }
+        const double spare = std::sqrt(farthest) + margin;
+        return spare * spare * (1.0 + 0x1p-30) < tolerance.squared;
     }
 
 private:
