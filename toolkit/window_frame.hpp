@@ -75,29 +75,32 @@ public:
         if (!std::isfinite(lengthSquared))
             return false;
         const double margin = 0x1p-44 * std::max(size_, size);
+        // The segment in the frame. Where every corner projects onto it, a
+        // corner's distance is the one to the line, |cross product| / |s|: no
+        // division and no root on the way. The frame keeps lengths within a
+        // few units in the last place: a second margin for it and for this
+        // rounding, far below the first.
+        const double sAlong = sx * ux_ + sy * uy_;
+        const double sAcross = sy * ux_ - sx * uy_;
+        const double frameLengthSquared = sAlong * sAlong + sAcross * sAcross;
+        const double reach = tolerance.root - 2.0 * margin;
+        const double limit = reach * reach * frameLengthSquared * (1.0 - 0x1p-40);
+        if (reach > 0.0 && frameLengthSquared > 0x1p-900 && limit > 0x1p-900 && std::isfinite(limit)) {
+            const double nearAlong = along0_ * sAlong + std::min(across0_ * sAcross, across1_ * sAcross);
+            const double farAlong = along1_ * sAlong + std::max(across0_ * sAcross, across1_ * sAcross);
+            if (sAlong >= 0.0 && nearAlong >= 0.0 && farAlong <= frameLengthSquared) {
+                const double a0 = along0_ * sAcross, a1 = along1_ * sAcross;
+                const double c0 = across0_ * sAlong, c1 = across1_ * sAlong;
+                const double d0 = a0 - c0, d1 = a0 - c1, d2 = a1 - c0, d3 = a1 - c1; // no number: not within
+                return d0 * d0 < limit && d1 * d1 < limit && d2 * d2 < limit && d3 * d3 < limit;
+            }
+        }
         double x[4], y[4];
         for (int k = 0; k < 4; ++k) {
             const double along = k < 2 ? along0_ : along1_;
             const double across = k % 2 == 0 ? across0_ : across1_;
             x[k] = along * ux_ - across * uy_;
             y[k] = along * uy_ + across * ux_;
-        }
-        // Where every corner projects onto the segment, its distance is the
-        // one to the line, |cross product| / |s|: no division and no root on
-        // the way (a second margin for this rounding, far below the first).
-        const double reach = tolerance.root - 2.0 * margin;
-        const double limit = reach * reach * lengthSquared * (1.0 - 0x1p-40);
-        if (reach > 0.0 && lengthSquared > 0x1p-900 && limit > 0x1p-900 && std::isfinite(limit)) {
-            bool onSegment = true;
-            bool within = true;
-            for (int k = 0; k < 4; ++k) {
-                const double along = x[k] * sx + y[k] * sy;
-                const double cross = x[k] * sy - y[k] * sx;
-                onSegment = onSegment && along >= 0.0 && along <= lengthSquared;
-                within = within && cross * cross < limit;
-            }
-            if (onSegment)
-                return within;
         }
         double farthest = 0.0;
         for (int k = 0; k < 4; ++k) {
