@@ -41,10 +41,12 @@ public:
     }
 
     // True when every inner node of the window anchor -> end lies within
-    // the tolerance of the segment.
-    bool allWithin(const PathNode* anchor, const PathNode* end, const WindowTolerance& tolerance) const
+    // the tolerance of the segment; `end` is then added as an inner node of
+    // the next window.
+    bool allWithinThenAdd(const PathNode* anchor, const PathNode* end, const WindowTolerance& tolerance)
     {
-        return anchor == anchor_ && frame_.allWithin(end->x - anchor->x, end->y - anchor->y, magnitude(end), tolerance);
+        return anchor == anchor_
+            && frame_.allWithinThenAdd(end->x - anchor->x, end->y - anchor->y, magnitude(end), tolerance);
     }
 
 private:
@@ -75,9 +77,8 @@ void SimplifyPath(PathRecord& path, double tolerance)
     WindowBox box;
     while (end != nullptr) {
         const bool shortWindow = squaredNodeDistance(anchor, end) < t2;
-        if (!shortWindow && box.allWithin(anchor, end, limit)) {
+        if (!shortWindow && box.allWithinThenAdd(anchor, end, limit)) {
             allInside = true;
-            box.add(end);
             end = end->next;
             continue;
         }

@@ -48,8 +48,33 @@ public:
             valid_ = false;
             return;
         }
-        const double along = px * ux_ + py * uy_;
-        const double across = py * ux_ - px * uy_;
+        include(px * ux_ + py * uy_, py * ux_ - px * uy_, size);
+    }
+
+    // True when every point added lies closer than the tolerance to the segment
+    // from the origin to (sx, sy), with room to spare for the rounding of the
+    // frame, the corners and the distances (far below 2^-44 of the largest
+    // coordinate magnitude, `size` that of the segment's end).
+    bool allWithin(double sx, double sy, double size, const WindowTolerance& tolerance) const
+    {
+        return within(sx, sy, sx * ux_ + sy * uy_, sy * ux_ - sx * uy_, size, tolerance);
+    }
+
+    // allWithin; when true, (sx, sy) is added too (the window's end becomes
+    // an inner point of the next window), turned into the frame once for both.
+    bool allWithinThenAdd(double sx, double sy, double size, const WindowTolerance& tolerance)
+    {
+        const double sAlong = sx * ux_ + sy * uy_;
+        const double sAcross = sy * ux_ - sx * uy_;
+        if (!within(sx, sy, sAlong, sAcross, size, tolerance))
+            return false;
+        include(sAlong, sAcross, size); // a frame that holds points, (sx, sy) finite
+        return true;
+    }
+
+private:
+    void include(double along, double across, double size)
+    {
         if (empty_) {
             along0_ = along1_ = along;
             across0_ = across1_ = across;
@@ -63,16 +88,11 @@ public:
         size_ = std::max(size_, size);
     }
 
-    // True when every point added lies closer than the tolerance to the segment
-    // from the origin to (sx, sy), with room to spare for the rounding of the
-    // frame, the corners and the distances (far below 2^-44 of the largest
-    // coordinate magnitude, `size` that of the segment's end).
-    bool allWithin(double sx, double sy, double size, const WindowTolerance& tolerance) const
+    // allWithin, (sAlong, sAcross) being (sx, sy) in the frame.
+    bool within(double sx, double sy, double sAlong, double sAcross, double size,
+                const WindowTolerance& tolerance) const
     {
         if (!valid_ || empty_ || !std::isfinite(sx) || !std::isfinite(sy))
-            return false;
-        const double lengthSquared = sx * sx + sy * sy;
-        if (!std::isfinite(lengthSquared))
             return false;
         const double margin = 0x1p-44 * std::max(size_, size);
         // The segment in the frame. Where every corner projects onto it, a
@@ -80,8 +100,6 @@ public:
         // division and no root on the way. The frame keeps lengths within a
         // few units in the last place: a second margin for it and for this
         // rounding, far below the first.
-        const double sAlong = sx * ux_ + sy * uy_;
-        const double sAcross = sy * ux_ - sx * uy_;
         const double frameLengthSquared = sAlong * sAlong + sAcross * sAcross;
         const double reach = tolerance.root - 2.0 * margin;
         const double limit = reach * reach * frameLengthSquared * (1.0 - 0x1p-40);
@@ -95,6 +113,9 @@ public:
                 return d0 * d0 < limit && d1 * d1 < limit && d2 * d2 < limit && d3 * d3 < limit;
             }
         }
+        const double lengthSquared = sx * sx + sy * sy;
+        if (!std::isfinite(lengthSquared))
+            return false;
         double x[4], y[4];
         for (int k = 0; k < 4; ++k) {
             const double along = k < 2 ? along0_ : along1_;
@@ -113,7 +134,6 @@ public:
         return spare * spare * (1.0 + 0x1p-30) < tolerance.squared;
     }
 
-private:
     bool valid_ = false;
     bool empty_ = true;
     double ux_ = 1.0, uy_ = 0.0;

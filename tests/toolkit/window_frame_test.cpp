@@ -25,9 +25,8 @@ TEST(WindowFrame, SettlesOnlyWindowsWhosePointsAllLieWithinTheTolerance)
         double tolerance;
         double turn; // of the frame against the segment, radians
     } cases[] = {
-        {0.0, 1e-5, 0.0},   {0.0, 0.01, 1e-3},  {0.0, 0.5, 0.3},   {1e3, 1e-5, 1e-4},
-        {1e3, 0.01, 0.0},   {1e6, 1e-5, 0.0},   {1e6, 0.01, 2e-3}, {-1e6, 1e-3, 3.0},
-        {123.456, 1e-4, 0}, {0.0, 1e-5, -1.5},
+        {0.0, 1e-5, 0.0}, {0.0, 0.01, 1e-3}, {0.0, 0.5, 0.3},   {1e3, 1e-5, 1e-4},  {1e3, 0.01, 0.0},
+        {1e6, 1e-5, 0.0}, {1e6, 0.01, 2e-3}, {-1e6, 1e-3, 3.0}, {123.456, 1e-4, 0}, {0.0, 1e-5, -1.5},
     };
     const double shares[] = {0.5, 0.9, 0.999, 0.999999, 1.0, 1.000001, 1.001};
     std::mt19937 random(4112);
