@@ -163,9 +163,18 @@ void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, s
     const double dx = s.x - e.x;
     const double dy = s.y - e.y;
     const int n = arcPointCount(std::sqrt(dx * dx + dy * dy));
-    for (int i = 1; i <= n; ++i) {
-        const double t = t0 + i * (t1 - t0) / (n + 1);
-        appendNode(out, v->x + a * std::cos(t), v->y + a * std::sin(t), pathId, 0);
+    // The angles of a batch first: their divisions overlap, and each sine
+    // and cosine finds its angle ready.
+    constexpr int kBatch = 16;
+    double angles[kBatch];
+    for (int first = 1; first <= n; first += kBatch) {
+        const int count = std::min(kBatch, n + 1 - first);
+        for (int k = 0; k < count; ++k)
+            angles[k] = t0 + (first + k) * (t1 - t0) / (n + 1);
+        for (int k = 0; k < count; ++k) {
+            const double t = angles[k];
+            appendNode(out, v->x + a * std::cos(t), v->y + a * std::sin(t), pathId, 0);
+        }
     }
 }
 
