@@ -301,6 +301,32 @@ bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
     return false;
 }
 
+// The clearance question of anySourceNodeNear asked the other way round,
+// for a piece that is a whole curve with its own index: each source node
+// near the piece's box asks the curve's index for the segments whose boxes
+// come within the reach of it. A segment nearer than the reach has its box
+// nearer still (a short segment is measured from its start node, which
+// lies in it), so every pair that counts is tried.
+bool anySourceNodeNearCurve(const IndexedPath& source, IndexedPath& curve, const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    const double wider = reach * (1.0 + 1e-9) + 1e-12;
+    const double x0 = piece.minX - wider;
+    const double y0 = piece.minY - wider;
+    const double x1 = piece.maxX + wider;
+    const double y1 = piece.maxY + wider;
+    for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
+        const PathNode* p = source.nodes[j];
+        if (p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1)
+            continue;
+        if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
+                return squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
+            }))
+            return true;
+    }
+    return false;
+}
+
 // Whether some node of the source path that has a next node lies closer
 // than sqrt(limit) to some segment of `piece` (whose box is set). Only the
 // nodes near the piece's box can. The piece is taken a few consecutive
@@ -456,7 +482,7 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     const double limit = kClearanceShare * a * a;
     if (anyNodeNear(piece, source, limit))
         return false;
-    return !anySourceNodeNear(source, piece, limit);
+    return !(turned ? anySourceNodeNearCurve(source, *whole, piece, limit) : anySourceNodeNear(source, piece, limit));
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -1229,10 +1255,13 @@ bool removeLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*
 
 } // namespace
 
-bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit, bool throughPiece)
 {
     IndexedPath indexed(source);
-    return anySourceNodeNear(indexed, piece, limit);
+    if (!throughPiece)
+        return anySourceNodeNear(indexed, piece, limit);
+    IndexedPath curve(piece);
+    return anySourceNodeNearCurve(indexed, curve, piece, limit);
 }
 
 bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece)
