@@ -134,7 +134,8 @@ std::vector<char> MonotoneChains::metOnlyByNeighbours()
             const std::size_t e = std::min(b + kStretch, run.end);
             // The stretch's ends span its box, which holds every segment's
             // box widened: the search gives every segment that may meet one.
-            candidates(lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e]), b,
+            // Only those from e on matter.
+            candidates(lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e]), e,
                        found);
             if (!found.empty() && found.back() > e)
                 continue; // met by a segment beyond the next: asked one by one
@@ -146,8 +147,7 @@ std::vector<char> MonotoneChains::metOnlyByNeighbours()
                 if (k + 2 < run.end && meets(segmentBox(k + 2), q))
                     continue;
                 // The segment after the stretch, of the next run.
-                if (e == run.end && e >= k + 2 && std::binary_search(found.begin(), found.end(), e)
-                    && meets(segmentBox(e), q))
+                if (e == run.end && e >= k + 2 && !found.empty() && found.front() == e && meets(segmentBox(e), q))
                     continue;
                 alone[k] = 1;
             }

@@ -249,6 +249,14 @@ bool MonotoneChains::eachMeeting(Run& run, const Box& q, std::size_t from, Each&
     i = uDown ? firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u[k + 1] <= u1; })
               : firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u0 <= u[k + 1]; });
     run.hint = i;
+    if (i >= run.end)
+        return false;
+    // Nor does a segment before the first one that reaches the near side
+    // along w meet the question: none of them ends the walk either (a
+    // segment beyond the far side along u is followed only by such ones,
+    // and one below the near side along w lies below the far side).
+    i = wDown ? firstWhere(i, run.end, i, [&](std::size_t k) { return w[k + 1] <= w1; })
+              : firstWhere(i, run.end, i, [&](std::size_t k) { return w0 <= w[k + 1]; });
     while (i < run.end) {
         const std::size_t stop = std::min(i + kBlock, run.end);
         for (; i < stop; ++i) {
