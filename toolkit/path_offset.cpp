@@ -238,10 +238,22 @@ struct IndexedPath {
             magnitude = std::max(magnitude, std::max(std::fabs(node->x), std::fabs(node->y)));
         }
     }
+    // Whether the segments are on average longer than `length` (along x
+    // and y together).
+    bool longerThan(double length)
+    {
+        if (steps < 0.0) {
+            steps = 0.0;
+            for (std::size_t i = 1; i < nodes.size(); ++i)
+                steps += std::fabs(nodes[i]->x - nodes[i - 1]->x) + std::fabs(nodes[i]->y - nodes[i - 1]->y);
+        }
+        return nodes.size() >= 2 && steps > length * static_cast<double>(nodes.size() - 1);
+    }
     std::vector<PathNode*> nodes;
     MonotoneChains grid;
     bool finite = true;
     double magnitude = 0.0;
+    double steps = -1.0; // the sum of the segments' spans along x and y, once asked
     std::unique_ptr<OutlineBands> sides;
     int sideQuestions = 0;
 };
@@ -482,7 +494,11 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     const double limit = kClearanceShare * a * a;
     if (anyNodeNear(piece, source, limit))
         return false;
-    return !(turned ? anySourceNodeNearCurve(source, *whole, piece, limit) : anySourceNodeNear(source, piece, limit));
+    // A source of segments short against the distance has many nodes near
+    // each stretch of the curve: then the curve asks the source's index.
+    const bool bySourceNodes = turned && source.longerThan(std::fabs(a) / 8);
+    return !(bySourceNodes ? anySourceNodeNearCurve(source, *whole, piece, limit)
+                           : anySourceNodeNear(source, piece, limit));
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
