@@ -134,21 +134,29 @@ std::vector<char> MonotoneChains::metOnlyByNeighbours()
             const std::size_t e = std::min(b + kStretch, run.end);
             // The stretch's ends span its box, which holds every segment's
             // box widened: the search gives every segment that may meet one.
-            candidates(lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e]), b,
+            // Only those from e on matter.
+            candidates(lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e]), e,
                        found);
             if (!found.empty() && found.back() > e)
                 continue; // met by a segment beyond the next: asked one by one
             for (std::size_t k = b; k < e; ++k) {
-                const Box own = segmentBox(k);
-                const Box q = BoxGrid::padded(own.x0, own.y0, own.x1, own.y1);
                 // Along a run the segments after k meet its box up to some
                 // point and none after: the next but one tells for the run.
-                if (k + 2 < run.end && meets(segmentBox(k + 2), q))
+                // Its box meets k's box widened as BoxGrid::padded widens it
+                // (every node finite) unless its start lies beyond that box
+                // where k ends: it cannot lie behind k's start.
+                const double m = std::max(std::max(std::fabs(x_[k]), std::fabs(x_[k + 1])),
+                                          std::max(std::fabs(y_[k]), std::fabs(y_[k + 1])));
+                const double pad = 1e-9 * (1.0 + m);
+                if (k + 2 < run.end && (run.xDown ? x_[k + 1] - pad <= x_[k + 2] : x_[k + 2] <= x_[k + 1] + pad)
+                    && (run.yDown ? y_[k + 1] - pad <= y_[k + 2] : y_[k + 2] <= y_[k + 1] + pad))
                     continue;
                 // The segment after the stretch, of the next run.
-                if (e == run.end && e >= k + 2 && std::binary_search(found.begin(), found.end(), e)
-                    && meets(segmentBox(e), q))
-                    continue;
+                if (e == run.end && e >= k + 2 && !found.empty() && found.front() == e) {
+                    const Box own = segmentBox(k);
+                    if (meets(segmentBox(e), BoxGrid::padded(own.x0, own.y0, own.x1, own.y1)))
+                        continue;
+                }
                 alone[k] = 1;
             }
         }

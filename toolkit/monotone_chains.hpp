@@ -15,6 +15,7 @@
 #include "toolkit/box_grid.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -78,6 +79,14 @@ private:
     template <class Visit>
     bool eachFewRun(const Box& q, std::size_t from, Visit&& visit);
 
+    // Calls `visit` on the runs whose boxes may meet `q` (finite; for more
+    // than kFewRuns runs), in no particular order, until it returns true;
+    // whether it did. Questions come along a curve: the grid is asked for
+    // the runs meeting a box nine times as wide as `q`, and the questions
+    // that fit in that box pick from those.
+    template <class Visit>
+    bool eachNearRun(const Box& q, Visit&& visit);
+
     // Whether the box of a segment alone meets `q`, as the grid decides.
     static bool aloneMeets(const Run& run, const Box& q);
 
@@ -114,6 +123,8 @@ private:
     std::vector<Box> boxes_;         // the runs' boxes
     BoxGrid grid_;                   // over boxes_
     std::vector<std::size_t> found_;
+    std::vector<std::size_t> nearRuns_; // the runs that may meet nearBox_
+    Box nearBox_{1.0, 1.0, 0.0, 0.0};   // empty: none asked yet
 };
 
 template <class Test>
@@ -134,7 +145,7 @@ bool MonotoneChains::anyMeeting(double x0, double y0, double x1, double y1, Test
     };
     if (runs_.size() <= kFewRuns)
         return eachFewRun(q, 0, visit);
-    return grid_.anyMeeting(x0, y0, x1, y1, visit);
+    return eachNearRun(q, visit);
 }
 
 template <class Test>
@@ -172,13 +183,35 @@ bool MonotoneChains::anyNear(double x, double y, double reach, Test&& test)
     };
     if (runs_.size() <= kFewRuns)
         return eachFewRun(q, 0, visit);
-    return grid_.anyNear(x, y, reach, visit);
+    return eachNearRun(q, visit);
 }
 
 template <class Visit>
 bool MonotoneChains::eachFewRun(const Box& q, std::size_t from, Visit&& visit)
 {
     for (std::size_t r = from; r < runs_.size(); ++r) {
+        const Box& b = runs_[r].box;
+        if ((!runs_[r].boxFinite || (b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1)) && visit(r))
+            return true;
+    }
+    return false;
+}
+
+template <class Visit>
+bool MonotoneChains::eachNearRun(const Box& q, Visit&& visit)
+{
+    if (!(nearBox_.x0 <= q.x0 && q.x1 <= nearBox_.x1 && nearBox_.y0 <= q.y0 && q.y1 <= nearBox_.y1)) {
+        const double wide = 4.0 * std::max(q.x1 - q.x0, q.y1 - q.y0);
+        const Box b{q.x0 - wide, q.y0 - wide, q.x1 + wide, q.y1 + wide};
+        if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))) {
+            nearBox_ = {1.0, 1.0, 0.0, 0.0};
+            grid_.candidates(q.x0, q.y0, q.x1, q.y1, 0, nearRuns_);
+        } else {
+            nearBox_ = b;
+            grid_.candidates(b.x0, b.y0, b.x1, b.y1, 0, nearRuns_);
+        }
+    }
+    for (const std::size_t r : nearRuns_) {
         const Box& b = runs_[r].box;
         if ((!runs_[r].boxFinite || (b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1)) && visit(r))
             return true;
@@ -249,6 +282,14 @@ bool MonotoneChains::eachMeeting(Run& run, const Box& q, std::size_t from, Each&
     i = uDown ? firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u[k + 1] <= u1; })
               : firstWhere(i, run.end, run.hint, [&](std::size_t k) { return u0 <= u[k + 1]; });
     run.hint = i;
+    if (i >= run.end)
+        return false;
+    // Nor does a segment before the first one that reaches the near side
+    // along w meet the question: none of them ends the walk either (a
+    // segment beyond the far side along u is followed only by such ones,
+    // and one below the near side along w lies below the far side).
+    i = wDown ? firstWhere(i, run.end, i, [&](std::size_t k) { return w[k + 1] <= w1; })
+              : firstWhere(i, run.end, i, [&](std::size_t k) { return w0 <= w[k + 1]; });
     while (i < run.end) {
         const std::size_t stop = std::min(i + kBlock, run.end);
         for (; i < stop; ++i) {

@@ -247,10 +247,22 @@ struct IndexedPath {
             magnitude = std::max(magnitude, std::max(std::fabs(node->x), std::fabs(node->y)));
         }
     }
+    // Whether the segments are on average longer than `length` (along x
+    // and y together).
+    bool longerThan(double length)
+    {
+        if (steps < 0.0) {
+            steps = 0.0;
+            for (std::size_t i = 1; i < nodes.size(); ++i)
+                steps += std::fabs(nodes[i]->x - nodes[i - 1]->x) + std::fabs(nodes[i]->y - nodes[i - 1]->y);
+        }
+        return nodes.size() >= 2 && steps > length * static_cast<double>(nodes.size() - 1);
+    }
     std::vector<PathNode*> nodes;
     MonotoneChains grid;
     bool finite = true;
     double magnitude = 0.0;
+    double steps = -1.0; // the sum of the segments' spans along x and y, once asked
     std::unique_ptr<OutlineBands> sides;
     int sideQuestions = 0;
 };
@@ -306,6 +318,32 @@ bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
             }))
             return true;
         p = q;
+    }
+    return false;
+}
+
+// The clearance question of anySourceNodeNear asked the other way round,
+// for a piece that is a whole curve with its own index: each source node
+// near the piece's box asks the curve's index for the segments whose boxes
+// come within the reach of it. A segment nearer than the reach has its box
+// nearer still (a short segment is measured from its start node, which
+// lies in it), so every pair that counts is tried.
+bool anySourceNodeNearCurve(const IndexedPath& source, IndexedPath& curve, const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    const double wider = reach * (1.0 + 1e-9) + 1e-12;
+    const double x0 = piece.minX - wider;
+    const double y0 = piece.minY - wider;
+    const double x1 = piece.maxX + wider;
+    const double y1 = piece.maxY + wider;
+    for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
+        const PathNode* p = source.nodes[j];
+        if (p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1)
+            continue;
+        if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
+                return squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
+            }))
+            return true;
     }
     return false;
 }
@@ -465,7 +503,11 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     const double limit = kClearanceShare * a * a;
     if (anyNodeNear(piece, source, limit))
         return false;
-    return !anySourceNodeNear(source, piece, limit);
+    // A source of segments short against the distance has many nodes near
+    // each stretch of the curve: then the curve asks the source's index.
+    const bool bySourceNodes = turned && source.longerThan(std::fabs(a) / 8);
+    return !(bySourceNodes ? anySourceNodeNearCurve(source, *whole, piece, limit)
+                           : anySourceNodeNear(source, piece, limit));
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -1238,10 +1280,13 @@ bool removeLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*
 
 } // namespace
 
-bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit, bool throughPiece)
 {
     IndexedPath indexed(source);
-    return anySourceNodeNear(indexed, piece, limit);
+    if (!throughPiece)
+        return anySourceNodeNear(indexed, piece, limit);
+    IndexedPath curve(piece);
+    return anySourceNodeNearCurve(indexed, curve, piece, limit);
 }
 
 bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece)

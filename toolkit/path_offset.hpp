@@ -24,8 +24,9 @@ bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, d
 
 // Whether a node of `source` that has a next node lies closer than
 // sqrt(limit) to a segment of `piece` (whose box is set): the clearance of
-// the source from a piece, found through a grid.
-bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
+// the source from a piece, found through a grid. With `throughPiece`, each
+// source node asks an index of the piece instead.
+bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double limit, bool throughPiece = false);
 
 // Whether a segment of `piece` crosses a segment of `source` (as
 // SegmentsCross tells), found through the source's index; the segments of

@@ -19,8 +19,10 @@ using Random = std::mt19937;
 // Curves that make many runs and ties: a lattice walk (repeated nodes,
 // level and upright stretches, equal coordinates everywhere), a smooth
 // wave of many points (long runs), a walk of random steps (short runs)
-// a wave with a node that is not finite, and an arc with every seventh
-// node repeated (a segment of no length between two that touch).
+// a wave with a node that is not finite, an arc with every seventh node
+// repeated (a segment of no length between two that touch), and that arc
+// mirrored with every seventh node a hair on from the one before (two
+// segments that touch only by the hair a question is widened by).
 void makeCurve(PathList& list, int kind, Random& random)
 {
     std::uniform_int_distribution<int> lattice(-1, 1);
@@ -40,6 +42,9 @@ void makeCurve(PathList& list, int kind, Random& random)
         } else if (kind == 4) {
             x = i % 7 == 0 ? last->x : 30 * std::cos(0.004 * i);
             y = i % 7 == 0 ? last->y : 30 * std::sin(0.004 * i);
+        } else if (kind == 5) {
+            x = i % 7 == 0 ? last->x + 1e-11 : -30 * std::cos(0.004 * i);
+            y = i % 7 == 0 ? last->y + 1e-11 : 30 * std::sin(0.004 * i);
         } else {
             x = last->x + step(random);
             y = last->y + step(random);
@@ -121,7 +126,7 @@ TEST(MonotoneChains, MarkOnlySegmentsThatNoLaterSegmentButTheNextMeets)
         return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1;
     };
     Random random(43);
-    for (const int kind : {0, 1, 2, 3, 4}) {
+    for (const int kind : {0, 1, 2, 3, 4, 5}) {
         PathList list;
         makeCurve(list, kind, random);
         const std::vector<PathNode*> nodes = chainNodes(list.first());

@@ -484,6 +484,8 @@ TEST(OffsetPass, SourceClearanceFindsWhatEveryPairWouldFind)
         for (const double limit : {1.0, 4.0, 0.96, 2.0}) {
             const bool want = sourceNodeNearByEveryPair(src, piece, limit);
             ASSERT_EQ(SourceNodeNear(src, piece, limit), want) << round << " at " << limit;
+            ASSERT_EQ(SourceNodeNear(src, piece, limit, true), want)
+                << round << " at " << limit << " through the piece";
             near += want ? 1 : 0;
         }
     }
