@@ -147,8 +147,9 @@ TEST(MonotoneChains, MarkOnlySegmentsThatNoLaterSegmentButTheNextMeets)
                 ASSERT_GE(j, boxes.size()) << "kind " << kind << ": segment " << j << " meets " << k;
             }
         }
-        if (kind == 1 || kind == 4)
+        if (kind == 1 || kind == 4) {
             EXPECT_GT(count, alone * 3 / 4) << kind << ": " << alone;
+        }
     }
 }
 
