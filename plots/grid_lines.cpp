@@ -6,7 +6,9 @@
 #include <QPaintEngine>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -185,7 +187,7 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
             right = std::numeric_limits<int>::min();
             for (std::size_t i : active) {
                 const Area& a = areas[i];
-                spans.push_back({a.rect.left(), a.rect.right() + 1, a.colour, qAlpha(~a.colour)});
+                spans.push_back({a.rect.left(), a.rect.right() + 1, a.colour, static_cast<uint>(qAlpha(~a.colour))});
                 firstEnd = std::min(firstEnd, a.rect.bottom());
                 left = std::min(left, a.rect.left());
                 right = std::max(right, a.rect.right() + 1);
@@ -195,19 +197,26 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
         }
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         // A row as the one above was before the same spans went over it
-        // comes out as that one did.
+        // comes out as that one did. The first row of new spans is not kept
+        // for that: the spans of a horizontal line change on every row.
         const std::size_t bytes = before.size() * sizeof(QRgb);
         if (haveBefore && std::memcmp(row + left, before.data(), bytes) == 0) {
             std::memcpy(row + left, reinterpret_cast<QRgb*>(bits + (y - 1) * stride) + left, bytes);
             continue;
         }
-        std::memcpy(before.data(), row + left, bytes);
-        haveBefore = true;
+        if (!changed) {
+            std::memcpy(before.data(), row + left, bytes);
+            haveBefore = true;
+        }
         for (const Span& span : spans) {
-            if (span.keep == 0)
+            if (span.to - span.from == 1) {
+                QRgb& pixel = row[span.from];
+                pixel = span.keep == 0 ? span.colour : span.colour + byteMul(pixel, span.keep);
+            } else if (span.keep == 0) {
                 std::fill(row + span.from, row + span.to, span.colour);
-            else
+            } else {
                 colourOver(row + span.from, row + span.to, span.colour, span.keep);
+            }
         }
     }
 }
@@ -242,13 +251,25 @@ constexpr std::size_t kMaxStamps = 1024;
 
 std::size_t GridLines::StampKeyHash::operator()(const StampKey& key) const
 {
-    std::size_t h = 0;
-    std::apply(
-        [&h](const auto&... field) {
-            ((h = (h ^ std::hash<std::decay_t<decltype(field)>>{}(field)) * 0x100000001b3ull), ...);
-        },
-        key);
-    return h;
+    // Each field's bits mixed in by a multiply (the key's doubles hold no
+    // negative zero: equal values, equal bits).
+    std::uint64_t h = 0;
+    const auto mix = [&h](std::uint64_t bits) {
+        h = (h ^ bits) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    };
+    mix(std::bit_cast<std::uint64_t>(key.from));
+    mix(std::bit_cast<std::uint64_t>(key.to));
+    mix(std::bit_cast<std::uint64_t>(key.width));
+    const auto pair = [](int a, int b) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);
+    };
+    mix(pair(static_cast<int>(key.colour), key.position));
+    mix(pair(key.cap, key.hints));
+    mix(pair(key.clipLeft, key.clipTop));
+    mix(pair(key.clipRight, key.clipBottom));
+    mix(pair(key.deviceWidth, key.deviceHeight) ^ static_cast<std::uint64_t>(key.vertical));
+    return static_cast<std::size_t>(h);
 }
 
 GridLines::GridLines(QCPGrid* grid, QCPLayer* settingsLayer)
@@ -328,12 +349,11 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
         return false;
     const double from = vertical ? p1.y() : p1.x();
     const double to = vertical ? p2.y() : p2.x();
-    const StampKey key{vertical,
-                       static_cast<int>(inStamp * 64.0),
-                       from,
-                       to,
+    const StampKey key{from + 0.0,
+                       to + 0.0,
+                       pen.widthF() + 0.0,
                        pen.color().rgba(),
-                       pen.widthF(),
+                       static_cast<int>(inStamp * 64.0),
                        static_cast<int>(pen.capStyle()),
                        static_cast<int>(hints),
                        clip.left(),
@@ -342,7 +362,7 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
                        clip.bottom(),
                        device.width(),
                        device.height(),
-                       0};
+                       vertical};
     auto it = stamps_.find(key);
     if (it == stamps_.end()) {
         QImage image(vertical ? QSize(kStampSpan, device.height()) : QSize(device.width(), kStampSpan),

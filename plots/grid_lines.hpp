@@ -9,7 +9,6 @@
 #include <QImage>
 #include <qcustomplot.h>
 
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -52,7 +51,16 @@ private:
     // What decides the pixels of a stamp, beside the line's position within
     // its pixel: the line's direction and extent, the pen, the hints, the clip
     // and the device's size.
-    using StampKey = std::tuple<bool, int, double, double, QRgb, double, int, int, int, int, int, int, int, int, int>;
+    struct StampKey {
+        double from, to, width;
+        QRgb colour;
+        int position; // within its pixel, in 64ths
+        int cap, hints;
+        int clipLeft, clipTop, clipRight, clipBottom;
+        int deviceWidth, deviceHeight;
+        bool vertical;
+        bool operator==(const StampKey&) const = default;
+    };
     struct StampKeyHash {
         std::size_t operator()(const StampKey& key) const;
     };
