@@ -426,17 +426,25 @@ void GridLines::draw(QCPPainter* painter)
     const QPainter::RenderHints base = painter->renderHints() & ~QPainter::RenderHints(QPainter::Antialiasing);
     std::vector<Placed> placed;
     painter->save();
-    for (const Line& line : lines) {
-        const QPainter::RenderHints hints = line.antialiased ? base | QPainter::Antialiasing : base;
+    // The painter's state for a line it draws or stamps; a stamp laid on the
+    // image does without.
+    const auto prepare = [painter](QPainter::RenderHints hints) {
         painter->resetTransform();
         painter->QPainter::setRenderHints(QPainter::RenderHints(~0), false);
         painter->QPainter::setRenderHints(hints, true);
+    };
+    for (const Line& line : lines) {
+        const QPainter::RenderHints hints = line.antialiased ? base | QPainter::Antialiasing : base;
+        if (!target)
+            prepare(hints);
         if (stamp(*painter, target ? &placed : nullptr, line, hints, clip, size))
             continue;
         // Drawn as it is, after the stamps before it.
-        if (target)
+        if (target) {
             compose(*target, placed);
-        placed.clear();
+            placed.clear();
+            prepare(hints);
+        }
         painter->setTransform(line.transform);
         painter->QPainter::setPen(line.pen);
         painter->QPainter::drawLine(line.line);
