@@ -249,29 +249,6 @@ constexpr std::size_t kMaxStamps = 1024;
 
 } // namespace
 
-std::size_t GridLines::StampKeyHash::operator()(const StampKey& key) const
-{
-    // Each field's bits mixed in by a multiply (the key's doubles hold no
-    // negative zero: equal values, equal bits).
-    std::uint64_t h = 0;
-    const auto mix = [&h](std::uint64_t bits) {
-        h = (h ^ bits) * 0x9e3779b97f4a7c15ull;
-        h ^= h >> 29;
-    };
-    mix(std::bit_cast<std::uint64_t>(key.from));
-    mix(std::bit_cast<std::uint64_t>(key.to));
-    mix(std::bit_cast<std::uint64_t>(key.width));
-    const auto pair = [](int a, int b) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 | static_cast<std::uint32_t>(b);
-    };
-    mix(pair(static_cast<int>(key.colour), key.position));
-    mix(pair(key.cap, key.hints));
-    mix(pair(key.clipLeft, key.clipTop));
-    mix(pair(key.clipRight, key.clipBottom));
-    mix(pair(key.deviceWidth, key.deviceHeight) ^ static_cast<std::uint64_t>(key.vertical));
-    return static_cast<std::size_t>(h);
-}
-
 GridLines::GridLines(QCPGrid* grid, QCPLayer* settingsLayer)
     : QCPLayerable(grid->parentPlot(), QString(), grid->parentLayerable()), grid_(grid)
 {
@@ -349,9 +326,9 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
         return false;
     const double from = vertical ? p1.y() : p1.x();
     const double to = vertical ? p2.y() : p2.x();
-    const StampKey key{from + 0.0,
-                       to + 0.0,
-                       pen.widthF() + 0.0,
+    const StampKey key{from,
+                       to,
+                       pen.widthF(),
                        pen.color().rgba(),
                        static_cast<int>(inStamp * 64.0),
                        static_cast<int>(pen.capStyle()),
@@ -363,8 +340,11 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
                        device.width(),
                        device.height(),
                        vertical};
-    auto it = stamps_.find(key);
-    if (it == stamps_.end()) {
+    Slot& slot = stamps_[static_cast<std::size_t>(key.position - kStampOffset * 64)];
+    const auto found = std::find(slot.keys.begin(), slot.keys.end(), key);
+    Stamp* kept =
+        found == slot.keys.end() ? nullptr : slot.stamps[static_cast<std::size_t>(found - slot.keys.begin())].get();
+    if (!kept) {
         QImage image(vertical ? QSize(kStampSpan, device.height()) : QSize(device.width(), kStampSpan),
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -376,19 +356,22 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
         p.end();
         // What it covers within the part laid down, in rectangles of one
         // colour, for drawing on an image.
-        Stamp made{std::move(image), {}};
+        auto made = std::make_unique<Stamp>(Stamp{std::move(image), {}});
         const QRect part = vertical ? QRect(0, clip.top(), kStampSpan, clip.height())
                                     : QRect(clip.left(), 0, clip.width(), kStampSpan);
-        made.patches = patchesOf(made.image, part, vertical);
-        it = stamps_.emplace(key, std::move(made)).first;
+        made->patches = patchesOf(made->image, part, vertical);
+        kept = made.get();
+        slot.keys.push_back(key);
+        slot.stamps.push_back(std::move(made));
+        ++stampCount_;
     }
     const QPoint at = vertical ? QPoint(shift, clip.top()) : QPoint(clip.left(), shift);
     const QRect part =
         vertical ? QRect(0, clip.top(), kStampSpan, clip.height()) : QRect(clip.left(), 0, clip.width(), kStampSpan);
     if (onImage)
-        onImage->push_back({&it->second.patches, at - part.topLeft()});
+        onImage->push_back({&kept->patches, at - part.topLeft()});
     else
-        painter.drawImage(at, it->second.image, part);
+        painter.drawImage(at, kept->image, part);
     return true;
 }
 
@@ -421,8 +404,13 @@ void GridLines::draw(QCPPainter* painter)
         if (image->format() == QImage::Format_ARGB32_Premultiplied)
             target = image;
     }
-    if (stamps_.size() >= kMaxStamps)
-        stamps_.clear();
+    if (stampCount_ >= kMaxStamps) {
+        for (Slot& slot : stamps_) {
+            slot.keys.clear();
+            slot.stamps.clear();
+        }
+        stampCount_ = 0;
+    }
     const QPainter::RenderHints base = painter->renderHints() & ~QPainter::RenderHints(QPainter::Antialiasing);
     std::vector<Placed> placed;
     painter->save();

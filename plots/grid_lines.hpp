@@ -9,7 +9,8 @@
 #include <QImage>
 #include <qcustomplot.h>
 
-#include <unordered_map>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace plumex {
@@ -61,9 +62,6 @@ private:
         bool vertical;
         bool operator==(const StampKey&) const = default;
     };
-    struct StampKeyHash {
-        std::size_t operator()(const StampKey& key) const;
-    };
 
     bool recordLines(QCPPainter& painter, std::vector<Line>& lines);
     // Stamps the line through the painter or, given `onImage`, adds its stamp
@@ -77,7 +75,15 @@ private:
         QImage image;
         std::vector<Patch> patches;
     };
-    std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
+    // The stamps kept, by the line's position within its pixel: in each
+    // slot the keys side by side, searched in turn (a slot holds a stamp for
+    // each pen of the grid), and their stamps, which stay where they are.
+    struct Slot {
+        std::vector<StampKey> keys;
+        std::vector<std::unique_ptr<Stamp>> stamps;
+    };
+    std::array<Slot, 64> stamps_;
+    std::size_t stampCount_ = 0;
 };
 
 } // namespace plumex
