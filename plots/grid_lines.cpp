@@ -6,7 +6,9 @@
 #include <QPaintEngine>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -185,7 +187,7 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
             right = std::numeric_limits<int>::min();
             for (std::size_t i : active) {
                 const Area& a = areas[i];
-                spans.push_back({a.rect.left(), a.rect.right() + 1, a.colour, qAlpha(~a.colour)});
+                spans.push_back({a.rect.left(), a.rect.right() + 1, a.colour, static_cast<uint>(qAlpha(~a.colour))});
                 firstEnd = std::min(firstEnd, a.rect.bottom());
                 left = std::min(left, a.rect.left());
                 right = std::max(right, a.rect.right() + 1);
@@ -195,19 +197,26 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
         }
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         // A row as the one above was before the same spans went over it
-        // comes out as that one did.
+        // comes out as that one did. The first row of new spans is not kept
+        // for that: the spans of a horizontal line change on every row.
         const std::size_t bytes = before.size() * sizeof(QRgb);
         if (haveBefore && std::memcmp(row + left, before.data(), bytes) == 0) {
             std::memcpy(row + left, reinterpret_cast<QRgb*>(bits + (y - 1) * stride) + left, bytes);
             continue;
         }
-        std::memcpy(before.data(), row + left, bytes);
-        haveBefore = true;
+        if (!changed) {
+            std::memcpy(before.data(), row + left, bytes);
+            haveBefore = true;
+        }
         for (const Span& span : spans) {
-            if (span.keep == 0)
+            if (span.to - span.from == 1) {
+                QRgb& pixel = row[span.from];
+                pixel = span.keep == 0 ? span.colour : span.colour + byteMul(pixel, span.keep);
+            } else if (span.keep == 0) {
                 std::fill(row + span.from, row + span.to, span.colour);
-            else
+            } else {
                 colourOver(row + span.from, row + span.to, span.colour, span.keep);
+            }
         }
     }
 }
@@ -239,17 +248,6 @@ std::vector<GridLines::Patch> patchesOf(const QImage& stamp, QRect part, bool ve
 constexpr std::size_t kMaxStamps = 1024;
 
 } // namespace
-
-std::size_t GridLines::StampKeyHash::operator()(const StampKey& key) const
-{
-    std::size_t h = 0;
-    std::apply(
-        [&h](const auto&... field) {
-            ((h = (h ^ std::hash<std::decay_t<decltype(field)>>{}(field)) * 0x100000001b3ull), ...);
-        },
-        key);
-    return h;
-}
 
 GridLines::GridLines(QCPGrid* grid, QCPLayer* settingsLayer)
     : QCPLayerable(grid->parentPlot(), QString(), grid->parentLayerable()), grid_(grid)
@@ -328,12 +326,11 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
         return false;
     const double from = vertical ? p1.y() : p1.x();
     const double to = vertical ? p2.y() : p2.x();
-    const StampKey key{vertical,
-                       static_cast<int>(inStamp * 64.0),
-                       from,
+    const StampKey key{from,
                        to,
-                       pen.color().rgba(),
                        pen.widthF(),
+                       pen.color().rgba(),
+                       static_cast<int>(inStamp * 64.0),
                        static_cast<int>(pen.capStyle()),
                        static_cast<int>(hints),
                        clip.left(),
@@ -342,9 +339,12 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
                        clip.bottom(),
                        device.width(),
                        device.height(),
-                       0};
-    auto it = stamps_.find(key);
-    if (it == stamps_.end()) {
+                       vertical};
+    Slot& slot = stamps_[static_cast<std::size_t>(key.position - kStampOffset * 64)];
+    const auto found = std::find(slot.keys.begin(), slot.keys.end(), key);
+    Stamp* kept =
+        found == slot.keys.end() ? nullptr : slot.stamps[static_cast<std::size_t>(found - slot.keys.begin())].get();
+    if (!kept) {
         QImage image(vertical ? QSize(kStampSpan, device.height()) : QSize(device.width(), kStampSpan),
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -356,19 +356,22 @@ bool GridLines::stamp(QCPPainter& painter, std::vector<Placed>* onImage, const L
         p.end();
         // What it covers within the part laid down, in rectangles of one
         // colour, for drawing on an image.
-        Stamp made{std::move(image), {}};
+        auto made = std::make_unique<Stamp>(Stamp{std::move(image), {}});
         const QRect part = vertical ? QRect(0, clip.top(), kStampSpan, clip.height())
                                     : QRect(clip.left(), 0, clip.width(), kStampSpan);
-        made.patches = patchesOf(made.image, part, vertical);
-        it = stamps_.emplace(key, std::move(made)).first;
+        made->patches = patchesOf(made->image, part, vertical);
+        kept = made.get();
+        slot.keys.push_back(key);
+        slot.stamps.push_back(std::move(made));
+        ++stampCount_;
     }
     const QPoint at = vertical ? QPoint(shift, clip.top()) : QPoint(clip.left(), shift);
     const QRect part =
         vertical ? QRect(0, clip.top(), kStampSpan, clip.height()) : QRect(clip.left(), 0, clip.width(), kStampSpan);
     if (onImage)
-        onImage->push_back({&it->second.patches, at - part.topLeft()});
+        onImage->push_back({&kept->patches, at - part.topLeft()});
     else
-        painter.drawImage(at, it->second.image, part);
+        painter.drawImage(at, kept->image, part);
     return true;
 }
 
@@ -401,22 +404,35 @@ void GridLines::draw(QCPPainter* painter)
         if (image->format() == QImage::Format_ARGB32_Premultiplied)
             target = image;
     }
-    if (stamps_.size() >= kMaxStamps)
-        stamps_.clear();
+    if (stampCount_ >= kMaxStamps) {
+        for (Slot& slot : stamps_) {
+            slot.keys.clear();
+            slot.stamps.clear();
+        }
+        stampCount_ = 0;
+    }
     const QPainter::RenderHints base = painter->renderHints() & ~QPainter::RenderHints(QPainter::Antialiasing);
     std::vector<Placed> placed;
     painter->save();
-    for (const Line& line : lines) {
-        const QPainter::RenderHints hints = line.antialiased ? base | QPainter::Antialiasing : base;
+    // The painter's state for a line it draws or stamps; a stamp laid on the
+    // image does without.
+    const auto prepare = [painter](QPainter::RenderHints hints) {
         painter->resetTransform();
         painter->QPainter::setRenderHints(QPainter::RenderHints(~0), false);
         painter->QPainter::setRenderHints(hints, true);
+    };
+    for (const Line& line : lines) {
+        const QPainter::RenderHints hints = line.antialiased ? base | QPainter::Antialiasing : base;
+        if (!target)
+            prepare(hints);
         if (stamp(*painter, target ? &placed : nullptr, line, hints, clip, size))
             continue;
         // Drawn as it is, after the stamps before it.
-        if (target)
+        if (target) {
             compose(*target, placed);
-        placed.clear();
+            placed.clear();
+            prepare(hints);
+        }
         painter->setTransform(line.transform);
         painter->QPainter::setPen(line.pen);
         painter->QPainter::drawLine(line.line);

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <qcustomplot.h>
 
-#include <tuple>
-#include <unordered_map>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace plumex {
@@ -52,9 +52,15 @@ private:
     // What decides the pixels of a stamp, beside the line's position within
     // its pixel: the line's direction and extent, the pen, the hints, the clip
     // and the device's size.
-    using StampKey = std::tuple<bool, int, double, double, QRgb, double, int, int, int, int, int, int, int, int, int>;
-    struct StampKeyHash {
-        std::size_t operator()(const StampKey& key) const;
+    struct StampKey {
+        double from, to, width;
+        QRgb colour;
+        int position; // within its pixel, in 64ths
+        int cap, hints;
+        int clipLeft, clipTop, clipRight, clipBottom;
+        int deviceWidth, deviceHeight;
+        bool vertical;
+        bool operator==(const StampKey&) const = default;
     };
 
     bool recordLines(QCPPainter& painter, std::vector<Line>& lines);
@@ -69,7 +75,15 @@ private:
         QImage image;
         std::vector<Patch> patches;
     };
-    std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
+    // The stamps kept, by the line's position within its pixel: in each
+    // slot the keys side by side, searched in turn (a slot holds a stamp for
+    // each pen of the grid), and their stamps, which stay where they are.
+    struct Slot {
+        std::vector<StampKey> keys;
+        std::vector<std::unique_ptr<Stamp>> stamps;
+    };
+    std::array<Slot, 64> stamps_;
+    std::size_t stampCount_ = 0;
 };
 
 } // namespace plumex

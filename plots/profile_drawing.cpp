@@ -43,10 +43,13 @@ QString edgesLabel(const Coords& x)
     return QStringLiteral("Edges pts : 0 -> %1 -> %2").arg(findLE(x)).arg(findTE(x));
 }
 
-void replaceLabel(PlotWidget& plot, QPointer<TextItem>& label, const Coords& x, const QColor& colour)
+// The label of the profile's edges, made once and then given its new text.
+void showLabel(PlotWidget& plot, QPointer<TextItem>& label, const Coords& x, const QColor& colour)
 {
-    plot.plotItem().removeItem(label.data());
-    label = plot.plotItem().addText(edgesLabel(x), colour, QPointF(0, 0), QPointF(0, 20));
+    if (label && plot.hasItem(label.data()))
+        label->setText(edgesLabel(x));
+    else
+        label = plot.plotItem().addText(edgesLabel(x), colour, QPointF(0, 0), QPointF(0, 20));
 }
 
 // The factor from plot coordinates to what the axes show; none when the
@@ -103,17 +106,18 @@ void drawTProfiles(PlotsWindow& p, const WingData& d, bool showPoints)
 {
     p.linePlotTRoot->setData({}, {});
     p.linePlotTTip->setData({}, {});
-    p.plotTRoot->plotItem().removeItem(p.ptsListRootText.data());
-    p.plotTTip->plotItem().removeItem(p.ptsListTipText.data());
-    if (!drawable(d.tRootX, d.tRootY) || !drawable(d.tTipX, d.tTipY))
+    if (!drawable(d.tRootX, d.tRootY) || !drawable(d.tTipX, d.tTipY)) {
+        p.plotTRoot->plotItem().removeItem(p.ptsListRootText.data());
+        p.plotTTip->plotItem().removeItem(p.ptsListTipText.data());
         return;
+    }
     const Symbol symbol = showPoints ? Symbol::Circle : Symbol::None;
     p.linePlotTRoot->setSymbol(symbol);
     p.linePlotTTip->setSymbol(symbol);
     p.linePlotTRoot->setData(d.tRootX, d.tRootY);
     p.linePlotTTip->setData(d.tTipX, d.tTipY);
-    replaceLabel(*p.plotTRoot, p.ptsListRootText, d.tRootX, kRed);
-    replaceLabel(*p.plotTTip, p.ptsListTipText, d.tTipX, kBlue);
+    showLabel(*p.plotTRoot, p.ptsListRootText, d.tRootX, kRed);
+    showLabel(*p.plotTTip, p.ptsListTipText, d.tTipX, kBlue);
 }
 
 void scaleOProfiles(PlotsWindow& p, const WingData& d, bool toChord, double rootChord, double tipChord)

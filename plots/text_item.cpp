@@ -27,7 +27,14 @@ void TextItem::setText(const QString& text)
 
 QRectF TextItem::boxPixels() const
 {
-    const QSizeF size = QFontMetricsF(parentPlot()->font()).size(0, text_);
+    const QFont font = parentPlot()->font();
+    if (!measured_ || measuredText_ != text_ || measuredFont_ != font) {
+        measuredSize_ = QFontMetricsF(font).size(0, text_);
+        measuredText_ = text_;
+        measuredFont_ = font;
+        measured_ = true;
+    }
+    const QSizeF size = measuredSize_;
     const QPointF at = position_->pixelPosition();
     return QRectF(at - QPointF(anchor_.x() * size.width(), anchor_.y() * size.height()), size);
 }

@@ -5,8 +5,10 @@
 // corner on screen: (0, 0) the top-left corner, (1, 1) the bottom-right.
 
 #include <QColor>
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <qcustomplot.h>
 
@@ -38,6 +40,12 @@ private:
     QString text_;
     QColor colour_;
     QPointF anchor_;
+    // The text's size in the font it was last measured in: measured again
+    // only when the text or the plot's font changes.
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable QSizeF measuredSize_;
+    mutable bool measured_ = false;
 };
 
 } // namespace plumex

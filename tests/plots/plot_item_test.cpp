@@ -309,6 +309,36 @@ TEST_F(PlotItemTest, TextAnchorPutsThatCornerOnThePosition)
     EXPECT_EQ(text->boxPixels().size(), before);
 }
 
+TEST_F(PlotItemTest, ATextsBoxFollowsItsTextAndThePlotsFont)
+{
+    // One text item through changes of its text and of the plot's font, each
+    // box as a freshly made item's; the picture as a fresh plot's.
+    plot.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(10, 8)), 0.0);
+    PlotWidget fresh;
+    sizeDataArea(fresh, 500, 400);
+    fresh.getViewBox()->setRange(QRectF(QPointF(0, 0), QPointF(10, 8)), 0.0);
+    TextItem* text = item().addText("Edges pts : 0 -> 80 -> 159", Qt::red, {0, 0}, {0, 2});
+    text->boxPixels();
+    const QFont base = plot.font();
+    struct Change {
+        QString text;
+        int pointSize; // of the plot's font; 0: as it was
+    };
+    for (const Change& c : {Change{"Edges pts : 0 -> 80 -> 1599", 0}, Change{"Edges pts : 0 -> 8 -> 15", 0},
+                            Change{"Edges pts : 0 -> 8 -> 15", 17}, Change{"W", 17}, Change{"W", 0}}) {
+        QFont font = base;
+        if (c.pointSize > 0)
+            font.setPointSize(c.pointSize);
+        plot.setFont(font);
+        fresh.setFont(font);
+        text->setText(c.text);
+        TextItem* made = fresh.plotItem().addText(c.text, Qt::red, {0, 0}, {0, 2});
+        EXPECT_EQ(text->boxPixels(), made->boxPixels()) << c.text.toStdString() << " " << c.pointSize;
+        EXPECT_EQ(plot.renderImage(), fresh.renderImage()) << c.text.toStdString() << " " << c.pointSize;
+        fresh.plotItem().removeItem(made);
+    }
+}
+
 TEST_F(PlotItemTest, ValueScaleMultipliesTheTickLabels)
 {
     sizeDataArea(plot, 1000, 1000); // room for every label
