@@ -29,6 +29,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plumex {
@@ -799,6 +800,20 @@ int threadCount()
     return n;
 }
 
+// The count once the kernel has caught up with threads just joined: a
+// thread may stay listed for a moment after its join has returned (longer
+// on a loaded machine).
+int threadCountSettlingAt(int expected)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(500);
+    int n = threadCount();
+    while (n != expected && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        n = threadCount();
+    }
+    return n;
+}
+
 TEST(MachineLink, QuittingWhileConnectedEndsEveryThreadWithinASecond)
 {
     GrblEmulator emulator;
@@ -817,7 +832,8 @@ TEST(MachineLink, QuittingWhileConnectedEndsEveryThreadWithinASecond)
     EXPECT_LT(took, std::chrono::milliseconds(1000))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_FALSE(page->grbl().engine().is_connected());
-    EXPECT_EQ(threadCount(), before - 2) << "the link's, the port watcher's and the command thread's all ended";
+    EXPECT_EQ(threadCountSettlingAt(before - 2), before - 2)
+        << "the link's, the port watcher's and the command thread's all ended";
     page.reset();
 }
 
