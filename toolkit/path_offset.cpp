@@ -466,12 +466,12 @@ bool outsideBox(const PathRecord& piece, const PathRecord& outline, double d)
         || outline.minY + d > piece.minY;
 }
 
-void dropPiece(PathRecord*& head, PathRecord* piece)
+void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece)
 {
     if (head == piece)
         head = piece->next;
     UnlinkPath(*piece);
-    PathStore::freeNodes(*piece);
+    store.giveBack(*piece);
 }
 
 // Whether the segment from `node` is a link from one curve to the next
@@ -1377,13 +1377,13 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
                 for (PathRecord* part = piece->next; part != end;) {
                     PathRecord* next = part->next;
                     if (!filter.keeps(*part))
-                        dropPiece(pieces, part);
+                        dropPiece(store, pieces, part);
                     part = next;
                 }
                 if (!filter.keeps(*piece))
-                    dropPiece(pieces, piece);
+                    dropPiece(store, pieces, piece);
             } else {
-                dropPiece(pieces, piece);
+                dropPiece(store, pieces, piece);
             }
         }
         piece = following;
