@@ -169,12 +169,110 @@ NodePool& pool()
     return instance;
 }
 
+// The slots of the nodes made while a pass is open: taken one after another
+// from the start of the pass's block each time a pass opens, never given
+// back one by one. A pass makes a curve, splits it and drops most of its
+// pieces; its nodes lie in the order they were made, in memory that the
+// pass before warmed, and releasing a node costs nothing.
+class PassArena {
+public:
+    PassArena() = default;
+    PassArena(const PassArena&) = delete;
+    PassArena& operator=(const PassArena&) = delete;
+    ~PassArena() { release(); }
+
+    bool open() const { return open_; }
+
+    // Starts a pass: every node of the last one is gone. The blocks of a
+    // pass that outgrew its first block become one block of their size.
+    void start()
+    {
+        if (blocks_.size() > 1) {
+            std::size_t nodes = 0;
+            for (const Block& block : blocks_)
+                nodes += block.bytes / sizeof(Slot);
+            release();
+            add(nodes);
+        }
+        if (!blocks_.empty()) {
+            next_ = blocks_.back().slots;
+            end_ = next_ + blocks_.back().bytes / sizeof(Slot);
+        }
+        open_ = true;
+    }
+
+    void stop() noexcept { open_ = false; }
+
+    void* take()
+    {
+        if (next_ == end_)
+            add(blocks_.empty() ? kFirstNodes : 2 * (blocks_.back().bytes / sizeof(Slot)));
+        return next_++;
+    }
+
+    // Whether `node` lies in a block of the pass.
+    bool holds(const void* node) const noexcept
+    {
+        for (const Block& block : blocks_)
+            if (node >= static_cast<const void*>(block.slots)
+                && node < static_cast<const void*>(block.slots + block.bytes / sizeof(Slot)))
+                return true;
+        return false;
+    }
+
+    // After a pass whose nodes are all gone: a thread keeps no more than
+    // an ordinary pass needs.
+    void trim() noexcept
+    {
+        std::size_t bytes = 0;
+        for (const Block& block : blocks_)
+            bytes += block.bytes;
+        if (bytes > kLargestKeptBytes)
+            release();
+    }
+
+private:
+    static constexpr std::size_t kFirstNodes = 4096;
+    static constexpr std::size_t kLargestKeptBytes = std::size_t{8} << 20;
+
+    void add(std::size_t nodes)
+    {
+        blocks_.reserve(blocks_.size() + 1);
+        const Block block = allocateBlock(nodes);
+        blocks_.push_back(block);
+        next_ = block.slots;
+        end_ = block.slots + nodes;
+    }
+
+    void release() noexcept
+    {
+        for (const Block& block : blocks_)
+            releaseBlock(block);
+        std::vector<Block>().swap(blocks_);
+        next_ = end_ = nullptr;
+    }
+
+    std::vector<Block> blocks_; // the newest last
+    Slot* next_ = nullptr;
+    Slot* end_ = nullptr;
+    bool open_ = false;
+};
+
+PassArena& arena()
+{
+    thread_local PassArena instance;
+    return instance;
+}
+
 } // namespace
 
 void* PathNode::operator new(std::size_t size)
 {
     if (!kPooled)
         return ::operator new(size);
+    PassArena& pass = arena();
+    if (pass.open())
+        return pass.take();
     return pool().take();
 }
 
@@ -184,8 +282,28 @@ void PathNode::operator delete(void* node) noexcept
         return;
     if (!kPooled)
         ::operator delete(node);
-    else
+    else if (!arena().holds(node))
         pool().give(node);
+}
+
+PassNodes::PassNodes()
+{
+    if (kPooled)
+        arena().start();
+}
+
+PassNodes::~PassNodes() { close(); }
+
+void PassNodes::close() noexcept
+{
+    if (kPooled)
+        arena().stop();
+}
+
+void PassNodes::trim() noexcept
+{
+    if (kPooled)
+        arena().trim();
 }
 
 } // namespace ferrovec

@@ -44,7 +44,7 @@ private:
         std::size_t size;
     };
     std::vector<Block> blocks_;
-    std::size_t lastUsed_ = 0; // records made of the newest block
+    std::size_t lastUsed_ = 0;    // records made of the newest block
     PathRecord* given_ = nullptr; // records given back, linked by next
 };
 
