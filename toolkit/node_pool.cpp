@@ -300,6 +300,14 @@ void PassNodes::close() noexcept
         arena().stop();
 }
 
+bool PassNodes::madeInOpenPass(const PathNode* node) noexcept
+{
+    if (!kPooled)
+        return false;
+    const PassArena& pass = arena();
+    return pass.open() && pass.holds(node);
+}
+
 void PassNodes::trim() noexcept
 {
     if (kPooled)

@@ -41,6 +41,9 @@ public:
     // Once the nodes of the pass are all gone: a thread keeps no more
     // blocks than an ordinary pass needs.
     static void trim() noexcept;
+    // Whether `node` was made while a pass that is still open was: then
+    // releasing it costs nothing, and neither does leaving it unreleased.
+    static bool madeInOpenPass(const PathNode* node) noexcept;
 };
 
 // Owns its nodes and releases every one of them when it goes. Allocation

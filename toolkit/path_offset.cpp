@@ -471,6 +471,9 @@ void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece)
     if (head == piece)
         head = piece->next;
     UnlinkPath(*piece);
+    // Every node of a piece was made in the pass: nothing to release.
+    if (PassNodes::madeInOpenPass(piece->first))
+        piece->first = piece->last = nullptr;
     store.giveBack(*piece);
 }
 
