@@ -74,6 +74,23 @@ void releaseBlock(const Block& block) noexcept
         std::free(block.slots);
 }
 
+// A new block of `nodes` slots, put last in `blocks`.
+Block appendBlock(std::vector<Block>& blocks, std::size_t nodes)
+{
+    blocks.reserve(blocks.size() + 1);
+    const Block block = allocateBlock(nodes);
+    blocks.push_back(block);
+    return block;
+}
+
+// Gives every block back, and the list's own memory.
+void releaseAll(std::vector<Block>& blocks) noexcept
+{
+    for (const Block& block : blocks)
+        releaseBlock(block);
+    std::vector<Block>().swap(blocks);
+}
+
 class NodePool {
 public:
     NodePool() = default;
@@ -124,9 +141,7 @@ private:
         const std::size_t nodes = blocks_.empty()
             ? kFirstBlockNodes
             : std::min(kLargestBlockNodes, 2 * (blocks_.back().bytes / sizeof(Slot)));
-        blocks_.reserve(blocks_.size() + 1);
-        const Block block = allocateBlock(nodes);
-        blocks_.push_back(block);
+        const Block block = appendBlock(blocks_, nodes);
         unused_ = block.slots;
         end_ = block.slots + nodes;
     }
@@ -149,9 +164,7 @@ private:
 
     void releaseBlocks() noexcept
     {
-        for (const Block& block : blocks_)
-            releaseBlock(block);
-        std::vector<Block>().swap(blocks_);
+        releaseAll(blocks_);
         free_ = nullptr;
         unused_ = end_ = nullptr;
     }
@@ -237,18 +250,14 @@ private:
 
     void add(std::size_t nodes)
     {
-        blocks_.reserve(blocks_.size() + 1);
-        const Block block = allocateBlock(nodes);
-        blocks_.push_back(block);
+        const Block block = appendBlock(blocks_, nodes);
         next_ = block.slots;
         end_ = block.slots + nodes;
     }
 
     void release() noexcept
     {
-        for (const Block& block : blocks_)
-            releaseBlock(block);
-        std::vector<Block>().swap(blocks_);
+        releaseAll(blocks_);
         next_ = end_ = nullptr;
     }
 
