@@ -120,10 +120,38 @@ void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std:
         visit(r);
 }
 
+bool MonotoneChains::metBeyond(const Box& stretch, std::size_t e, bool& metAtE)
+{
+    metAtE = false;
+    const Box q = BoxGrid::padded(stretch.x0, stretch.y0, stretch.x1, stretch.y1);
+    if (!(q.x0 <= q.x1 && q.y0 <= q.y1)) { // every segment is a candidate
+        metAtE = e < runOf_.size();
+        return e + 1 < runOf_.size();
+    }
+    if (e >= runOf_.size())
+        return false;
+    const auto each = [&](std::size_t i) {
+        if (i > e)
+            return true;
+        metAtE = metAtE || i == e;
+        return false;
+    };
+    const auto visit = [&](std::size_t r) {
+        Run& run = runs_[r];
+        if (run.end <= e)
+            return false;
+        if (run.alone)
+            return aloneMeets(run, q) && each(run.begin);
+        return eachMeeting(run, q, e, each);
+    };
+    if (runs_.size() <= kFewRuns)
+        return eachFewRun(q, runOf_[e], visit);
+    return grid_.anyMeeting(stretch.x0, stretch.y0, stretch.x1, stretch.y1, visit);
+}
+
 std::vector<char> MonotoneChains::metOnlyByNeighbours()
 {
     std::vector<char> alone(runOf_.size(), 0);
-    std::vector<std::size_t> found;
     const auto meets = [](const Box& b, const Box& q) {
         return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1;
     };
@@ -134,10 +162,9 @@ std::vector<char> MonotoneChains::metOnlyByNeighbours()
             const std::size_t e = std::min(b + kStretch, run.end);
             // The stretch's ends span its box, which holds every segment's
             // box widened: the search gives every segment that may meet one.
-            // Only those from e on matter.
-            candidates(lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e]), e,
-                       found);
-            if (!found.empty() && found.back() > e)
+            bool metAtE = false;
+            if (metBeyond({lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e])}, e,
+                          metAtE))
                 continue; // met by a segment beyond the next: asked one by one
             for (std::size_t k = b; k < e; ++k) {
                 // Along a run the segments after k meet its box up to some
@@ -152,7 +179,7 @@ std::vector<char> MonotoneChains::metOnlyByNeighbours()
                     && (run.yDown ? y_[k + 1] - pad <= y_[k + 2] : y_[k + 2] <= y_[k + 1] + pad))
                     continue;
                 // The segment after the stretch, of the next run.
-                if (e == run.end && e >= k + 2 && !found.empty() && found.front() == e) {
+                if (e == run.end && e >= k + 2 && metAtE) {
                     const Box own = segmentBox(k);
                     if (meets(segmentBox(e), BoxGrid::padded(own.x0, own.y0, own.x1, own.y1)))
                         continue;

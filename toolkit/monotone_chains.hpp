@@ -105,6 +105,10 @@ private:
 
     // The stretch of a run whose box metOnlyByNeighbours asks about at once.
     static constexpr std::size_t kStretch = 32;
+    // Whether a segment numbered above `e` meets the stretch's box as the
+    // search widens it; `metAtE` tells whether segment e does (told only
+    // while none above it is found: the first one found ends the search).
+    bool metBeyond(const Box& stretch, std::size_t e, bool& metAtE);
 
     // Segments tried a block at a time where the question may leave a
     // block out.

@@ -74,6 +74,23 @@ void releaseBlock(const Block& block) noexcept
         std::free(block.slots);
 }
 
+// A new block of `nodes` slots, put last in `blocks`.
+Block appendBlock(std::vector<Block>& blocks, std::size_t nodes)
+{
+    blocks.reserve(blocks.size() + 1);
+    const Block block = allocateBlock(nodes);
+    blocks.push_back(block);
+    return block;
+}
+
+// Gives every block back, and the list's own memory.
+void releaseAll(std::vector<Block>& blocks) noexcept
+{
+    for (const Block& block : blocks)
+        releaseBlock(block);
+    std::vector<Block>().swap(blocks);
+}
+
 class NodePool {
 public:
     NodePool() = default;
@@ -124,9 +141,7 @@ private:
         const std::size_t nodes = blocks_.empty()
             ? kFirstBlockNodes
             : std::min(kLargestBlockNodes, 2 * (blocks_.back().bytes / sizeof(Slot)));
-        blocks_.reserve(blocks_.size() + 1);
-        const Block block = allocateBlock(nodes);
-        blocks_.push_back(block);
+        const Block block = appendBlock(blocks_, nodes);
         unused_ = block.slots;
         end_ = block.slots + nodes;
     }
@@ -149,9 +164,7 @@ private:
 
     void releaseBlocks() noexcept
     {
-        for (const Block& block : blocks_)
-            releaseBlock(block);
-        std::vector<Block>().swap(blocks_);
+        releaseAll(blocks_);
         free_ = nullptr;
         unused_ = end_ = nullptr;
     }
@@ -169,12 +182,106 @@ NodePool& pool()
     return instance;
 }
 
+// The slots of the nodes made while a pass is open: taken one after another
+// from the start of the pass's block each time a pass opens, never given
+// back one by one. A pass makes a curve, splits it and drops most of its
+// pieces; its nodes lie in the order they were made, in memory that the
+// pass before warmed, and releasing a node costs nothing.
+class PassArena {
+public:
+    PassArena() = default;
+    PassArena(const PassArena&) = delete;
+    PassArena& operator=(const PassArena&) = delete;
+    ~PassArena() { release(); }
+
+    bool open() const { return open_; }
+
+    // Starts a pass: every node of the last one is gone. The blocks of a
+    // pass that outgrew its first block become one block of their size.
+    void start()
+    {
+        if (blocks_.size() > 1) {
+            std::size_t nodes = 0;
+            for (const Block& block : blocks_)
+                nodes += block.bytes / sizeof(Slot);
+            release();
+            add(nodes);
+        }
+        if (!blocks_.empty()) {
+            next_ = blocks_.back().slots;
+            end_ = next_ + blocks_.back().bytes / sizeof(Slot);
+        }
+        open_ = true;
+    }
+
+    void stop() noexcept { open_ = false; }
+
+    void* take()
+    {
+        if (next_ == end_)
+            add(blocks_.empty() ? kFirstNodes : 2 * (blocks_.back().bytes / sizeof(Slot)));
+        return next_++;
+    }
+
+    // Whether `node` lies in a block of the pass.
+    bool holds(const void* node) const noexcept
+    {
+        for (const Block& block : blocks_)
+            if (node >= static_cast<const void*>(block.slots)
+                && node < static_cast<const void*>(block.slots + block.bytes / sizeof(Slot)))
+                return true;
+        return false;
+    }
+
+    // After a pass whose nodes are all gone: a thread keeps no more than
+    // an ordinary pass needs.
+    void trim() noexcept
+    {
+        std::size_t bytes = 0;
+        for (const Block& block : blocks_)
+            bytes += block.bytes;
+        if (bytes > kLargestKeptBytes)
+            release();
+    }
+
+private:
+    static constexpr std::size_t kFirstNodes = 4096;
+    static constexpr std::size_t kLargestKeptBytes = std::size_t{8} << 20;
+
+    void add(std::size_t nodes)
+    {
+        const Block block = appendBlock(blocks_, nodes);
+        next_ = block.slots;
+        end_ = block.slots + nodes;
+    }
+
+    void release() noexcept
+    {
+        releaseAll(blocks_);
+        next_ = end_ = nullptr;
+    }
+
+    std::vector<Block> blocks_; // the newest last
+    Slot* next_ = nullptr;
+    Slot* end_ = nullptr;
+    bool open_ = false;
+};
+
+PassArena& arena()
+{
+    thread_local PassArena instance;
+    return instance;
+}
+
 } // namespace
 
 void* PathNode::operator new(std::size_t size)
 {
     if (!kPooled)
         return ::operator new(size);
+    PassArena& pass = arena();
+    if (pass.open())
+        return pass.take();
     return pool().take();
 }
 
@@ -184,8 +291,36 @@ void PathNode::operator delete(void* node) noexcept
         return;
     if (!kPooled)
         ::operator delete(node);
-    else
+    else if (!arena().holds(node))
         pool().give(node);
+}
+
+PassNodes::PassNodes()
+{
+    if (kPooled)
+        arena().start();
+}
+
+PassNodes::~PassNodes() { close(); }
+
+void PassNodes::close() noexcept
+{
+    if (kPooled)
+        arena().stop();
+}
+
+bool PassNodes::madeInOpenPass(const PathNode* node) noexcept
+{
+    if (!kPooled)
+        return false;
+    const PassArena& pass = arena();
+    return pass.open() && pass.holds(node);
+}
+
+void PassNodes::trim() noexcept
+{
+    if (kPooled)
+        arena().trim();
 }
 
 } // namespace ferrovec

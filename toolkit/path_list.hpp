@@ -25,6 +25,27 @@ struct PathNode {
     static void operator delete(void* node) noexcept;
 };
 
+// While one is open, the nodes made on its thread come one after another
+// from blocks kept for a pass, and releasing one of them costs nothing: a
+// pass makes a curve, splits it and drops most of its pieces. Its blocks
+// are taken again from their start when the next one opens, so every node
+// made while it was open must be released or replaced by then (a node made
+// after close() is an ordinary one). Under the sanitizers nothing changes.
+class PassNodes {
+public:
+    PassNodes();
+    PassNodes(const PassNodes&) = delete;
+    PassNodes& operator=(const PassNodes&) = delete;
+    ~PassNodes();
+    void close() noexcept;
+    // Once the nodes of the pass are all gone: a thread keeps no more
+    // blocks than an ordinary pass needs.
+    static void trim() noexcept;
+    // Whether `node` was made while a pass that is still open was: then
+    // releasing it costs nothing, and neither does leaving it unreleased.
+    static bool madeInOpenPass(const PathNode* node) noexcept;
+};
+
 // Owns its nodes and releases every one of them when it goes. Allocation
 // failures throw std::bad_alloc; the exports turn that into a result code.
 class PathList {

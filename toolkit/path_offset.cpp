@@ -517,12 +517,15 @@ bool outsideBox(const PathRecord& piece, const PathRecord& outline, double d)
         || outline.minY + d > piece.minY;
 }
 
-void dropPiece(PathRecord*& head, PathRecord* piece)
+void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece)
 {
     if (head == piece)
         head = piece->next;
     UnlinkPath(*piece);
-    PathStore::freeNodes(*piece);
+    // Every node of a piece was made in the pass: nothing to release.
+    if (PassNodes::madeInOpenPass(piece->first))
+        piece->first = piece->last = nullptr;
+    store.giveBack(*piece);
 }
 
 // Whether the segment from `node` is a link from one curve to the next
@@ -1398,10 +1401,11 @@ void RemoveOffsetLoops(PathStore& store, PathRecord& path, std::vector<const Pat
     removeLoops(store, path, std::move(links), curve);
 }
 
-PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId)
+namespace {
+
+// The pieces of a pass, their nodes made in the pass's blocks.
+PathRecord* passPieces(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId)
 {
-    if (first == nullptr || first->first == nullptr)
-        return nullptr;
     PathRecord& curves = store.make();
     std::vector<const PathNode*> linkStarts;
     for (const PathRecord* source = first; source != nullptr; source = source->next) {
@@ -1431,13 +1435,13 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
                 for (PathRecord* part = piece->next; part != end;) {
                     PathRecord* next = part->next;
                     if (!filter.keeps(*part))
-                        dropPiece(pieces, part);
+                        dropPiece(store, pieces, part);
                     part = next;
                 }
                 if (!filter.keeps(*piece))
-                    dropPiece(pieces, piece);
+                    dropPiece(store, pieces, piece);
             } else {
-                dropPiece(pieces, piece);
+                dropPiece(store, pieces, piece);
             }
         }
         piece = following;
@@ -1446,6 +1450,41 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
         renumber(pieces, pathId);
     if (pieces != nullptr)
         JoinPaths(pieces);
+    return pieces;
+}
+
+// Puts each node of the pieces in a node of its own, made outside the
+// pass's blocks; the chain stays whole at every step.
+void ownNodes(PathRecord* pieces)
+{
+    for (PathRecord* piece = pieces; piece != nullptr; piece = piece->next) {
+        for (PathNode* node = piece->first; node != nullptr;) {
+            auto* own = new PathNode{node->x, node->y, node->pathId, node->flag, node->next, node->prev};
+            if (node->prev != nullptr)
+                node->prev->next = own;
+            else
+                piece->first = own;
+            if (node->next != nullptr)
+                node->next->prev = own;
+            else
+                piece->last = own;
+            delete node;
+            node = own->next;
+        }
+    }
+}
+
+} // namespace
+
+PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId)
+{
+    if (first == nullptr || first->first == nullptr)
+        return nullptr;
+    PassNodes pass;
+    PathRecord* pieces = passPieces(store, first, a, tolerance, pathId);
+    pass.close();
+    ownNodes(pieces);
+    PassNodes::trim();
     return pieces;
 }
 

@@ -19,6 +19,12 @@ PathStore::~PathStore()
 
 PathRecord& PathStore::make()
 {
+    if (given_ != nullptr) {
+        PathRecord& record = *given_;
+        given_ = record.next;
+        record = PathRecord{};
+        return record;
+    }
     if (blocks_.empty() || lastUsed_ == blocks_.back().size) {
         const std::size_t size =
             blocks_.empty() ? kFirstBlockRecords : std::min(kLargestBlockRecords, 2 * blocks_.back().size);
@@ -37,6 +43,13 @@ void PathStore::freeNodes(PathRecord& path)
         node = following;
     }
     path.first = path.last = nullptr;
+}
+
+void PathStore::giveBack(PathRecord& path)
+{
+    freeNodes(path);
+    path.next = given_;
+    given_ = &path;
 }
 
 void PathStore::freeChain(PathRecord* first)

@@ -20,8 +20,14 @@ public:
     PathStore& operator=(const PathStore&) = delete;
     ~PathStore();
 
-    // A new record, in no chain, without nodes.
+    // A new record, in no chain, without nodes: one given back if there is
+    // one, else one never used.
     PathRecord& make();
+
+    // Releases the nodes of `path`, a record of this store in no chain, and
+    // takes the record back for a later make(): a pass that drops most of
+    // its many pieces reuses their records instead of growing the store.
+    void giveBack(PathRecord& path);
 
     // Releases the nodes of `path`, from its first node along next.
     static void freeNodes(PathRecord& path);
@@ -38,7 +44,8 @@ private:
         std::size_t size;
     };
     std::vector<Block> blocks_;
-    std::size_t lastUsed_ = 0; // records made of the newest block
+    std::size_t lastUsed_ = 0;    // records made of the newest block
+    PathRecord* given_ = nullptr; // records given back, linked by next
 };
 
 // Appends a new node after the path's last node (or makes it the first).

@@ -97,5 +97,54 @@ TEST(PathList, NodesOfALargeDrawingKeepTheirOwnValues)
     expectContents(larger, many);
 }
 
+// The nodes made while a pass is open are taken again by the next pass:
+// the nodes a pass keeps are made after it closes, and neither they nor
+// nodes made before it (one of them released while it was open) lie in
+// its blocks. Releasing a node of the pass gives nothing to the ordinary
+// nodes.
+TEST(PathList, NodesKeptFromAPassOutliveTheNextPass)
+{
+    PathList before;
+    std::vector<Expected> beforeValues;
+    for (int i = 0; i < 1000; ++i) {
+        before.append(i, 1.0, 1);
+        beforeValues.push_back({static_cast<double>(i), 1.0, 1});
+    }
+    PathList kept;
+    std::vector<Expected> keptValues;
+    {
+        PassNodes pass;
+        PathList made; // more nodes than a first block of a pass holds
+        for (int i = 0; i < 20'000; ++i)
+            made.append(i, 2.0, 2);
+        before.erase(before.first());
+        beforeValues.erase(beforeValues.begin());
+        pass.close();
+        for (const PathNode* node = made.first(); node != nullptr; node = node->next)
+            if (node->pathId == 2 && static_cast<int>(node->x) % 3 == 0) {
+                kept.append(node->x, -node->x, 3);
+                keptValues.push_back({node->x, -node->x, 3});
+            }
+        made.clear();
+    }
+    PassNodes::trim();
+    // Ordinary nodes made now must not come from the pass's blocks either.
+    PathList after;
+    std::vector<Expected> afterValues;
+    for (int i = 0; i < 30'000; ++i) {
+        after.append(-i, 4.0, 4);
+        afterValues.push_back({-1.0 * i, 4.0, 4});
+    }
+    {
+        PassNodes next; // writes over every node of the pass before
+        PathList made;
+        for (int i = 0; i < 40'000; ++i)
+            made.append(7.0, 7.0, 7);
+    }
+    expectContents(before, beforeValues);
+    expectContents(kept, keptValues);
+    expectContents(after, afterValues);
+}
+
 } // namespace
 } // namespace ferrovec
