@@ -22,6 +22,15 @@ public:
     void draw(QCPPainter* painter) const override;
     void clear(const QColor& colour) override;
 
+    // Fills `viewport` of the painter's device with the opaque `background`
+    // and lays this buffer over it, as filling it and drawing the buffer
+    // there gives, in one pass over the pixels the paint may touch. False,
+    // with nothing drawn, where that is not sure to be the painter's own
+    // result: a device not an image of the usual formats, a transform other
+    // than a whole-pixel shift, a clip of the painter's own, a background
+    // not opaque, a buffer see-through or not the viewport's size and place.
+    bool drawOver(QPainter& painter, const QRect& viewport, const QColor& background) const;
+
 protected:
     void reallocateBuffer() override;
 

@@ -30,4 +30,21 @@ inline void colourOverPlain(QRgb* from, QRgb* to, QRgb colour, uint keep)
 // The same, several pixels at a time where the processor allows.
 void colourOver(QRgb* from, QRgb* to, QRgb colour, uint keep);
 
+// `count` premultiplied pixels of `image` laid over the opaque `background`
+// into `out`: each pixel becomes the image's plus the background times 255
+// less the image's alpha, / 255. Pixel by pixel, the plain form.
+inline void imageOverColourPlain(const QRgb* image, QRgb* out, int count, QRgb background)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = image[i] + byteMul(background, 255u - qAlpha(image[i]));
+}
+
+// Whether imageOverColour goes several pixels at a time on this processor
+// (otherwise it is the plain form, slower than Qt's own two passes).
+bool imageOverColourIsFast();
+
+// The same, eight pixels at a time where the processor allows; eight
+// see-through or eight opaque pixels are taken whole.
+void imageOverColour(const QRgb* image, QRgb* out, int count, QRgb background);
+
 } // namespace plumex

@@ -184,6 +184,18 @@ void PlotWidget::paintEvent(QPaintEvent* event)
         replot();
         drawAnyway_ = false;
     }
+    // The background and the first buffer laid in one pass where that gives
+    // the painter's own pixels; otherwise as QCustomPlot paints.
+    auto* first = mPaintBuffers.isEmpty() ? nullptr : dynamic_cast<ImagePaintBuffer*>(mPaintBuffers.first().data());
+    if (first && mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundPixmap.isNull()
+        && qFuzzyCompare(mBufferDevicePixelRatio, devicePixelRatioF())) {
+        QCPPainter painter(this);
+        if (first->drawOver(painter, mViewport, mBackgroundBrush.color())) {
+            for (int i = 1; i < mPaintBuffers.size(); ++i)
+                mPaintBuffers[i]->draw(&painter);
+            return;
+        }
+    }
     QCustomPlot::paintEvent(event);
 }
 
