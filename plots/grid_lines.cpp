@@ -1,5 +1,6 @@
 #include "plots/grid_lines.hpp"
 
+#include "plots/image_paint_buffer.hpp"
 #include "plots/pixel_over.hpp"
 
 #include <QPaintDevice>
@@ -124,8 +125,10 @@ constexpr int kStampOffset = 2;
 // stamps one after the other with a painter gives. The image is gone through
 // row by row (the stamps of vertical lines cross every row), each row's
 // pixels taken in the order of the stamps, which is what counts where two
-// stamps meet.
-void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
+// stamps meet. With `clear`, the image is cleared on the way (it holds
+// nothing yet): every pixel is written, see-through where no stamp lies, and
+// a row crossed by the same stamps as the one above is that row again.
+void compose(QImage& target, const std::vector<GridLines::Placed>& placed, bool clear)
 {
     struct Area {
         QRect rect;
@@ -139,8 +142,18 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
                 areas.push_back({r, patch.colour});
         }
     }
-    if (areas.empty())
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    int cleared = 0; // the rows cleared so far, from the top
+    const auto clearTo = [&](int row) {
+        if (clear && row > cleared)
+            std::memset(bits + cleared * stride, 0, static_cast<std::size_t>((row - cleared) * stride));
+        cleared = std::max(cleared, row);
+    };
+    if (areas.empty()) {
+        clearTo(target.height());
         return;
+    }
     // The areas by their first row; those that a row crosses, in stamp order.
     std::vector<std::size_t> byTop(areas.size());
     for (std::size_t i = 0; i < areas.size(); ++i)
@@ -161,8 +174,6 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
     bool haveBefore = false;
     int firstEnd = std::numeric_limits<int>::max(); // the first row after which an active area ends
     std::size_t next = 0;
-    uchar* bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
     for (int y = areas[byTop.front()].rect.top(); next < byTop.size() || !active.empty(); ++y) {
         bool changed = false;
         if (y > firstEnd) {
@@ -196,6 +207,30 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
             haveBefore = false;
         }
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        const auto lay = [&spans, row] {
+            for (const Span& span : spans) {
+                if (span.to - span.from == 1) {
+                    QRgb& pixel = row[span.from];
+                    pixel = span.keep == 0 ? span.colour : span.colour + byteMul(pixel, span.keep);
+                } else if (span.keep == 0) {
+                    std::fill(row + span.from, row + span.to, span.colour);
+                } else {
+                    colourOver(row + span.from, row + span.to, span.colour, span.keep);
+                }
+            }
+        };
+        if (clear) {
+            const bool again = !changed && cleared == y && y > 0;
+            clearTo(y);
+            if (again) {
+                std::memcpy(row, bits + (y - 1) * stride, static_cast<std::size_t>(stride));
+            } else {
+                std::memset(row, 0, static_cast<std::size_t>(stride));
+                lay();
+            }
+            cleared = y + 1;
+            continue;
+        }
         // A row as the one above was before the same spans went over it
         // comes out as that one did. The first row of new spans is not kept
         // for that: the spans of a horizontal line change on every row.
@@ -208,17 +243,9 @@ void compose(QImage& target, const std::vector<GridLines::Placed>& placed)
             std::memcpy(before.data(), row + left, bytes);
             haveBefore = true;
         }
-        for (const Span& span : spans) {
-            if (span.to - span.from == 1) {
-                QRgb& pixel = row[span.from];
-                pixel = span.keep == 0 ? span.colour : span.colour + byteMul(pixel, span.keep);
-            } else if (span.keep == 0) {
-                std::fill(row + span.from, row + span.to, span.colour);
-            } else {
-                colourOver(row + span.from, row + span.to, span.colour, span.keep);
-            }
-        }
+        lay();
     }
+    clearTo(target.height());
 }
 
 // The pixels of `part` of a stamp that are not see-through, as rectangles of
@@ -392,6 +419,8 @@ void GridLines::draw(QCPPainter* painter)
         clip &= region.boundingRect();
     }
     if (plain || !recordLines(*painter, lines)) {
+        if (clearOf_)
+            clearOf_->settleClear();
         // As the grid draws itself.
         GridAccess::applyHint(*grid_, *painter);
         GridAccess::drawOn(*grid_, *painter);
@@ -404,6 +433,11 @@ void GridLines::draw(QCPPainter* painter)
         if (image->format() == QImage::Format_ARGB32_Premultiplied)
             target = image;
     }
+    // A buffer that left its clear to this grid is cleared as the stamps
+    // are laid, or now if they are not laid on it.
+    bool clearing = target && clearOf_ && clearOf_->takeClear(target);
+    if (clearOf_ && !clearing)
+        clearOf_->settleClear();
     if (stampCount_ >= kMaxStamps) {
         for (Slot& slot : stamps_) {
             slot.keys.clear();
@@ -429,7 +463,7 @@ void GridLines::draw(QCPPainter* painter)
             continue;
         // Drawn as it is, after the stamps before it.
         if (target) {
-            compose(*target, placed);
+            compose(*target, placed, std::exchange(clearing, false));
             placed.clear();
             prepare(hints);
         }
@@ -438,7 +472,7 @@ void GridLines::draw(QCPPainter* painter)
         painter->QPainter::drawLine(line.line);
     }
     if (target)
-        compose(*target, placed);
+        compose(*target, placed, clearing);
     painter->restore();
 }
 

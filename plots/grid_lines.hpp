@@ -15,6 +15,8 @@
 
 namespace plumex {
 
+class ImagePaintBuffer;
+
 class GridLines : public QCPLayerable {
     Q_OBJECT
 
@@ -28,6 +30,10 @@ public:
     static void takeOverGrids(QCustomPlot& plot);
 
     QCPGrid* grid() const { return grid_; }
+    // Whether drawing now puts any pixel down.
+    bool drawsNow() const { return realVisibility() && grid_->visible(); }
+    // The buffer whose clear this replot leaves to these lines, or none.
+    void setClearOf(ImagePaintBuffer* buffer) { clearOf_ = buffer; }
 
     // Pixels of a stamp of one colour, not see-through.
     struct Patch {
@@ -71,6 +77,7 @@ private:
                const QRect& clip, QSize device);
 
     QCPGrid* grid_;
+    ImagePaintBuffer* clearOf_ = nullptr;
     struct Stamp {
         QImage image;
         std::vector<Patch> patches;

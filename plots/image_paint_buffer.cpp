@@ -16,11 +16,36 @@ ImagePaintBuffer::ImagePaintBuffer(const QSize& size, double devicePixelRatio)
 
 QCPPainter* ImagePaintBuffer::startPainting()
 {
-    if (!quiet_)
+    ++paintings_;
+    if (!quiet_) {
         seeThrough_ = false;
+        if (owed_ && paintings_ > clearTurn_)
+            settleClear();
+    }
     auto* painter = new QCPPainter(&image_);
     painter->setRenderHint(QPainter::HighQualityAntialiasing);
     return painter;
+}
+
+void ImagePaintBuffer::donePainting()
+{
+    if (owed_ && !quiet_ && paintings_ >= clearTurn_)
+        settleClear();
+}
+
+bool ImagePaintBuffer::takeClear(const QPaintDevice* device)
+{
+    if (!owed_ || device != &image_ || paintings_ != clearTurn_)
+        return false;
+    owed_ = false;
+    return true;
+}
+
+void ImagePaintBuffer::settleClear()
+{
+    if (owed_)
+        image_.fill(Qt::transparent);
+    owed_ = false;
 }
 
 void ImagePaintBuffer::draw(QCPPainter* painter) const
@@ -75,14 +100,18 @@ void ImagePaintBuffer::clear(const QColor& colour)
     const bool none = colour.alpha() == 0;
     if (quiet_ && seeThrough_ && none)
         return;
-    image_.fill(colour);
+    paintings_ = 0;
     seeThrough_ = none;
+    owed_ = none && clearTurn_ > 0;
+    if (!owed_)
+        image_.fill(colour);
 }
 
 void ImagePaintBuffer::reallocateBuffer()
 {
     setInvalidated();
     seeThrough_ = false; // not filled yet
+    owed_ = false;
     // A pixmap filled with a see-through colour holds this format.
     if (qFuzzyCompare(1.0, mDevicePixelRatio)) {
         image_ = QImage(mSize, QImage::Format_ARGB32_Premultiplied);

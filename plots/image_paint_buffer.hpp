@@ -18,7 +18,20 @@ public:
     // nor laid over the widget.
     void setQuiet(bool quiet) { quiet_ = quiet; }
 
+    // For a replot whose first drawing on this buffer is a grid's (the
+    // layers painted before hold nothing that draws): its clear to see-through
+    // is left to that grid, which writes every pixel as it draws, in the
+    // `turn`-th painting (layer) after the clear; after that painting the
+    // buffer clears itself if the clear is still owed. 0: clears as usual.
+    void leaveClearTo(int turn) { clearTurn_ = turn; }
+    // Hands the owed clear of the image `device` to the caller, who then
+    // writes every pixel of it; false if none is owed.
+    bool takeClear(const QPaintDevice* device);
+    // Clears the image now if its clear is still owed.
+    void settleClear();
+
     QCPPainter* startPainting() override;
+    void donePainting() override;
     void draw(QCPPainter* painter) const override;
     void clear(const QColor& colour) override;
 
@@ -38,6 +51,9 @@ private:
     QImage image_;
     bool quiet_ = false;
     bool seeThrough_ = false; // every pixel transparent
+    int clearTurn_ = 0;
+    bool owed_ = false; // cleared in name only: the pixels are still the last replot's
+    int paintings_ = 0; // since the last clear
 };
 
 } // namespace plumex

@@ -127,6 +127,31 @@ void PlotWidget::useImageBuffers()
         if (std::any_of(items.begin(), items.end(), draws))
             quiet[static_cast<std::size_t>(bufferOf[static_cast<std::size_t>(i)])] = false;
     }
+    // A buffer whose first drawing is a grid's leaves its clear to that grid:
+    // the painting (layer) of the buffer it draws in, and the grid.
+    const auto marks = [&draws](QCPLayerable* l) {
+        if (auto* lines = qobject_cast<GridLines*>(l))
+            return lines->drawsNow();
+        // An axis rect draws its background, if it has one.
+        auto* rect = qobject_cast<QCPAxisRect*>(l);
+        return draws(l) && (!rect || rect->backgroundBrush().style() != Qt::NoBrush || !rect->background().isNull());
+    };
+    std::vector<int> paintings(static_cast<std::size_t>(index + 1), 0), clearTurn = paintings;
+    std::vector<GridLines*> clearer(static_cast<std::size_t>(index + 1), nullptr);
+    std::vector<bool> decided(static_cast<std::size_t>(index + 1), false);
+    for (int i = 0; i < layerCount(); ++i) {
+        const auto b = static_cast<std::size_t>(bufferOf[static_cast<std::size_t>(i)]);
+        ++paintings[b];
+        const QList<QCPLayerable*> items = layer(i)->children();
+        const auto first = decided[b] ? items.end() : std::find_if(items.begin(), items.end(), marks);
+        if (first == items.end())
+            continue;
+        decided[b] = true;
+        if (auto* lines = qobject_cast<GridLines*>(*first)) {
+            clearTurn[b] = paintings[b];
+            clearer[b] = lines;
+        }
+    }
     for (int i = 0; i <= index; ++i) {
         auto* image = i < mPaintBuffers.size() ? dynamic_cast<ImagePaintBuffer*>(mPaintBuffers[i].data()) : nullptr;
         if (!image) {
@@ -138,14 +163,25 @@ void PlotWidget::useImageBuffers()
                 mPaintBuffers.append(buffer);
         }
         image->setQuiet(quiet[static_cast<std::size_t>(i)]);
+        image->leaveClearTo(clearTurn[static_cast<std::size_t>(i)]);
+        if (GridLines* lines = clearer[static_cast<std::size_t>(i)])
+            lines->setClearOf(image);
     }
 }
 
 void PlotWidget::endQuietBuffers()
 {
     for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
-        if (auto* image = dynamic_cast<ImagePaintBuffer*>(buffer.data()))
+        if (auto* image = dynamic_cast<ImagePaintBuffer*>(buffer.data())) {
             image->setQuiet(false);
+            image->leaveClearTo(0);
+        }
+    }
+    for (int i = 0; i < layerCount(); ++i) {
+        for (QCPLayerable* l : layer(i)->children()) {
+            if (auto* lines = qobject_cast<GridLines*>(l))
+                lines->setClearOf(nullptr);
+        }
     }
 }
 

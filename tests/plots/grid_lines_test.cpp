@@ -1,7 +1,9 @@
 // The grid as the plot draws it, on the widget and in a saved picture: pixel
 // for pixel the picture of the axes' own grids, over many views (sizes, ranges, tick spacings, grid strengths) and
 // while one plot goes from view to view, as typing replots it, so that no
-// line kept from an earlier view shows in a later one.
+// line kept from an earlier view shows in a later one. A buffer that leaves
+// its clear to the grid keeps nothing of the replot before, whether the grid
+// clears it or cannot.
 #include "plots/grid_lines.hpp"
 
 #include "plots/plot_config.hpp"
@@ -182,6 +184,46 @@ TEST(GridLines, AHiddenGridDrawsNothing)
     EXPECT_EQ(differing(painted(fast), painted(bare)), 0);
     fast.plotItem().showGrid(true, true);
     EXPECT_GT(differing(painted(fast), painted(bare)), 0);
+}
+
+TEST(GridLines, NothingOfTheReplotBeforeStaysWhereTheGridClears)
+{
+    plotApp();
+    Antialiasing options(true);
+    const View v{400, 300, -10, 110, -10, 60, 10, 1, 0.5};
+    struct Case {
+        const char* name;
+        void (*set)(PlotWidget&);
+    };
+    const Case cases[] = {
+        {"both grids", [](PlotWidget&) {}},
+        {"the horizontal lines first", [](PlotWidget& p) { p.plotItem().showGrid(false, true); }},
+        {"dashed lines, drawn as they are", [](PlotWidget& p) { p.xAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DashLine)); }},
+        {"no grid", [](PlotWidget& p) { p.plotItem().showGrid(false, false); }},
+        {"a background under the grid", [](PlotWidget& p) { p.axisRect()->setBackground(QColor(240, 240, 200)); }},
+    };
+    for (const Case& c : cases) {
+        PlotWidget used, plain;
+        giveGridsBack(plain);
+        setUp(used, v);
+        setUp(plain, v);
+        // Every pixel of the buffer drawn on, then that item gone.
+        auto* cover = new QCPItemRect(&used);
+        cover->setClipToAxisRect(false);
+        cover->topLeft->setType(QCPItemPosition::ptAbsolute);
+        cover->bottomRight->setType(QCPItemPosition::ptAbsolute);
+        cover->topLeft->setCoords(-5, -5);
+        cover->bottomRight->setCoords(v.width + 5, v.height + 5);
+        cover->setBrush(QColor(10, 200, 30, 150));
+        // Shown, so that each replot draws (a hidden plot's is put off).
+        used.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&used));
+        painted(used);
+        used.removeItem(cover);
+        c.set(used);
+        c.set(plain);
+        EXPECT_EQ(differing(painted(used), painted(plain)), 0) << c.name;
+    }
 }
 
 } // namespace
