@@ -58,9 +58,9 @@ bool ImagePaintBuffer::drawOver(QPainter& painter, const QRect& viewport, const 
 {
     QPaintEngine* engine = painter.paintEngine();
     if (seeThrough_ || !imageOverColourIsFast() || background.alpha() != 255 || !painter.isActive() || !engine
-        || engine->type() != QPaintEngine::Raster || viewport.topLeft() != QPoint(0, 0) || image_.size() != viewport.size()
-        || image_.devicePixelRatioF() != 1.0 || painter.hasClipping() || painter.opacity() != 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        || engine->type() != QPaintEngine::Raster || viewport.topLeft() != QPoint(0, 0)
+        || image_.size() != viewport.size() || image_.devicePixelRatioF() != 1.0 || painter.hasClipping()
+        || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)

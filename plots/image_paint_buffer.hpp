@@ -3,7 +3,8 @@
 // pixmap buffer. It is painted and shown as that one is (the same pixel
 // format, cleared and drawn alike, but one that holds nothing is not laid
 // over the widget), and code that draws on it may reach its
-// pixels directly (see GridLines).
+// pixels directly (see GridLines), clear it while drawing, and lay it over
+// the plot's background in one pass.
 #include <QImage>
 #include <qcustomplot.h>
 

@@ -198,7 +198,8 @@ TEST(GridLines, NothingOfTheReplotBeforeStaysWhereTheGridClears)
     const Case cases[] = {
         {"both grids", [](PlotWidget&) {}},
         {"the horizontal lines first", [](PlotWidget& p) { p.plotItem().showGrid(false, true); }},
-        {"dashed lines, drawn as they are", [](PlotWidget& p) { p.xAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DashLine)); }},
+        {"dashed lines, drawn as they are",
+         [](PlotWidget& p) { p.xAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DashLine)); }},
         {"no grid", [](PlotWidget& p) { p.plotItem().showGrid(false, false); }},
         {"a background under the grid", [](PlotWidget& p) { p.axisRect()->setBackground(QColor(240, 240, 200)); }},
     };
