@@ -178,7 +178,8 @@ void PlotWidget::endQuietBuffers()
         }
     }
     for (int i = 0; i < layerCount(); ++i) {
-        for (QCPLayerable* l : layer(i)->children()) {
+        const QList<QCPLayerable*> items = layer(i)->children();
+        for (QCPLayerable* l : items) {
             if (auto* lines = qobject_cast<GridLines*>(l))
                 lines->setClearOf(nullptr);
         }
