@@ -26,12 +26,13 @@ double turn(double ox, double oy, double ax, double ay, double bx, double by)
 }
 
 // A segment still open in the sweep: the right side and the y span of its
-// widened box.
+// widened box, and the band of its lower edge.
 struct Open {
     double x1;
     double y0;
     double y1;
     std::uint32_t segment;
+    std::uint32_t first;
 };
 
 } // namespace
@@ -100,7 +101,8 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
     });
     // The open segments are kept in bands along y about as high as a
     // widened box, each in every band its box spans; a pair is taken in the
-    // band that holds the lower edge of the two boxes' overlap.
+    // band that holds the lower edge of the two boxes' overlap: the higher
+    // of the bands of their lower edges, as a band never falls as y grows.
     double low = 0.0;
     double high = 0.0;
     double heights = 0.0;
@@ -142,14 +144,15 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
                 const Open other = list[o];
                 list[kept] = other;
                 kept += other.x1 < x0 ? 0 : 1; // closed for good: the left sides only grow
-                if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0) && band(std::max(y0, other.y0)) == k) {
+                if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0)
+                    && std::max<std::size_t>(first, other.first) == k) {
                     const std::uint32_t j = other.segment;
                     if (SegmentsWithin(x[i], y[i], x[i + 1], y[i + 1], x[j], y[j], x[j + 1], y[j + 1], reach))
                         pairs.emplace_back(std::min(i, j), std::max(i, j));
                 }
             }
             list.resize(kept);
-            list.push_back({b.x1 + reach, y0, y1, i});
+            list.push_back({b.x1 + reach, y0, y1, i, static_cast<std::uint32_t>(first)});
         }
     }
     // Gathered by the lower segment, each list then put in order.

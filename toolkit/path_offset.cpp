@@ -673,7 +673,7 @@ public:
         List& list = lists_[listOf_[j]];
         const NodeOnSegment added{node->x, node->y, node};
         const auto place = list.nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1;
-        if (list.ordered) {
+        if (list.ordered && !list.clearlyBetween(i, list.along(added))) {
             const double u = list.along(added);
             double before = list.along(list.nodes.front());
             for (auto it = list.nodes.begin(); it != place; ++it)
@@ -688,6 +688,8 @@ public:
 
 private:
     struct List {
+        // Room for a few nodes at once: most split segments get a few.
+        static constexpr std::size_t kFirstRoom = 8;
         std::vector<NodeOnSegment> nodes;
         bool alongY = false;    // the segment spans more along y than along x
         bool backwards = false; // it runs towards smaller values
@@ -698,8 +700,20 @@ private:
         {
             alongY = std::fabs(b->y - a->y) > std::fabs(b->x - a->x);
             backwards = alongY ? b->y < a->y : b->x < a->x;
+            nodes.reserve(kFirstRoom);
             nodes.push_back({a->x, a->y, const_cast<PathNode*>(a)});
             slack = 1e-9 * (1.0 + std::max(std::fabs(along(nodes.front())), std::fabs(along({b->x, b->y, nullptr}))));
+        }
+        // Whether `u` put after place i keeps an ordered list ordered
+        // without a look at the others: in order, no node lies more than
+        // the slack behind one before it, so none before lies more than the
+        // slack ahead of node i, nor any after more than the slack behind
+        // node i + 1; `u` beyond both by thrice the slack leaves room for
+        // the rounding.
+        bool clearlyBetween(std::size_t i, double u) const
+        {
+            return u >= along(nodes[i]) + 3.0 * slack
+                && (i + 1 == nodes.size() || u <= along(nodes[i + 1]) - 3.0 * slack);
         }
         double along(const NodeOnSegment& n) const
         {
