@@ -584,6 +584,8 @@ public:
     {
     }
 
+    // Whether segment j is split and its nodes follow each other.
+    bool inOrder(std::size_t j) const { return listOf_[j] != 0 && lists_[listOf_[j]].ordered; }
     std::size_t count(std::size_t j) const { return listOf_[j] == 0 ? 1 : lists_[listOf_[j]].nodes.size(); }
     PathNode* node(std::size_t j, std::size_t i) const
     {
@@ -982,7 +984,16 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             // On s's own segment only the parts after s; on another one
             // its start node first, whatever its place.
             bool skipped = false;
-            for (std::size_t i = j == k ? place : 0; i < on.count(j);) {
+            std::size_t i = j == k ? place : 0;
+            // On its own segment in order, the search for the first part
+            // near s gives no place after s (every node from s on lies
+            // ahead of s's reach's near side), and neither s nor the node
+            // after it lies beyond its reach: the walk starts after them.
+            if (j == k && on.inOrder(k)) {
+                skipped = true;
+                i = place + 2;
+            }
+            while (i < on.count(j)) {
                 const bool part = (i != 0 || j == k) && on.count(j) > 1;
                 if (part) {
                     if (!skipped) {
