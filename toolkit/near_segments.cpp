@@ -42,21 +42,24 @@ bool SegmentsWithin(double a0x, double a0y, double a1x, double a1y, double b0x, 
 {
     const double c0 = turn(a0x, a0y, a1x, a1y, b0x, b0y);
     const double c1 = turn(a0x, a0y, a1x, a1y, b1x, b1y);
+    const double ax = a1x - a0x;
+    const double ay = a1y - a0y;
+    const double wide = reach * 1.000001;
+    const double aWide = wide * wide * (ax * ax + ay * ay);
+    // Both ends of b on one side of a's line, farther than the reach: they
+    // neither cross nor come near (the most common answer, told first).
+    if ((c0 > 0.0) == (c1 > 0.0) && c0 * c0 > aWide && c1 * c1 > aWide)
+        return false;
     const double c2 = turn(b0x, b0y, b1x, b1y, a0x, a0y);
     const double c3 = turn(b0x, b0y, b1x, b1y, a1x, a1y);
     if (((c0 < 0.0 && c1 > 0.0) || (c0 > 0.0 && c1 < 0.0)) && ((c2 < 0.0 && c3 > 0.0) || (c2 > 0.0 && c3 < 0.0)))
         return true; // they cross
     // Both ends of one on one side of the other's line, farther than the
     // reach (with room for the rounding): apart.
-    const double ax = a1x - a0x;
-    const double ay = a1y - a0y;
     const double bx = b1x - b0x;
     const double by = b1y - b0y;
-    const double wide = reach * 1.000001;
-    const double aWide = wide * wide * (ax * ax + ay * ay);
     const double bWide = wide * wide * (bx * bx + by * by);
-    if (((c0 > 0.0) == (c1 > 0.0) && c0 * c0 > aWide && c1 * c1 > aWide)
-        || ((c2 > 0.0) == (c3 > 0.0) && c2 * c2 > bWide && c3 * c3 > bWide))
+    if ((c2 > 0.0) == (c3 > 0.0) && c2 * c2 > bWide && c3 * c3 > bWide)
         return false;
     // Apart only where every end is surely farther (not a number: within).
     const double r2 = reach * reach;
