@@ -868,9 +868,11 @@ public:
             stretches_.push_back({lo, hi, j});
             longest_ = std::max(longest_, hi - lo);
         }
-        std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) {
-            return a.lo < b.lo || (a.lo == b.lo && a.entry < b.entry);
-        });
+        // A few are tried one by one, in chain order as they come.
+        if (stretches_.size() > kFewStretches)
+            std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) {
+                return a.lo < b.lo || (a.lo == b.lo && a.entry < b.entry);
+            });
     }
 
     // The share along the segment of the foot of (x, y).
@@ -880,6 +882,12 @@ public:
     void meeting(double a, double b, std::vector<const NearSegments::Later*>& out) const
     {
         out.clear();
+        if (stretches_.size() <= kFewStretches) {
+            for (const Stretch& s : stretches_)
+                if (!(a <= b) || (s.lo <= b && s.hi >= a))
+                    out.push_back(s.entry);
+            return;
+        }
         if (!(a <= b) || !std::isfinite(longest_)) {
             for (const Stretch& s : stretches_)
                 out.push_back(s.entry);
@@ -895,6 +903,8 @@ public:
     }
 
 private:
+    // Up to this many stretches are tried one by one, unsorted.
+    static constexpr std::size_t kFewStretches = 8;
     struct Stretch {
         double lo;
         double hi;
