@@ -86,22 +86,30 @@ bool PointWithin(double px, double py, double s0x, double s0y, double s1x, doubl
              && squaredDistanceToSegment(s1x, s1y, px, py, px, py) > r2);
 }
 
-NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach)
+NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach,
+                           std::size_t from)
 {
     const std::size_t count = nodes.size() < 2 ? 0 : nodes.size() - 1;
     boxes_.resize(count);
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
+    // The segments by the left sides of their boxes, then by number.
+    struct Left {
+        double x0;
+        std::uint32_t segment;
+    };
+    std::vector<Left> lefts;
+    lefts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const PathNode* a = nodes[i];
         const PathNode* b = nodes[i + 1];
         boxes_[i] = {lesser(a->x, b->x), lesser(a->y, b->y), greater(a->x, b->x), greater(a->y, b->y)};
-        if (!skip[i])
-            order.push_back(static_cast<std::uint32_t>(i));
+        if (!skip[i] && i >= from)
+            lefts.push_back({boxes_[i].x0, static_cast<std::uint32_t>(i)});
     }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return boxes_[a].x0 < boxes_[b].x0 || (boxes_[a].x0 == boxes_[b].x0 && a < b);
-    });
+    std::sort(lefts.begin(), lefts.end(),
+              [](const Left& a, const Left& b) { return a.x0 < b.x0 || (a.x0 == b.x0 && a.segment < b.segment); });
+    std::vector<std::uint32_t> order(lefts.size());
+    for (std::size_t n = 0; n < lefts.size(); ++n)
+        order[n] = lefts[n].segment;
     // The open segments are kept in bands along y about as high as a
     // widened box, each in every band its box spans; a pair is taken in the
     // band that holds the lower edge of the two boxes' overlap: the higher

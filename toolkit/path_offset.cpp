@@ -1058,7 +1058,8 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         };
         if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
             && asking > kCandidatesEach * original.size()) {
-            near = std::make_unique<NearSegments>(original, link, nearBy.reach);
+            // Only the lists of this segment and later ones are asked for.
+            near = std::make_unique<NearSegments>(original, link, nearBy.reach, k);
             askedKnown = false; // the grid's last answer is not asked again
         }
         if (near != nullptr && !on.strayed()) {
