@@ -955,6 +955,10 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     if (nearBy.reach > 0.0)
         on.watch(nearBy.allowance);
     constexpr std::size_t kCandidatesEach = 8;
+    // Nor does it wait for that where the first segments have each cost
+    // many more: the curve is tangled (a deep offset).
+    constexpr std::size_t kSeenFirst = 64;
+    constexpr std::size_t kCandidatesSoFar = 32;
     std::size_t asking = 0;
     NearAlong along;
     std::vector<const NearSegments::Later*> nearHere;
@@ -1057,7 +1061,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             }
         };
         if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
-            && asking > kCandidatesEach * original.size()) {
+            && (asking > kCandidatesEach * original.size() || (k >= kSeenFirst && asking > kCandidatesSoFar * k))) {
             // Only the lists of this segment and later ones are asked for.
             near = std::make_unique<NearSegments>(original, link, nearBy.reach, k);
             askedKnown = false; // the grid's last answer is not asked again
