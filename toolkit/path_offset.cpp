@@ -517,13 +517,14 @@ bool outsideBox(const PathRecord& piece, const PathRecord& outline, double d)
         || outline.minY + d > piece.minY;
 }
 
-void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece)
+// Drops `piece`; `passMade`: the pass's nodes come from its blocks, and
+// every node of a piece was made in the pass: nothing to release.
+void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece, bool passMade)
 {
     if (head == piece)
         head = piece->next;
     UnlinkPath(*piece);
-    // Every node of a piece was made in the pass: nothing to release.
-    if (PassNodes::madeInOpenPass(piece->first))
+    if (passMade)
         piece->first = piece->last = nullptr;
     store.giveBack(*piece);
 }
@@ -1007,8 +1008,9 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 skipped = true;
                 i = place + 2;
             }
-            while (i < on.count(j)) {
-                const bool part = (i != 0 || j == k) && on.count(j) > 1;
+            std::size_t count = on.count(j); // told again whenever a node is put in
+            while (i < count) {
+                const bool part = (i != 0 || j == k) && count > 1;
                 if (part) {
                     if (!skipped) {
                         skipped = true;
@@ -1035,6 +1037,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
                         && !isLink(t->prev, links)) {
                         on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
+                        count = on.count(j);
                         split = true;
                         t->pathId = mark;
                         reachKnown = false;
@@ -1042,6 +1045,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
                         on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
+                        count = on.count(j);
                         split = true;
                         s->pathId = mark;
                         reachKnown = false;
@@ -1055,6 +1059,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 if (j == k)
                     ++i;
                 on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                count = on.count(j);
                 split = true;
                 reachKnown = false;
                 i += 2;
@@ -1453,6 +1458,7 @@ PathRecord* passPieces(PathStore& store, const PathRecord* first, double a, doub
             linkStarts.push_back(curves.last);
         OffsetPath(*source, curves, a, tolerance, pathId);
     }
+    const bool passMade = PassNodes::madeInOpenPass(curves.first);
     IndexedPath curve(curves);
     const bool whole = removeLoops(store, curves, linkStarts, curve);
     PathRecord* pieces = &curves;
@@ -1475,13 +1481,13 @@ PathRecord* passPieces(PathStore& store, const PathRecord* first, double a, doub
                 for (PathRecord* part = piece->next; part != end;) {
                     PathRecord* next = part->next;
                     if (!filter.keeps(*part))
-                        dropPiece(store, pieces, part);
+                        dropPiece(store, pieces, part, passMade);
                     part = next;
                 }
                 if (!filter.keeps(*piece))
-                    dropPiece(store, pieces, piece);
+                    dropPiece(store, pieces, piece, passMade);
             } else {
-                dropPiece(store, pieces, piece);
+                dropPiece(store, pieces, piece, passMade);
             }
         }
         piece = following;
