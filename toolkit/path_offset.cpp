@@ -958,8 +958,8 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     constexpr std::size_t kCandidatesEach = 8;
     // Nor does it wait for that where the first segments have each cost
     // many more: the curve is tangled (a deep offset).
-    constexpr std::size_t kSeenFirst = 64;
-    constexpr std::size_t kCandidatesSoFar = 32;
+    constexpr std::size_t kSeenFirst = 16;
+    constexpr std::size_t kCandidatesSoFar = 16;
     std::size_t asking = 0;
     NearAlong along;
     std::vector<const NearSegments::Later*> nearHere;
