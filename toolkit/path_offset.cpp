@@ -549,6 +549,12 @@ bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
         return false;
     const double ex = e1->x - e0->x;
     const double ey = e1->y - e0->y;
+    // A node whose foot lies outside the segment is told first, from the
+    // nodes at hand: a share along it of 0 or less, or of 1 or more.
+    const double length2 = ex * ex + ey * ey;
+    const double along = (n->x - e0->x) * ex + (n->y - e0->y) * ey;
+    if (!(along > 0.0 && along < length2))
+        return false;
     const auto side = [&](const PathNode* m) { return ex * (m->y - e0->y) - ey * (m->x - e0->x); };
     const double sp = side(p);
     const double sq = side(q);
@@ -560,8 +566,7 @@ bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
     const double share = sn == 0.0 ? 0.0 : (sn > 0.0) == (sq > 0.0) ? sn / (sn - sp) : sn / (sn - sq);
     if (!(share <= kCrossLow))
         return false;
-    const double length2 = ex * ex + ey * ey;
-    const double u = ((n->x - e0->x) * ex + (n->y - e0->y) * ey) / length2;
+    const double u = along / length2;
     return u > kCrossLow && u < kCrossHigh;
 }
 
