@@ -26,12 +26,13 @@ double turn(double ox, double oy, double ax, double ay, double bx, double by)
 }
 
 // A segment still open in the sweep: the right side and the y span of its
-// widened box.
+// widened box, and the band of its lower edge.
 struct Open {
     double x1;
     double y0;
     double y1;
     std::uint32_t segment;
+    std::uint32_t first;
 };
 
 } // namespace
@@ -41,21 +42,24 @@ bool SegmentsWithin(double a0x, double a0y, double a1x, double a1y, double b0x, 
 {
     const double c0 = turn(a0x, a0y, a1x, a1y, b0x, b0y);
     const double c1 = turn(a0x, a0y, a1x, a1y, b1x, b1y);
+    const double ax = a1x - a0x;
+    const double ay = a1y - a0y;
+    const double wide = reach * 1.000001;
+    const double aWide = wide * wide * (ax * ax + ay * ay);
+    // Both ends of b on one side of a's line, farther than the reach: they
+    // neither cross nor come near (the most common answer, told first).
+    if ((c0 > 0.0) == (c1 > 0.0) && c0 * c0 > aWide && c1 * c1 > aWide)
+        return false;
     const double c2 = turn(b0x, b0y, b1x, b1y, a0x, a0y);
     const double c3 = turn(b0x, b0y, b1x, b1y, a1x, a1y);
     if (((c0 < 0.0 && c1 > 0.0) || (c0 > 0.0 && c1 < 0.0)) && ((c2 < 0.0 && c3 > 0.0) || (c2 > 0.0 && c3 < 0.0)))
         return true; // they cross
     // Both ends of one on one side of the other's line, farther than the
     // reach (with room for the rounding): apart.
-    const double ax = a1x - a0x;
-    const double ay = a1y - a0y;
     const double bx = b1x - b0x;
     const double by = b1y - b0y;
-    const double wide = reach * 1.000001;
-    const double aWide = wide * wide * (ax * ax + ay * ay);
     const double bWide = wide * wide * (bx * bx + by * by);
-    if (((c0 > 0.0) == (c1 > 0.0) && c0 * c0 > aWide && c1 * c1 > aWide)
-        || ((c2 > 0.0) == (c3 > 0.0) && c2 * c2 > bWide && c3 * c3 > bWide))
+    if ((c2 > 0.0) == (c3 > 0.0) && c2 * c2 > bWide && c3 * c3 > bWide)
         return false;
     // Apart only where every end is surely farther (not a number: within).
     const double r2 = reach * reach;
@@ -82,25 +86,34 @@ bool PointWithin(double px, double py, double s0x, double s0y, double s1x, doubl
              && squaredDistanceToSegment(s1x, s1y, px, py, px, py) > r2);
 }
 
-NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach)
+NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach,
+                           std::size_t from)
 {
     const std::size_t count = nodes.size() < 2 ? 0 : nodes.size() - 1;
     boxes_.resize(count);
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
+    // The segments by the left sides of their boxes, then by number.
+    struct Left {
+        double x0;
+        std::uint32_t segment;
+    };
+    std::vector<Left> lefts;
+    lefts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const PathNode* a = nodes[i];
         const PathNode* b = nodes[i + 1];
         boxes_[i] = {lesser(a->x, b->x), lesser(a->y, b->y), greater(a->x, b->x), greater(a->y, b->y)};
-        if (!skip[i])
-            order.push_back(static_cast<std::uint32_t>(i));
+        if (!skip[i] && i >= from)
+            lefts.push_back({boxes_[i].x0, static_cast<std::uint32_t>(i)});
     }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return boxes_[a].x0 < boxes_[b].x0 || (boxes_[a].x0 == boxes_[b].x0 && a < b);
-    });
+    std::sort(lefts.begin(), lefts.end(),
+              [](const Left& a, const Left& b) { return a.x0 < b.x0 || (a.x0 == b.x0 && a.segment < b.segment); });
+    std::vector<std::uint32_t> order(lefts.size());
+    for (std::size_t n = 0; n < lefts.size(); ++n)
+        order[n] = lefts[n].segment;
     // The open segments are kept in bands along y about as high as a
     // widened box, each in every band its box spans; a pair is taken in the
-    // band that holds the lower edge of the two boxes' overlap.
+    // band that holds the lower edge of the two boxes' overlap: the higher
+    // of the bands of their lower edges, as a band never falls as y grows.
     double low = 0.0;
     double high = 0.0;
     double heights = 0.0;
@@ -142,14 +155,15 @@ NearSegments::NearSegments(const std::vector<PathNode*>& nodes, const std::vecto
                 const Open other = list[o];
                 list[kept] = other;
                 kept += other.x1 < x0 ? 0 : 1; // closed for good: the left sides only grow
-                if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0) && band(std::max(y0, other.y0)) == k) {
+                if (other.y0 <= y1 && y0 <= other.y1 && !(other.x1 < x0)
+                    && std::max<std::size_t>(first, other.first) == k) {
                     const std::uint32_t j = other.segment;
                     if (SegmentsWithin(x[i], y[i], x[i + 1], y[i + 1], x[j], y[j], x[j + 1], y[j + 1], reach))
                         pairs.emplace_back(std::min(i, j), std::max(i, j));
                 }
             }
             list.resize(kept);
-            list.push_back({b.x1 + reach, y0, y1, i});
+            list.push_back({b.x1 + reach, y0, y1, i, static_cast<std::uint32_t>(first)});
         }
     }
     // Gathered by the lower segment, each list then put in order.

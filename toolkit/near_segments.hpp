@@ -40,8 +40,10 @@ public:
     };
 
     // Over the segments nodes[i] -> nodes[i + 1], leaving out those with
-    // `skip[i]`; every node finite.
-    NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach);
+    // `skip[i]` and those numbered below `from` (their lists stay empty);
+    // every node finite.
+    NearSegments(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach,
+                 std::size_t from = 0);
 
     // The segments after segment i within reach of it, ascending.
     const Later* begin(std::size_t i) const { return later_.data() + start_[i]; }

@@ -517,13 +517,14 @@ bool outsideBox(const PathRecord& piece, const PathRecord& outline, double d)
         || outline.minY + d > piece.minY;
 }
 
-void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece)
+// Drops `piece`; `passMade`: the pass's nodes come from its blocks, and
+// every node of a piece was made in the pass: nothing to release.
+void dropPiece(PathStore& store, PathRecord*& head, PathRecord* piece, bool passMade)
 {
     if (head == piece)
         head = piece->next;
     UnlinkPath(*piece);
-    // Every node of a piece was made in the pass: nothing to release.
-    if (PassNodes::madeInOpenPass(piece->first))
+    if (passMade)
         piece->first = piece->last = nullptr;
     store.giveBack(*piece);
 }
@@ -548,6 +549,12 @@ bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
         return false;
     const double ex = e1->x - e0->x;
     const double ey = e1->y - e0->y;
+    // A node whose foot lies outside the segment is told first, from the
+    // nodes at hand: a share along it of 0 or less, or of 1 or more.
+    const double length2 = ex * ex + ey * ey;
+    const double along = (n->x - e0->x) * ex + (n->y - e0->y) * ey;
+    if (!(along > 0.0 && along < length2))
+        return false;
     const auto side = [&](const PathNode* m) { return ex * (m->y - e0->y) - ey * (m->x - e0->x); };
     const double sp = side(p);
     const double sq = side(q);
@@ -559,8 +566,7 @@ bool crossesAtNode(const PathNode* n, const PathNode* e0, const PathNode* e1)
     const double share = sn == 0.0 ? 0.0 : (sn > 0.0) == (sq > 0.0) ? sn / (sn - sp) : sn / (sn - sq);
     if (!(share <= kCrossLow))
         return false;
-    const double length2 = ex * ex + ey * ey;
-    const double u = ((n->x - e0->x) * ex + (n->y - e0->y) * ey) / length2;
+    const double u = along / length2;
     return u > kCrossLow && u < kCrossHigh;
 }
 
@@ -584,6 +590,8 @@ public:
     {
     }
 
+    // Whether segment j is split and its nodes follow each other.
+    bool inOrder(std::size_t j) const { return listOf_[j] != 0 && lists_[listOf_[j]].ordered; }
     std::size_t count(std::size_t j) const { return listOf_[j] == 0 ? 1 : lists_[listOf_[j]].nodes.size(); }
     PathNode* node(std::size_t j, std::size_t i) const
     {
@@ -673,7 +681,7 @@ public:
         List& list = lists_[listOf_[j]];
         const NodeOnSegment added{node->x, node->y, node};
         const auto place = list.nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1;
-        if (list.ordered) {
+        if (list.ordered && !list.clearlyBetween(i, list.along(added))) {
             const double u = list.along(added);
             double before = list.along(list.nodes.front());
             for (auto it = list.nodes.begin(); it != place; ++it)
@@ -688,6 +696,8 @@ public:
 
 private:
     struct List {
+        // Room for a few nodes at once: most split segments get a few.
+        static constexpr std::size_t kFirstRoom = 8;
         std::vector<NodeOnSegment> nodes;
         bool alongY = false;    // the segment spans more along y than along x
         bool backwards = false; // it runs towards smaller values
@@ -698,8 +708,20 @@ private:
         {
             alongY = std::fabs(b->y - a->y) > std::fabs(b->x - a->x);
             backwards = alongY ? b->y < a->y : b->x < a->x;
+            nodes.reserve(kFirstRoom);
             nodes.push_back({a->x, a->y, const_cast<PathNode*>(a)});
             slack = 1e-9 * (1.0 + std::max(std::fabs(along(nodes.front())), std::fabs(along({b->x, b->y, nullptr}))));
+        }
+        // Whether `u` put after place i keeps an ordered list ordered
+        // without a look at the others: in order, no node lies more than
+        // the slack behind one before it, so none before lies more than the
+        // slack ahead of node i, nor any after more than the slack behind
+        // node i + 1; `u` beyond both by thrice the slack leaves room for
+        // the rounding.
+        bool clearlyBetween(std::size_t i, double u) const
+        {
+            return u >= along(nodes[i]) + 3.0 * slack
+                && (i + 1 == nodes.size() || u <= along(nodes[i + 1]) - 3.0 * slack);
         }
         double along(const NodeOnSegment& n) const
         {
@@ -852,9 +874,11 @@ public:
             stretches_.push_back({lo, hi, j});
             longest_ = std::max(longest_, hi - lo);
         }
-        std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) {
-            return a.lo < b.lo || (a.lo == b.lo && a.entry < b.entry);
-        });
+        // A few are tried one by one, in chain order as they come.
+        if (stretches_.size() > kFewStretches)
+            std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) {
+                return a.lo < b.lo || (a.lo == b.lo && a.entry < b.entry);
+            });
     }
 
     // The share along the segment of the foot of (x, y).
@@ -864,6 +888,12 @@ public:
     void meeting(double a, double b, std::vector<const NearSegments::Later*>& out) const
     {
         out.clear();
+        if (stretches_.size() <= kFewStretches) {
+            for (const Stretch& s : stretches_)
+                if (!(a <= b) || (s.lo <= b && s.hi >= a))
+                    out.push_back(s.entry);
+            return;
+        }
         if (!(a <= b) || !std::isfinite(longest_)) {
             for (const Stretch& s : stretches_)
                 out.push_back(s.entry);
@@ -879,6 +909,8 @@ public:
     }
 
 private:
+    // Up to this many stretches are tried one by one, unsorted.
+    static constexpr std::size_t kFewStretches = 8;
     struct Stretch {
         double lo;
         double hi;
@@ -929,6 +961,10 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     if (nearBy.reach > 0.0)
         on.watch(nearBy.allowance);
     constexpr std::size_t kCandidatesEach = 8;
+    // Nor does it wait for that where the first segments have each cost
+    // many more: the curve is tangled (a deep offset).
+    constexpr std::size_t kSeenFirst = 16;
+    constexpr std::size_t kCandidatesSoFar = 16;
     std::size_t asking = 0;
     NearAlong along;
     std::vector<const NearSegments::Later*> nearHere;
@@ -968,8 +1004,18 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             // On s's own segment only the parts after s; on another one
             // its start node first, whatever its place.
             bool skipped = false;
-            for (std::size_t i = j == k ? place : 0; i < on.count(j);) {
-                const bool part = (i != 0 || j == k) && on.count(j) > 1;
+            std::size_t i = j == k ? place : 0;
+            // On its own segment in order, the search for the first part
+            // near s gives no place after s (every node from s on lies
+            // ahead of s's reach's near side), and neither s nor the node
+            // after it lies beyond its reach: the walk starts after them.
+            if (j == k && on.inOrder(k)) {
+                skipped = true;
+                i = place + 2;
+            }
+            std::size_t count = on.count(j); // told again whenever a node is put in
+            while (i < count) {
+                const bool part = (i != 0 || j == k) && count > 1;
                 if (part) {
                     if (!skipped) {
                         skipped = true;
@@ -996,6 +1042,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
                         && !isLink(t->prev, links)) {
                         on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
+                        count = on.count(j);
                         split = true;
                         t->pathId = mark;
                         reachKnown = false;
@@ -1003,6 +1050,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
                         on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
+                        count = on.count(j);
                         split = true;
                         s->pathId = mark;
                         reachKnown = false;
@@ -1016,14 +1064,16 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 if (j == k)
                     ++i;
                 on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                count = on.count(j);
                 split = true;
                 reachKnown = false;
                 i += 2;
             }
         };
         if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
-            && asking > kCandidatesEach * original.size()) {
-            near = std::make_unique<NearSegments>(original, link, nearBy.reach);
+            && (asking > kCandidatesEach * original.size() || (k >= kSeenFirst && asking > kCandidatesSoFar * k))) {
+            // Only the lists of this segment and later ones are asked for.
+            near = std::make_unique<NearSegments>(original, link, nearBy.reach, k);
             askedKnown = false; // the grid's last answer is not asked again
         }
         if (near != nullptr && !on.strayed()) {
@@ -1413,6 +1463,7 @@ PathRecord* passPieces(PathStore& store, const PathRecord* first, double a, doub
             linkStarts.push_back(curves.last);
         OffsetPath(*source, curves, a, tolerance, pathId);
     }
+    const bool passMade = PassNodes::madeInOpenPass(curves.first);
     IndexedPath curve(curves);
     const bool whole = removeLoops(store, curves, linkStarts, curve);
     PathRecord* pieces = &curves;
@@ -1435,13 +1486,13 @@ PathRecord* passPieces(PathStore& store, const PathRecord* first, double a, doub
                 for (PathRecord* part = piece->next; part != end;) {
                     PathRecord* next = part->next;
                     if (!filter.keeps(*part))
-                        dropPiece(store, pieces, part);
+                        dropPiece(store, pieces, part, passMade);
                     part = next;
                 }
                 if (!filter.keeps(*piece))
-                    dropPiece(store, pieces, piece);
+                    dropPiece(store, pieces, piece, passMade);
             } else {
-                dropPiece(store, pieces, piece);
+                dropPiece(store, pieces, piece, passMade);
             }
         }
         piece = following;

@@ -58,10 +58,10 @@ void makeCurve(PathList& list, int kind, Random& random)
     }
 }
 
-Pairs plainPairs(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach)
+Pairs plainPairs(const std::vector<PathNode*>& nodes, const std::vector<bool>& skip, double reach, std::size_t from)
 {
     Pairs pairs;
-    for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+    for (std::size_t i = from; i + 1 < nodes.size(); ++i)
         for (std::size_t j = i + 1; j + 1 < nodes.size(); ++j)
             if (!skip[i] && !skip[j]
                 && SegmentsWithin(nodes[i]->x, nodes[i]->y, nodes[i + 1]->x, nodes[i + 1]->y, nodes[j]->x, nodes[j]->y,
@@ -73,28 +73,31 @@ Pairs plainPairs(const std::vector<PathNode*>& nodes, const std::vector<bool>& s
 TEST(NearSegments, FindWhatTryingEveryPairFinds)
 {
     Random random(73);
+    // From the first segment on, and from one in the middle (the segments
+    // before it left out).
     for (const int kind : {0, 1, 2, 3})
-        for (const double reach : {0.0, 1e-6, 0.3}) {
-            PathList list;
-            makeCurve(list, kind, random);
-            const std::vector<PathNode*> nodes = chainNodes(list.first());
-            std::vector<bool> skip(nodes.size(), false);
-            for (std::size_t i = 0; i < skip.size(); i += 37)
-                skip[i] = true;
-            const NearSegments near(nodes, skip, reach);
-            Pairs got;
-            for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
-                for (const NearSegments::Later* j = near.begin(i); j != near.end(i); ++j) {
-                    got.emplace_back(i, j->segment);
-                    const PathNode* a = nodes[j->segment];
-                    const PathNode* b = nodes[j->segment + 1];
-                    ASSERT_TRUE(j->x == a->x && j->y == a->y && j->dx == b->x - a->x && j->dy == b->y - a->y);
+        for (const double reach : {0.0, 1e-6, 0.3})
+            for (const std::size_t from : {0, 150}) {
+                PathList list;
+                makeCurve(list, kind, random);
+                const std::vector<PathNode*> nodes = chainNodes(list.first());
+                std::vector<bool> skip(nodes.size(), false);
+                for (std::size_t i = 0; i < skip.size(); i += 37)
+                    skip[i] = true;
+                const NearSegments near(nodes, skip, reach, from);
+                Pairs got;
+                for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+                    for (const NearSegments::Later* j = near.begin(i); j != near.end(i); ++j) {
+                        got.emplace_back(i, j->segment);
+                        const PathNode* a = nodes[j->segment];
+                        const PathNode* b = nodes[j->segment + 1];
+                        ASSERT_TRUE(j->x == a->x && j->y == a->y && j->dx == b->x - a->x && j->dy == b->y - a->y);
+                    }
                 }
+                const Pairs want = plainPairs(nodes, skip, reach, from);
+                EXPECT_GT(want.size(), (nodes.size() - from) / 4) << kind; // tangled indeed
+                EXPECT_EQ(got, want) << "kind " << kind << ", reach " << reach << ", from " << from;
             }
-            const Pairs want = plainPairs(nodes, skip, reach);
-            EXPECT_GT(want.size(), nodes.size() / 4) << kind; // tangled indeed
-            EXPECT_EQ(got, want) << "kind " << kind << ", reach " << reach;
-        }
 }
 
 TEST(SegmentsWithin, NeverCallsSegmentsApartThatComeWithinTheReach)
