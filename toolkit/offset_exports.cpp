@@ -68,6 +68,14 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     if (descriptor->cElements < 2 || a0 == 0.0)
         return 1;
 
+    // A single offset's contours keep the nodes its pass made until they
+    // are written (the store and the output list go before this).
+    const struct TrimAtEnd {
+        TrimAtEnd() = default;
+        TrimAtEnd(const TrimAtEnd&) = delete;
+        TrimAtEnd& operator=(const TrimAtEnd&) = delete;
+        ~TrimAtEnd() { PassNodes::trim(); }
+    } trimAtEnd;
     PathStore store;
     PathRecord* sources = nullptr;
     if (const std::int32_t failed = groupTable(descriptor, group, store, sources); failed != 0)
@@ -95,8 +103,9 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     std::int64_t pathId = 1;
     for (;;) {
         PathRecord* dentless = WithoutUnresolvedDents(store, outline, a);
-        PathRecord* pieces = OffsetPass(store, dentless != nullptr ? dentless : &outline, a, tolerance,
-                                        static_cast<std::int32_t>(pathId));
+        const PathRecord* from = dentless != nullptr ? dentless : &outline;
+        PathRecord* pieces = pocket ? OffsetPass(store, from, a, tolerance, static_cast<std::int32_t>(pathId))
+                                    : LastOffsetPass(store, from, a, tolerance, static_cast<std::int32_t>(pathId));
         PathStore::freeChain(dentless);
         if (pieces == nullptr)
             break;

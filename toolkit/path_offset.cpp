@@ -1488,4 +1488,13 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
     return pieces;
 }
 
+PathRecord* LastOffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance,
+                           std::int32_t pathId)
+{
+    if (first == nullptr || first->first == nullptr)
+        return nullptr;
+    PassNodes pass;
+    return passPieces(store, first, a, tolerance, pathId);
+}
+
 } // namespace ferrovec
