@@ -1488,12 +1488,11 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
     return pieces;
 }
 
-PathRecord* LastOffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance,
-                           std::int32_t pathId)
+PathRecord* OffsetPassInOpenPass(PathStore& store, const PathRecord* first, double a, double tolerance,
+                                 std::int32_t pathId)
 {
     if (first == nullptr || first->first == nullptr)
         return nullptr;
-    PassNodes pass;
     return passPieces(store, first, a, tolerance, pathId);
 }
 
