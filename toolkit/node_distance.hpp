@@ -29,22 +29,24 @@ inline double squaredPointToSegment(double px, double py, const PathNode* a, con
     return dx * dx + dy * dy;
 }
 
-// Unlinks `node`, an inner node of a path, and releases it.
-inline void dropInnerNode(PathNode* node)
+// Unlinks `node`, an inner node of a path, and releases it unless told not
+// to (a node left to the open pass that made it, see PassNodes).
+inline void dropInnerNode(PathNode* node, bool release = true)
 {
     node->prev->next = node->next;
     node->next->prev = node->prev;
-    delete node;
+    if (release)
+        delete node;
 }
 
 // Drops the nodes strictly between `from` and `to`, synchronisation points
 // (flag 4) excepted.
-inline void dropNodesBetween(PathNode* from, PathNode* to)
+inline void dropNodesBetween(PathNode* from, PathNode* to, bool release = true)
 {
     for (PathNode* node = from->next; node != to;) {
         PathNode* following = node->next;
         if (node->flag != 4)
-            dropInnerNode(node);
+            dropInnerNode(node, release);
         node = following;
     }
 }

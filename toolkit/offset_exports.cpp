@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace ferrovec {
 
@@ -68,6 +69,18 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     if (descriptor->cElements < 2 || a0 == 0.0)
         return 1;
 
+    // A single offset runs its only pass in `onlyPass`, open until the
+    // records are written: the contours keep the nodes the pass made, and
+    // the nodes the simplification drops are left to it. The store and the
+    // output list, and every node with them, go before the pass closes and
+    // its blocks are trimmed.
+    const struct TrimAtEnd {
+        TrimAtEnd() = default;
+        TrimAtEnd(const TrimAtEnd&) = delete;
+        TrimAtEnd& operator=(const TrimAtEnd&) = delete;
+        ~TrimAtEnd() { PassNodes::trim(); }
+    } trimAtEnd;
+    std::optional<PassNodes> onlyPass;
     PathStore store;
     PathRecord* sources = nullptr;
     if (const std::int32_t failed = groupTable(descriptor, group, store, sources); failed != 0)
@@ -93,10 +106,14 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     const double reach = vanishingReach(outline, a0, tolerance);
     double a = a0;
     std::int64_t pathId = 1;
+    if (!pocket)
+        onlyPass.emplace();
     for (;;) {
         PathRecord* dentless = WithoutUnresolvedDents(store, outline, a);
-        PathRecord* pieces = OffsetPass(store, dentless != nullptr ? dentless : &outline, a, tolerance,
-                                        static_cast<std::int32_t>(pathId));
+        const PathRecord* from = dentless != nullptr ? dentless : &outline;
+        PathRecord* pieces = pocket
+            ? OffsetPass(store, from, a, tolerance, static_cast<std::int32_t>(pathId))
+            : OffsetPassInOpenPass(store, from, a, tolerance, static_cast<std::int32_t>(pathId));
         PathStore::freeChain(dentless);
         if (pieces == nullptr)
             break;
@@ -122,7 +139,7 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     // Innermost first; every contour in the outline's sense of travel.
     PathList out;
     EmitPathsInOrder(contours, [&](PathRecord& contour, int) {
-        SimplifyPath(contour, tolerance);
+        SimplifyPassPath(contour, tolerance);
         if (a0 * contour.shoelaceSum * sense < 0)
             ReversePath(contour);
         MoveNodesTo(contour, out);

@@ -1539,4 +1539,12 @@ PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, doub
     return pieces;
 }
 
+PathRecord* OffsetPassInOpenPass(PathStore& store, const PathRecord* first, double a, double tolerance,
+                                 std::int32_t pathId)
+{
+    if (first == nullptr || first->first == nullptr)
+        return nullptr;
+    return passPieces(store, first, a, tolerance, pathId);
+}
+
 } // namespace ferrovec

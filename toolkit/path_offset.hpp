@@ -54,4 +54,12 @@ void RemoveOffsetLoops(PathStore& store, PathRecord& path, std::vector<const Pat
 // joined end to end. Gives the first piece left, or null.
 PathRecord* OffsetPass(PathStore& store, const PathRecord* first, double a, double tolerance, std::int32_t pathId);
 
+// OffsetPass in a pass the caller opened (PassNodes) and keeps open while
+// the pieces live, opening no other pass meanwhile: their nodes stay where
+// the pass made them instead of being copied into nodes of their own, and
+// releasing them costs nothing. Once they are all gone and the pass is
+// closed, PassNodes::trim().
+PathRecord* OffsetPassInOpenPass(PathStore& store, const PathRecord* first, double a, double tolerance,
+                                 std::int32_t pathId);
+
 } // namespace ferrovec

@@ -43,6 +43,12 @@ void ReversePath(PathRecord& path);
 // first and last node and every node with flag 4 stay.
 void SimplifyPath(PathRecord& path, double tolerance);
 
+// SimplifyPath of a path whose nodes were all made in the pass still open
+// on this thread (see PassNodes): the nodes it drops are left to the pass
+// instead of being released one by one. Outside such a pass (or when its
+// first node is not the pass's) it is SimplifyPath.
+void SimplifyPassPath(PathRecord& path, double tolerance);
+
 // Joins the paths of the chain that starts at `first` end to end where
 // their ends meet within the joining tolerance. A path joined to another
 // leaves the chain with no nodes (first and last null); the chain's first

@@ -56,7 +56,10 @@ private:
 
 } // namespace
 
-void SimplifyPath(PathRecord& path, double tolerance)
+namespace {
+
+// SimplifyPath; the nodes dropped are released only with `release`.
+void simplify(PathRecord& path, double tolerance, bool release)
 {
     const double t2 = tolerance * tolerance;
     PathNode* anchor = path.first;
@@ -67,7 +70,8 @@ void SimplifyPath(PathRecord& path, double tolerance)
         if (squaredNodeDistance(anchor, b) < t2 && b->flag != 4) {
             anchor->next = nullptr;
             path.last = anchor;
-            delete b;
+            if (release)
+                delete b;
         }
         return;
     }
@@ -87,7 +91,7 @@ void SimplifyPath(PathRecord& path, double tolerance)
             if (shortWindow) {
                 if (squaredNodeDistance(anchor, p) < t2) {
                     if (p->flag != 4)
-                        dropInnerNode(p);
+                        dropInnerNode(p, release);
                     allInside = false;
                     box.add(end);
                     end = end->next;
@@ -102,7 +106,7 @@ void SimplifyPath(PathRecord& path, double tolerance)
             }
             // A cut: the node before the window's end becomes the anchor.
             PathNode* before = end->prev;
-            dropNodesBetween(anchor, before);
+            dropNodesBetween(anchor, before, release);
             anchor = before;
             allInside = false;
             box.reset();
@@ -119,7 +123,16 @@ void SimplifyPath(PathRecord& path, double tolerance)
         }
     }
     if (allInside)
-        dropNodesBetween(anchor, path.last);
+        dropNodesBetween(anchor, path.last, release);
+}
+
+} // namespace
+
+void SimplifyPath(PathRecord& path, double tolerance) { simplify(path, tolerance, true); }
+
+void SimplifyPassPath(PathRecord& path, double tolerance)
+{
+    simplify(path, tolerance, path.first == nullptr || !PassNodes::madeInOpenPass(path.first));
 }
 
 } // namespace ferrovec

@@ -248,6 +248,28 @@ const std::vector<Case> kCases = {
          if (printOf(run.records) != 0xa98fb5b8f718aceeull)
              f.push_back("records " + hexText(printOf(run.records)));
      }},
+    {"a single offset larger than the nodes a thread keeps, between pockets: each as it is alone",
+     [](const FerrovecLibrary& lib, Failures& f) {
+         // Without tolerance every vertex of the circle gets an arc of ten
+         // points: a pass of some 240,000 nodes, whose blocks are given back
+         // after the call. A node of it used after that, or a node of the
+         // pass before taken by the next, changes what the calls after give.
+         std::vector<std::pair<float, float>> circle;
+         for (int i = 0; i <= 20'000; ++i) {
+             const double t = 2 * 3.141592653589793 * (i % 20'000) / 20'000;
+             circle.emplace_back(static_cast<float>(50 * std::cos(t)), static_cast<float>(50 * std::sin(t)));
+         }
+         const auto pocket = decal(lib, points(kSquare), 0.01f, 1, 50);
+         const auto single = decal(lib, points(circle), 0.0f, 1, 100);
+         expectResult(f, single.result, 1);
+         if (single.records.empty() || !near(boxOf(single.records), {-51, -51, 51, 51}))
+             f.push_back("the circle's offset is not 1 outside it");
+         const auto again = decal(lib, points(circle), 0.0f, 1, 100);
+         if (!sameBytes(again.records, single.records))
+             f.push_back("the same single offset changed on the second call");
+         if (!sameBytes(decal(lib, points(kSquare), 0.01f, 1, 50).records, pocket.records))
+             f.push_back("the pocket changed after the single offsets");
+     }},
     {"an offset wider than the shape: result 0, table unchanged",
      [](const FerrovecLibrary& lib, Failures& f) {
          const auto square = points(kSquare);
