@@ -33,18 +33,16 @@ void drawTopTexts(PlotsWindow& p, const FormFields& f, const TopBlock& b, bool r
     // The root's side red, the tip's blue.
     const QColor& leftSide = rightWing ? kRed : kBlue;
     const QColor& rightSide = rightWing ? kBlue : kRed;
-    showDimensions(plot, {{&p.marginTrailingRootText, {b.bDTY, rightSide, {1, 0}, {b.bDX, b.bDTY}}},
-                          {&p.marginTrailingTipText, {b.bGTY, leftSide, {0, 0}, {b.bGX, b.bGTY}}},
-                          {&p.marginLeadingRootText, {b.bDLY, rightSide, {1, 1}, {b.bDX, b.bDLY}}},
-                          {&p.marginLeadingTipText, {b.bGLY, leftSide, {0, 1}, {b.bGX, b.bGLY}}},
-                          {&p.blocToTableLeftText, {b.bGX, kBlack, {1, 0.5}, {b.bGX, (b.bGTY + b.bGLY) / 2}}},
-                          {&p.blocToTableRightText,
-                           {f.value("blocToTableRight"), kBlack, {0, 0.5}, {b.bDX, (b.bDTY + b.bDLY) / 2}}},
-                          {&p.blocLXText,
-                           {f.value("blocLX"),
-                            kBlack,
-                            {0.5, 0.5},
-                            {(b.bGX + b.bDX) / 2, (b.bGTY + b.bGLY + b.bDTY + b.bDLY) / 4}}}});
+    showDimensions(
+        plot,
+        {{&p.marginTrailingRootText, {b.bDTY, rightSide, {1, 0}, {b.bDX, b.bDTY}}},
+         {&p.marginTrailingTipText, {b.bGTY, leftSide, {0, 0}, {b.bGX, b.bGTY}}},
+         {&p.marginLeadingRootText, {b.bDLY, rightSide, {1, 1}, {b.bDX, b.bDLY}}},
+         {&p.marginLeadingTipText, {b.bGLY, leftSide, {0, 1}, {b.bGX, b.bGLY}}},
+         {&p.blocToTableLeftText, {b.bGX, kBlack, {1, 0.5}, {b.bGX, (b.bGTY + b.bGLY) / 2}}},
+         {&p.blocToTableRightText, {f.value("blocToTableRight"), kBlack, {0, 0.5}, {b.bDX, (b.bDTY + b.bDLY) / 2}}},
+         {&p.blocLXText,
+          {f.value("blocLX"), kBlack, {0.5, 0.5}, {(b.bGX + b.bDX) / 2, (b.bGTY + b.bGLY + b.bDTY + b.bDLY) / 4}}}});
 }
 
 } // namespace

@@ -209,15 +209,15 @@ TEST_F(BlocSideViewTest, RepeatedDrawingsKeepFourTextsAndOneArrowPerPlot)
 // shown again (its arrow then lies below the texts), a text left out and back.
 TEST_F(BlocSideViewTest, KeptItemsShowWhatAFreshDrawingShows)
 {
-    const std::function<void()> changes[] = {
-        [this] { d.hTrailingRoot = 12.25, d.hMaxTip = 3.5; },
-        [this] { form.setValue("cRoot", 231); },
-        [this] { form.checks["cbShowWire"] = false; },
-        [this] { form.checks["cbShowWire"] = true; },
-        [this] { d.hMinRoot = kNaN; },
-        [this] { d.hMinRoot = 1.5; },
-        [this] { d.oSimRY[3] = kNaN; },
-        [this] { d.oSimRY[3] = 5003; },
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"heights", [this] { d.hTrailingRoot = 12.25, d.hMaxTip = 3.5; }},
+        {"root chord", [this] { form.setValue("cRoot", 231); }},
+        {"wire hidden", [this] { form.checks["cbShowWire"] = false; }},
+        {"wire shown again", [this] { form.checks["cbShowWire"] = true; }},
+        {"a text left out", [this] { d.hMinRoot = kNaN; }},
+        {"and back", [this] { d.hMinRoot = 1.5; }},
+        {"the root wire left out", [this] { d.oSimRY[3] = kNaN; }},
+        {"and back too", [this] { d.oSimRY[3] = 5003; }},
     };
     const auto shown = [this] {
         std::vector<std::string> items = itemsShown(*p.plotBlocSideViewRoot);
@@ -226,9 +226,9 @@ TEST_F(BlocSideViewTest, KeptItemsShowWhatAFreshDrawingShows)
         return items;
     };
     draw();
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        SCOPED_TRACE(i);
-        changes[i]();
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
         draw();
         const std::vector<std::string> kept = shown();
         // Nothing placed empties both plots of their items; then drawn afresh.

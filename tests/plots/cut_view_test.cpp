@@ -309,20 +309,20 @@ TEST_F(CutViewTest, TheTopViewKeepsExactlyItsSevenTexts)
 // and back.
 TEST_F(CutViewTest, KeptTextsShowWhatAFreshTopViewShows)
 {
-    const std::function<void()> changes[] = {
-        [this] { form.setValue("blocLX", 380); },
-        [this] { d.blocToTableLeadingTip = 241.25; },
-        [this] { form.setChecked("rbRightWing", true); },
-        [this] { d.blocToTableTrailingTip = kNaN; },
-        [this] { d.blocToTableTrailingTip = 64; },
-        [this] { form.setValue("blocToTableRight", kNaN); },
-        [this] { form.setValue("blocToTableRight", 12); },
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"block length", [this] { form.setValue("blocLX", 380); }},
+        {"a leading edge", [this] { d.blocToTableLeadingTip = 241.25; }},
+        {"the other wing's colours", [this] { form.setChecked("rbRightWing", true); }},
+        {"a text left out", [this] { d.blocToTableTrailingTip = kNaN; }},
+        {"and back", [this] { d.blocToTableTrailingTip = 64; }},
+        {"another left out", [this] { form.setValue("blocToTableRight", kNaN); }},
+        {"and back too", [this] { form.setValue("blocToTableRight", 12); }},
     };
     workedTopView();
     select("rbTopView");
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        SCOPED_TRACE(i);
-        changes[i]();
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
         draw();
         const std::vector<std::string> kept = itemsShown(*p.plotCutView);
         select("rbTopView");
