@@ -29,16 +29,24 @@ void extend(const Coords& x, const Coords& y, Coords& ex, Coords& ey)
     ey.push_back(y.back());
 }
 
-// The wire path with its extensions and a new hollow arrow on its entry,
-// pointing along the entry extension toward the path's first point.
-void drawWire(PlotWidget& plot, Curve* curve, QPointer<CurveArrow>& arrow, const Coords& x, const Coords& y,
+// The wire path with its extensions and a hollow arrow on its entry, pointing
+// along the entry extension toward the path's first point (the arrow follows
+// its curve: one already there is kept). True when the arrow was made anew.
+bool drawWire(PlotWidget& plot, Curve* curve, QPointer<CurveArrow>& arrow, const Coords& x, const Coords& y,
               const QColor& colour)
 {
     Coords ex, ey;
     extend(x, y, ex, ey);
-    if (setFinitePoints(curve, ex, ey))
-        arrow = plot.plotItem().addArrow(
-            curve, 0, ArrowStyle{.headLen = 40, .tipAngle = 25, .baseAngle = 0, .pen = makePen(colour), .brush = {}});
+    if (!setFinitePoints(curve, ex, ey)) {
+        removeItems(plot, {arrow});
+        return false;
+    }
+    if (arrow && plot.hasItem(arrow.data()) && arrow->curve() == curve)
+        return false;
+    removeItems(plot, {arrow});
+    arrow = plot.plotItem().addArrow(
+        curve, 0, ArrowStyle{.headLen = 40, .tipAngle = 25, .baseAngle = 0, .pen = makePen(colour), .brush = {}});
+    return true;
 }
 
 struct Face {
@@ -46,19 +54,30 @@ struct Face {
     double hTrailing, hLeading, hMax, hMin;
 };
 
-void drawHeights(PlotWidget& plot, const Face& f, const QColor& colour, QPointer<TextItem>& trailing,
-                 QPointer<TextItem>& leading)
-{
-    trailing = addDimension(plot, f.hTrailing, colour, {0, 0}, {f.mTrailing - 8, f.hTrailing});
-    leading = addDimension(plot, f.hLeading, colour, {1, 0}, {f.chord + f.mTrailing + 9, f.hLeading + 3});
-}
+struct FaceTexts {
+    QPointer<TextItem>& trailing;
+    QPointer<TextItem>& leading;
+    QPointer<TextItem>& max;
+    QPointer<TextItem>& min;
+};
 
-void drawGaps(PlotWidget& plot, const Face& f, double blocHZ, const QColor& colour, QPointer<TextItem>& max,
-              QPointer<TextItem>& min)
+// The heights at the trailing and leading edges and the gaps above and below
+// the profile; `remake` when the arrow below them was made anew.
+void drawDimensions(PlotWidget& plot, const Face& f, double blocHZ, const QColor& colour, const FaceTexts& texts,
+                    bool remake)
 {
     const double middle = f.mTrailing + f.chord / 2;
-    max = addDimension(plot, f.hMax, colour, {0.5, 1}, {middle, blocHZ - f.hMax + 2});
-    min = addDimension(plot, f.hMin, colour, {0.5, 0}, {middle, f.hMin});
+    showDimensions(plot,
+                   {{&texts.trailing, {f.hTrailing, colour, {0, 0}, {f.mTrailing - 8, f.hTrailing}}},
+                    {&texts.leading, {f.hLeading, colour, {1, 0}, {f.chord + f.mTrailing + 9, f.hLeading + 3}}},
+                    {&texts.max, {f.hMax, colour, {0.5, 1}, {middle, blocHZ - f.hMax + 2}}},
+                    {&texts.min, {f.hMin, colour, {0.5, 0}, {middle, f.hMin}}}},
+                   remake);
+}
+
+void removeTexts(PlotWidget& plot, const FaceTexts& texts)
+{
+    removeItems(plot, {texts.trailing, texts.leading, texts.max, texts.min});
 }
 
 } // namespace
@@ -67,12 +86,8 @@ void drawBlocSideView(PlotsWindow& p, const FormFields& f, const WingData& d, in
 {
     PlotWidget& rootPlot = *p.plotBlocSideViewRoot;
     PlotWidget& tipPlot = *p.plotBlocSideViewTip;
-    removeItems(rootPlot, {p.hTrailingRootText, p.hLeadingRootText});
-    removeItems(tipPlot, {p.hTrailingTipText, p.hLeadingTipText});
-    removeItems(rootPlot, {p.hMaxRootText, p.hMinRootText});
-    removeItems(tipPlot, {p.hMaxTipText, p.hMinTipText});
-    removeItems(rootPlot, {p.arrowRoot});
-    removeItems(tipPlot, {p.arrowTip});
+    const FaceTexts rootTexts{p.hTrailingRootText, p.hLeadingRootText, p.hMaxRootText, p.hMinRootText};
+    const FaceTexts tipTexts{p.hTrailingTipText, p.hLeadingTipText, p.hMaxTipText, p.hMinTipText};
 
     for (Curve* curve :
          {p.linePlotBlocSideViewRootProfile, p.linePlotBlocSideViewTipProfile, p.linePlotBlocSideViewRootWire,
@@ -80,8 +95,13 @@ void drawBlocSideView(PlotsWindow& p, const FormFields& f, const WingData& d, in
         clearPoints(curve);
 
     const std::size_t placed = d.pRootX.size() * d.pTipX.size();
-    if (placed < 1)
+    if (placed < 1) {
+        removeTexts(rootPlot, rootTexts);
+        removeTexts(tipPlot, tipTexts);
+        removeItems(rootPlot, {p.arrowRoot});
+        removeItems(tipPlot, {p.arrowTip});
         return;
+    }
 
     const double blocHZ = f.value("blocHZ");
     const Face root{f.value("mTrailingRoot"), f.value("cRoot"), d.hTrailingRoot,
@@ -106,17 +126,23 @@ void drawBlocSideView(PlotsWindow& p, const FormFields& f, const WingData& d, in
 
     const bool showWire = f.isChecked("cbShowWire");
     const bool wirePath = d.oSimRX.size() * d.oSimTX.size() > 1;
+    bool newRootArrow = false;
+    bool newTipArrow = false;
     if (showWire && wirePath) {
-        drawWire(rootPlot, p.linePlotBlocSideViewRootWire, p.arrowRoot, d.oSimRX, d.oSimRY, kRed);
-        drawWire(tipPlot, p.linePlotBlocSideViewTipWire, p.arrowTip, d.oSimTX, d.oSimTY, kBlue);
+        newRootArrow = drawWire(rootPlot, p.linePlotBlocSideViewRootWire, p.arrowRoot, d.oSimRX, d.oSimRY, kRed);
+        newTipArrow = drawWire(tipPlot, p.linePlotBlocSideViewTipWire, p.arrowTip, d.oSimTX, d.oSimTY, kBlue);
+    } else {
+        removeItems(rootPlot, {p.arrowRoot});
+        removeItems(tipPlot, {p.arrowTip});
     }
 
-    if (d.tRootX.size() * d.tTipX.size() <= 1 || !wirePath)
+    if (d.tRootX.size() * d.tTipX.size() <= 1 || !wirePath) {
+        removeTexts(rootPlot, rootTexts);
+        removeTexts(tipPlot, tipTexts);
         return;
-    drawHeights(rootPlot, root, kRed, p.hTrailingRootText, p.hLeadingRootText);
-    drawHeights(tipPlot, tip, kBlue, p.hTrailingTipText, p.hLeadingTipText);
-    drawGaps(rootPlot, root, blocHZ, kRed, p.hMaxRootText, p.hMinRootText);
-    drawGaps(tipPlot, tip, blocHZ, kBlue, p.hMaxTipText, p.hMinTipText);
+    }
+    drawDimensions(rootPlot, root, blocHZ, kRed, rootTexts, newRootArrow);
+    drawDimensions(tipPlot, tip, blocHZ, kBlue, tipTexts, newTipArrow);
 
     const long long i = cutSimPtWire;
     if (showWire) {

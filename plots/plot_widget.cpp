@@ -40,6 +40,12 @@ PlotWidget::PlotWidget(QWidget* parent, ViewBox* viewBox)
     setAutoAddPlottableToLegend(false);
     axisRect()->setAutoMargins(QCP::msNone);
     axisRect()->setMargins(kAxisMargins);
+    // The top and right axes stay hidden, grids and all: a replot need not
+    // work out their ticks and labels.
+    for (QCPAxis* hidden : {xAxis2, yAxis2}) {
+        hidden->setTicks(false);
+        hidden->setTickLabels(false);
+    }
     GridLines::takeOverGrids(*this);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::coverWhatLiesBehind);
     connect(this, &QCustomPlot::beforeReplot, this, &PlotWidget::useImageBuffers);

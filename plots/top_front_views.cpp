@@ -33,15 +33,16 @@ void drawTopTexts(PlotsWindow& p, const FormFields& f, const TopBlock& b, bool r
     // The root's side red, the tip's blue.
     const QColor& leftSide = rightWing ? kRed : kBlue;
     const QColor& rightSide = rightWing ? kBlue : kRed;
-    p.marginTrailingRootText = addDimension(plot, b.bDTY, rightSide, {1, 0}, {b.bDX, b.bDTY});
-    p.marginTrailingTipText = addDimension(plot, b.bGTY, leftSide, {0, 0}, {b.bGX, b.bGTY});
-    p.marginLeadingRootText = addDimension(plot, b.bDLY, rightSide, {1, 1}, {b.bDX, b.bDLY});
-    p.marginLeadingTipText = addDimension(plot, b.bGLY, leftSide, {0, 1}, {b.bGX, b.bGLY});
-    p.blocToTableLeftText = addDimension(plot, b.bGX, kBlack, {1, 0.5}, {b.bGX, (b.bGTY + b.bGLY) / 2});
-    p.blocToTableRightText =
-        addDimension(plot, f.value("blocToTableRight"), kBlack, {0, 0.5}, {b.bDX, (b.bDTY + b.bDLY) / 2});
-    p.blocLXText = addDimension(plot, f.value("blocLX"), kBlack, {0.5, 0.5},
-                                {(b.bGX + b.bDX) / 2, (b.bGTY + b.bGLY + b.bDTY + b.bDLY) / 4});
+    showDimensions(
+        plot,
+        {{&p.marginTrailingRootText, {b.bDTY, rightSide, {1, 0}, {b.bDX, b.bDTY}}},
+         {&p.marginTrailingTipText, {b.bGTY, leftSide, {0, 0}, {b.bGX, b.bGTY}}},
+         {&p.marginLeadingRootText, {b.bDLY, rightSide, {1, 1}, {b.bDX, b.bDLY}}},
+         {&p.marginLeadingTipText, {b.bGLY, leftSide, {0, 1}, {b.bGX, b.bGLY}}},
+         {&p.blocToTableLeftText, {b.bGX, kBlack, {1, 0.5}, {b.bGX, (b.bGTY + b.bGLY) / 2}}},
+         {&p.blocToTableRightText, {f.value("blocToTableRight"), kBlack, {0, 0.5}, {b.bDX, (b.bDTY + b.bDLY) / 2}}},
+         {&p.blocLXText,
+          {f.value("blocLX"), kBlack, {0.5, 0.5}, {(b.bGX + b.bDX) / 2, (b.bGTY + b.bGLY + b.bDTY + b.bDLY) / 4}}}});
 }
 
 } // namespace
@@ -55,10 +56,6 @@ std::pair<double, double> cut_view::projection(double x1, double x2, double y1, 
 
 void drawTopView(PlotsWindow& p, const FormFields& f, const WingData& d)
 {
-    removeItems(*p.plotCutView,
-                {p.marginTrailingRootText, p.marginTrailingTipText, p.marginLeadingRootText, p.marginLeadingTipText,
-                 p.blocToTableLeftText, p.blocToTableRightText, p.blocLXText});
-
     const double cMaxY = f.value("cMaxY");
     const double tableYY = f.value("tableYY");
     const double tableYG = f.value("tableYG");

@@ -43,6 +43,34 @@ TextItem* addDimension(PlotWidget& plot, double value, const QColor& colour, QPo
     return plot.plotItem().addText(dimensionText(value), colour, anchor, pos);
 }
 
+namespace {
+
+bool finite(const Dimension& d)
+{
+    return std::isfinite(d.value) && std::isfinite(d.pos.x()) && std::isfinite(d.pos.y());
+}
+
+} // namespace
+
+void showDimensions(PlotWidget& plot, std::initializer_list<std::pair<QPointer<TextItem>*, Dimension>> dimensions,
+                    bool remake)
+{
+    const auto kept = [&plot](const QPointer<TextItem>& item, const Dimension& d) {
+        return item && plot.hasItem(item.data()) && item->colour() == d.colour && item->anchor() == d.anchor;
+    };
+    for (const auto& [item, d] : dimensions)
+        remake = remake || (finite(d) && !kept(*item, d));
+    for (const auto& [item, d] : dimensions) {
+        if (remake || !finite(d)) {
+            plot.plotItem().removeItem(item->data());
+            *item = addDimension(plot, d.value, d.colour, d.anchor, d.pos);
+            continue;
+        }
+        (*item)->setText(dimensionText(d.value));
+        (*item)->setPos(d.pos.x(), d.pos.y());
+    }
+}
+
 void removeItems(PlotWidget& plot, std::initializer_list<QObject*> items)
 {
     for (QObject* item : items)

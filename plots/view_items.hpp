@@ -49,6 +49,23 @@ void setPointAt(Curve* curve, const Coords& x, const Coords& y, long long i);
 // on the plot; none (null) when the value or the position is not finite.
 TextItem* addDimension(PlotWidget& plot, double value, const QColor& colour, QPointF anchor, QPointF pos);
 
+// A dimension as addDimension shows it.
+struct Dimension {
+    double value;
+    QColor colour;
+    QPointF anchor;
+    QPointF pos;
+};
+
+// Shows each dimension in its item as removing every item and adding the
+// dimensions afresh in turn (addDimension) would, a dimension that is not
+// finite with none. The items are kept and given their new text and place
+// while every dimension shown already has its item on the plot, in its colour
+// and anchor; otherwise, or when `remake` (an item made since, that must lie
+// below them), all are made again, so that they lie in the order listed.
+void showDimensions(PlotWidget& plot, std::initializer_list<std::pair<QPointer<TextItem>*, Dimension>> dimensions,
+                    bool remake = false);
+
 // Removes each item from the plot, in order; null, or an item not on the
 // plot, is left alone.
 void removeItems(PlotWidget& plot, std::initializer_list<QObject*> items);

@@ -5,6 +5,7 @@
 #include "tests/plots/cut_view_fixture.hpp"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace plumex::test {
@@ -201,6 +202,46 @@ TEST_F(BlocSideViewTest, RepeatedDrawingsKeepFourTextsAndOneArrowPerPlot)
     draw();
     EXPECT_EQ(texts(p.plotBlocSideViewRoot) + texts(p.plotBlocSideViewTip), 0);
     EXPECT_EQ(arrows(p.plotBlocSideViewRoot) + arrows(p.plotBlocSideViewTip), 0);
+}
+
+// The texts and arrows kept from the drawing before show, in the same order,
+// what plots emptied first show: new heights and chords, the wire hidden and
+// shown again (its arrow then lies below the texts), a text left out and back.
+TEST_F(BlocSideViewTest, KeptItemsShowWhatAFreshDrawingShows)
+{
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"heights", [this] { d.hTrailingRoot = 12.25, d.hMaxTip = 3.5; }},
+        {"root chord", [this] { form.setValue("cRoot", 231); }},
+        {"wire hidden", [this] { form.checks["cbShowWire"] = false; }},
+        {"wire shown again", [this] { form.checks["cbShowWire"] = true; }},
+        {"a text left out", [this] { d.hMinRoot = kNaN; }},
+        {"and back", [this] { d.hMinRoot = 1.5; }},
+        {"the root wire left out", [this] { d.oSimRY[3] = kNaN; }},
+        {"and back too", [this] { d.oSimRY[3] = 5003; }},
+    };
+    const auto shown = [this] {
+        std::vector<std::string> items = itemsShown(*p.plotBlocSideViewRoot);
+        const std::vector<std::string> tip = itemsShown(*p.plotBlocSideViewTip);
+        items.insert(items.end(), tip.begin(), tip.end());
+        return items;
+    };
+    draw();
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        draw();
+        const std::vector<std::string> kept = shown();
+        // Nothing placed empties both plots of their items; then drawn afresh.
+        const WingData placed = d;
+        d.pRootX.clear();
+        draw();
+        for (PlotWidget* plot :
+             {static_cast<PlotWidget*>(p.plotBlocSideViewRoot), static_cast<PlotWidget*>(p.plotBlocSideViewTip)})
+            ASSERT_EQ(texts(plot) + arrows(plot), 0);
+        d = placed;
+        draw();
+        EXPECT_EQ(kept, shown());
+    }
 }
 
 TEST_F(BlocSideViewTest, WhatEachResultShows)

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -60,6 +61,30 @@ std::vector<Item*> itemsOn(PlotWidget& plot)
     for (int i = 0; i < plot.itemCount(); ++i)
         if (auto* item = qobject_cast<Item*>(plot.item(i)))
             out.push_back(item);
+    return out;
+}
+
+// What each item of the plot shows, in the order drawn: a text's text,
+// colour, anchor and place, an arrow's curve.
+inline std::vector<std::string> itemsShown(PlotWidget& plot)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < plot.itemCount(); ++i) {
+        if (auto* t = qobject_cast<TextItem*>(plot.item(i))) {
+            out.push_back(QStringLiteral("text %1 %2 (%3 %4) at (%5 %6)")
+                              .arg(t->text(), t->colour().name())
+                              .arg(t->anchor().x())
+                              .arg(t->anchor().y())
+                              .arg(t->pos().x(), 0, 'g', 17)
+                              .arg(t->pos().y(), 0, 'g', 17)
+                              .toStdString());
+        } else if (auto* a = qobject_cast<CurveArrow*>(plot.item(i))) {
+            out.push_back("arrow on " + a->curve()->name().toStdString() + " "
+                          + std::to_string(reinterpret_cast<std::uintptr_t>(a->curve())));
+        } else {
+            out.push_back(plot.item(i)->metaObject()->className());
+        }
+    }
     return out;
 }
 

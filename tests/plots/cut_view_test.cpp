@@ -9,6 +9,7 @@
 #include "tests/plots/cut_view_fixture.hpp"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace plumex::test {
@@ -283,12 +284,12 @@ TEST_F(CutViewTest, TheTopViewKeepsExactlyItsSevenTexts)
 {
     workedTopView();
     select("rbTopView");
-    // Re-made on every draw: the first is gone (a new one may take its address).
+    // Kept from one drawing to the next (given their new text and place).
     const QPointer<TextItem> first = p.blocLXText;
     for (int i = 0; i < 5; ++i)
         draw();
     EXPECT_EQ(texts(), 7);
-    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(first.data(), p.blocLXText.data());
     EXPECT_FALSE(p.blocLXText.isNull());
     // Another view clears them; the top view brings seven back.
     select("rbFrontView");
@@ -301,6 +302,32 @@ TEST_F(CutViewTest, TheTopViewKeepsExactlyItsSevenTexts)
     draw();
     EXPECT_EQ(p.linePlotCutViewBloc.data(), bloc);
     EXPECT_EQ(legend().size(), 6);
+}
+
+// The texts kept from the drawing before show, in the same order, what a view
+// set up afresh shows: new values, the other wing's colours, a text left out
+// and back.
+TEST_F(CutViewTest, KeptTextsShowWhatAFreshTopViewShows)
+{
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"block length", [this] { form.setValue("blocLX", 380); }},
+        {"a leading edge", [this] { d.blocToTableLeadingTip = 241.25; }},
+        {"the other wing's colours", [this] { form.setChecked("rbRightWing", true); }},
+        {"a text left out", [this] { d.blocToTableTrailingTip = kNaN; }},
+        {"and back", [this] { d.blocToTableTrailingTip = 64; }},
+        {"another left out", [this] { form.setValue("blocToTableRight", kNaN); }},
+        {"and back too", [this] { form.setValue("blocToTableRight", 12); }},
+    };
+    workedTopView();
+    select("rbTopView");
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        draw();
+        const std::vector<std::string> kept = itemsShown(*p.plotCutView);
+        select("rbTopView");
+        EXPECT_EQ(kept, itemsShown(*p.plotCutView));
+    }
 }
 
 TEST_F(CutViewTest, DimensionTexts)
