@@ -465,15 +465,65 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, double small
 // meets every segment whose own widened box meets the source segment's
 // box: every pair the piece's own questions would try is found, and tried
 // as there.
+double crossingHair(const IndexedPath& curve) { return 2e-9 * (1.0 + curve.magnitude); }
+
+// Whether curve segment i crosses source segment j (whose box is `e`), for
+// the segments whose own widened boxes meet.
+bool crossesSegment(const IndexedPath& curve, std::size_t i, const IndexedPath& source, std::size_t j, const Box& e)
+{
+    const Box f = curve.grid.segmentBox(i);
+    Point at{};
+    return meets(e, BoxGrid::padded(f.x0, f.y0, f.x1, f.y1)) && cross(curve.nodes[i], source.nodes[j], at);
+}
+
+bool curveCrossesSegment(IndexedPath& curve, const IndexedPath& source, std::size_t j)
+{
+    const double hair = crossingHair(curve);
+    const Box e = source.grid.segmentBox(j);
+    return curve.grid.anyMeeting(e.x0 - hair, e.y0 - hair, e.x1 + hair, e.y1 + hair,
+                                 [&](std::size_t i) { return crossesSegment(curve, i, source, j, e); });
+}
+
 bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
 {
-    const double hair = 2e-9 * (1.0 + curve.magnitude);
-    Point at{};
+    for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j)
+        if (curveCrossesSegment(curve, source, j))
+            return true;
+    return false;
+}
+
+// curveCrossesSource and anySourceNodeNearCurve asked together: whether a
+// segment of the curve crosses one of the source or comes closer than
+// sqrt(limit) to the start node of one (a node near the piece's box). A
+// source segment whose box, widened by the crossing search's hair, lies
+// within the reach of its start node has every curve segment its crossing
+// question would try within that reach: the clearance question of its
+// start node tries them too. The others are asked on their own.
+bool curveMeetsSourceNodes(IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    const double hair = crossingHair(curve);
+    const double wider = reach * (1.0 + 1e-9) + 1e-12;
+    const double x0 = piece.minX - wider;
+    const double y0 = piece.minY - wider;
+    const double x1 = piece.maxX + wider;
+    const double y1 = piece.maxY + wider;
     for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
+        const PathNode* p = source.nodes[j];
         const Box e = source.grid.segmentBox(j);
-        if (curve.grid.anyMeeting(e.x0 - hair, e.y0 - hair, e.x1 + hair, e.y1 + hair, [&](std::size_t i) {
-                const Box f = curve.grid.segmentBox(i);
-                return meets(e, BoxGrid::padded(f.x0, f.y0, f.x1, f.y1)) && cross(curve.nodes[i], source.nodes[j], at);
+        const double w = e.x1 - e.x0 + hair;
+        const double h = e.y1 - e.y0 + hair;
+        const bool asked = !(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1);
+        if (!(asked && w * w + h * h <= limit)) { // or not finite
+            if (curveCrossesSegment(curve, source, j))
+                return true;
+            if (!asked)
+                continue;
+        }
+        const bool crossingToo = asked && w * w + h * h <= limit;
+        if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
+                return (crossingToo && crossesSegment(curve, i, source, j, e))
+                    || squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
             }))
             return true;
     }
@@ -498,16 +548,15 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
             return false;
     }
     const bool turned = whole != nullptr && whole->finite && source.finite && whole->nodes.size() >= 2;
+    const double limit = kClearanceShare * a * a;
+    // A source of segments long against the distance has few nodes near
+    // each stretch of the curve: then each asks the curve's index, and its
+    // segment's crossing question comes along.
+    if (turned && source.longerThan(std::fabs(a) / 8))
+        return !anyNodeNear(piece, source, limit) && !curveMeetsSourceNodes(*whole, source, piece, limit);
     if (turned ? curveCrossesSource(*whole, source) : anySegmentsCross(piece, source, std::fabs(a) / 8))
         return false;
-    const double limit = kClearanceShare * a * a;
-    if (anyNodeNear(piece, source, limit))
-        return false;
-    // A source of segments short against the distance has many nodes near
-    // each stretch of the curve: then the curve asks the source's index.
-    const bool bySourceNodes = turned && source.longerThan(std::fabs(a) / 8);
-    return !(bySourceNodes ? anySourceNodeNearCurve(source, *whole, piece, limit)
-                           : anySourceNodeNear(source, piece, limit));
+    return !anyNodeNear(piece, source, limit) && !anySourceNodeNear(source, piece, limit);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -1299,6 +1348,13 @@ bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double sma
         return anySegmentsCross(piece, indexed, small);
     IndexedPath curve(piece);
     return curveCrossesSource(curve, indexed);
+}
+
+bool SourceCrossedOrNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    const IndexedPath indexed(source);
+    IndexedPath curve(piece);
+    return curveMeetsSourceNodes(curve, indexed, piece, limit);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,

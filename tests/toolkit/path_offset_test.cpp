@@ -533,5 +533,74 @@ TEST(OffsetPass, SourceCrossingFoundWhereEveryPairWouldFindOne)
     EXPECT_LT(crossed, 550);
 }
 
+// Appends a walk of `count` points from a point on the grid of halves:
+// steps of up to 0.6 along each axis, every `longEvery`-th eight times as
+// long, on halves or anywhere.
+void appendWalk(PathRecord& path, int count, int longEvery, bool halves, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> coordinate(-6.0, 6.0);
+    std::uniform_real_distribution<double> step(-0.6, 0.6);
+    double x = std::round(2 * coordinate(random)) / 2;
+    double y = std::round(2 * coordinate(random)) / 2;
+    for (int i = 0; i < count; ++i) {
+        appendNode(path, x, y, 1, 0);
+        const double scale = i % longEvery == longEvery - 1 ? 8.0 : 1.0;
+        x += halves ? std::round(2 * scale * step(random)) / 2 : scale * step(random);
+        y += halves ? std::round(2 * scale * step(random)) / 2 : scale * step(random);
+    }
+}
+
+// A source of short steps (whose crossing questions come along with the
+// clearance questions of their start nodes) and long ones (asked on their
+// own) against a piece of short and long steps, on halves (crossings at
+// nodes, distances at the limit) and anywhere: a crossing or a source node
+// too near is found exactly when trying every pair finds one, also where
+// only the crossing tells (a source segment crossing a piece segment too
+// short to be measured along, far from its start node).
+TEST(OffsetPass, SourceCrossingAndClearanceAskedTogetherFindWhatEveryPairFinds)
+{
+    {
+        // The short source segment (0, 0)-(0.9, 0) crosses the piece's one
+        // segment, too short to be measured along, whose start node lies
+        // just beyond the reach of 1 from (0, 0): only the crossing tells.
+        PathStore store;
+        PathRecord& src = source(store, {{0.0, 0.0}, {0.9, 0.0}});
+        PathRecord& piece = source(store, {{0.99, 0.2}, {0.85, -0.05}});
+        ASSERT_FALSE(sourceNodeNearByEveryPair(src, piece, 1.0));
+        EXPECT_TRUE(SourceCrossedOrNodeNear(src, piece, 1.0));
+    }
+    std::mt19937 random(36);
+    int crossedOnly = 0;
+    int found = 0;
+    int asked = 0;
+    for (int round = 0; round < 1500; ++round) {
+        PathStore store;
+        PathRecord& src = store.make();
+        appendWalk(src, 2 + round % 30, 5, round % 2 == 0, random);
+        MeasurePath(src);
+        PathRecord& piece = store.make();
+        appendWalk(piece, 2 + round % 40, 9, round % 4 < 2, random);
+        MeasurePath(piece);
+        bool crossing = false;
+        for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
+            for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
+                double cx = 0;
+                double cy = 0;
+                crossing = crossing
+                    || SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy);
+            }
+        for (const double limit : {0.25, 1.0, 2.25}) {
+            const bool near = sourceNodeNearByEveryPair(src, piece, limit);
+            ASSERT_EQ(SourceCrossedOrNodeNear(src, piece, limit), crossing || near) << round << " at " << limit;
+            crossedOnly += crossing && !near ? 1 : 0;
+            found += crossing || near ? 1 : 0;
+            ++asked;
+        }
+    }
+    EXPECT_GT(crossedOnly, 20);
+    EXPECT_GT(found, asked / 5);
+    EXPECT_LT(found, asked * 4 / 5);
+}
+
 } // namespace
 } // namespace ferrovec
