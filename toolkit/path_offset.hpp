@@ -35,6 +35,11 @@ bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double li
 // the piece instead (every node of both finite).
 bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece = false);
 
+// Whether a node of `piece` lies closer than sqrt(limit) to a segment of
+// `source`: the clearance of a piece from a source, found through the
+// source's index.
+bool PieceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
+
 // Whether a segment of `piece` crosses a segment of `source` or comes closer
 // than sqrt(limit) to a node of it that has a next node: SourceCrossed and
 // SourceNodeNear asked at once through an index of the piece, as the
