@@ -267,70 +267,35 @@ struct IndexedPath {
     int sideQuestions = 0;
 };
 
-// A ball round the box (x0, y0)-(x1, y1) of some nodes: a segment farther
-// from its centre than `clear` is farther than the reach from each of them,
-// with room for the rounding.
-struct Ball {
-    double cx;
-    double cy;
-    double radius;
-    double clear;
-};
-
-Ball ballAround(double x0, double y0, double x1, double y1, double reach)
-{
-    const double cx = x0 / 2 + x1 / 2;
-    const double cy = y0 / 2 + y1 / 2;
-    const double radius = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2 * (1.0 + 1e-9)
-        + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
-    return {cx, cy, radius, (reach + radius) * (1.0 + 1e-6)};
-}
-
-bool clearOf(const Ball& ball, const PathNode* s0, const PathNode* s1)
-{
-    return squaredDistanceToSegment(ball.cx, ball.cy, s0, s1) > ball.clear * ball.clear;
-}
-
 // Whether some node of `nodes` lies closer than sqrt(limit) to some
 // segment of `other`. Nodes that follow each other within a small box (the
 // points of a corner's arc) are asked about together: a segment farther
 // from the box's centre than the reach and the box's half diagonal, with
-// room for the rounding, is near none of them. The others are asked about
-// the same way in parts that fit in a box 8 times smaller still (a corner's
-// arc on a dense curve), and measured from each node only where that
-// cannot tell.
+// room for the rounding, is near none of them; the others are measured from
+// each.
 bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double limit)
 {
     constexpr std::size_t kMostTogether = 32;
     const double reach = std::sqrt(limit);
     const double small = reach / 8;
-    const double tiny = small / 8;
-    struct Part {
-        std::size_t begin;
-        std::size_t end;
-        Ball ball;
-    };
-    std::vector<Part> parts;
-    // The nodes from `b` on that fit in a box of side `side` with it, up
-    // to `end`: the end of them, and their box.
-    const auto fitting = [&](std::size_t b, std::size_t end, double side, Box& box) {
-        box = {nodes[b]->x, nodes[b]->y, nodes[b]->x, nodes[b]->y};
-        std::size_t e = b + 1;
-        for (; e < end; ++e) {
-            const PathNode* q = nodes[e];
-            const Box wider{std::min(box.x0, q->x), std::min(box.y0, q->y), std::max(box.x1, q->x),
-                            std::max(box.y1, q->y)};
-            if (!(wider.x1 - wider.x0 <= side && wider.y1 - wider.y0 <= side)) // or not finite
-                break;
-            box = wider;
-        }
-        return e;
-    };
     for (std::size_t b = 0; b < nodes.size();) {
         const PathNode* p = nodes[b];
-        Box box{};
-        const std::size_t e = fitting(b, std::min(nodes.size(), b + kMostTogether), small, box);
-        if (e - b < 2 || !(box.x1 - box.x0 <= small && box.y1 - box.y0 <= small)) { // one, or not finite
+        double x0 = p->x;
+        double x1 = p->x;
+        double y0 = p->y;
+        double y1 = p->y;
+        std::size_t e = b;
+        for (const std::size_t end = std::min(nodes.size(), b + kMostTogether); e < end; ++e) {
+            const PathNode* q = nodes[e];
+            const double nx0 = std::min(x0, q->x);
+            const double nx1 = std::max(x1, q->x);
+            const double ny0 = std::min(y0, q->y);
+            const double ny1 = std::max(y1, q->y);
+            if (!(nx1 - nx0 <= small && ny1 - ny0 <= small)) // or not finite
+                break;
+            x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+        }
+        if (e - b < 2) {
             if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
                     return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
                 }))
@@ -338,30 +303,17 @@ bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double
             ++b;
             continue;
         }
-        const Ball ball = ballAround(box.x0, box.y0, box.x1, box.y1, reach);
-        parts.clear();
-        const auto split = [&] {
-            for (std::size_t k = b; k < e;) {
-                Box partBox{};
-                const std::size_t end = fitting(k, e, tiny, partBox);
-                parts.push_back({k, end, ballAround(partBox.x0, partBox.y0, partBox.x1, partBox.y1, reach)});
-                k = end;
-            }
-        };
-        if (other.grid.anyNear(ball.cx, ball.cy, reach + ball.radius, [&](std::size_t j) {
-                const PathNode* s0 = other.nodes[j];
-                const PathNode* s1 = other.nodes[j + 1];
-                if (clearOf(ball, s0, s1))
+        const double cx = x0 / 2 + x1 / 2;
+        const double cy = y0 / 2 + y1 / 2;
+        const double radius = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2 * (1.0 + 1e-9)
+            + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
+        const double clear = (reach + radius) * (1.0 + 1e-6);
+        if (other.grid.anyNear(cx, cy, reach + radius, [&](std::size_t j) {
+                if (squaredDistanceToSegment(cx, cy, other.nodes[j], other.nodes[j + 1]) > clear * clear)
                     return false;
-                if (parts.empty())
-                    split();
-                for (const Part& part : parts) {
-                    if (part.end - part.begin > 1 && clearOf(part.ball, s0, s1))
-                        continue;
-                    for (std::size_t k = part.begin; k < part.end; ++k)
-                        if (squaredDistanceToSegment(nodes[k], s0, s1) < limit)
-                            return true;
-                }
+                for (std::size_t k = b; k < e; ++k)
+                    if (squaredDistanceToSegment(nodes[k], other.nodes[j], other.nodes[j + 1]) < limit)
+                        return true;
                 return false;
             }))
             return true;

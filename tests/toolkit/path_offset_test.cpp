@@ -546,10 +546,10 @@ void appendArcPoints(PathRecord& path, double x, double y, double radius, double
 }
 
 // A piece of corner arcs (points a hair apart, asked about a few at a
-// time and in smaller parts) about the nodes of a source, at distances
-// round the reach, with steps between them; and whole-number nodes
-// (distances exactly at the limit): a node too near is found exactly when
-// measuring every node from every segment finds one.
+// time) about the nodes of a source, at distances round the reach, with
+// steps between them; and whole-number nodes (distances exactly at the
+// limit): a node too near is found exactly when measuring every node from
+// every segment finds one.
 TEST(OffsetPass, PieceClearanceFindsWhatEveryPairWouldFind)
 {
     {
