@@ -267,25 +267,26 @@ struct IndexedPath {
     int sideQuestions = 0;
 };
 
-// Whether some node of `path` lies closer than sqrt(limit) to some segment
-// of `other`. Nodes that follow each other within a small box (the points
-// of a corner's arc) are asked about together: a segment farther from the
-// box's centre than the reach and the box's half diagonal, with room for
-// the rounding, is near none of them; the others are measured from each.
-bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
+// Whether some node of `nodes` lies closer than sqrt(limit) to some
+// segment of `other`. Nodes that follow each other within a small box (the
+// points of a corner's arc) are asked about together: a segment farther
+// from the box's centre than the reach and the box's half diagonal, with
+// room for the rounding, is near none of them; the others are measured from
+// each.
+bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double limit)
 {
     constexpr std::size_t kMostTogether = 32;
     const double reach = std::sqrt(limit);
     const double small = reach / 8;
-    std::vector<const PathNode*> together;
-    for (const PathNode* p = path.first; p != nullptr;) {
-        together.clear();
+    for (std::size_t b = 0; b < nodes.size();) {
+        const PathNode* p = nodes[b];
         double x0 = p->x;
         double x1 = p->x;
         double y0 = p->y;
         double y1 = p->y;
-        const PathNode* q = p;
-        for (; q != nullptr && together.size() < kMostTogether; q = q->next) {
+        std::size_t e = b;
+        for (const std::size_t end = std::min(nodes.size(), b + kMostTogether); e < end; ++e) {
+            const PathNode* q = nodes[e];
             const double nx0 = std::min(x0, q->x);
             const double nx1 = std::max(x1, q->x);
             const double ny0 = std::min(y0, q->y);
@@ -293,14 +294,13 @@ bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
             if (!(nx1 - nx0 <= small && ny1 - ny0 <= small)) // or not finite
                 break;
             x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
-            together.push_back(q);
         }
-        if (together.size() < 2) {
+        if (e - b < 2) {
             if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
                     return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
                 }))
                 return true;
-            p = p->next;
+            ++b;
             continue;
         }
         const double cx = x0 / 2 + x1 / 2;
@@ -311,13 +311,13 @@ bool anyNodeNear(const PathRecord& path, IndexedPath& other, double limit)
         if (other.grid.anyNear(cx, cy, reach + radius, [&](std::size_t j) {
                 if (squaredDistanceToSegment(cx, cy, other.nodes[j], other.nodes[j + 1]) > clear * clear)
                     return false;
-                for (const PathNode* n : together)
-                    if (squaredDistanceToSegment(n, other.nodes[j], other.nodes[j + 1]) < limit)
+                for (std::size_t k = b; k < e; ++k)
+                    if (squaredDistanceToSegment(nodes[k], other.nodes[j], other.nodes[j + 1]) < limit)
                         return true;
                 return false;
             }))
             return true;
-        p = q;
+        b = e;
     }
     return false;
 }
@@ -465,15 +465,65 @@ bool anySegmentsCross(const PathRecord& piece, IndexedPath& source, double small
 // meets every segment whose own widened box meets the source segment's
 // box: every pair the piece's own questions would try is found, and tried
 // as there.
+double crossingHair(const IndexedPath& curve) { return 2e-9 * (1.0 + curve.magnitude); }
+
+// Whether curve segment i crosses source segment j (whose box is `e`), for
+// the segments whose own widened boxes meet.
+bool crossesSegment(const IndexedPath& curve, std::size_t i, const IndexedPath& source, std::size_t j, const Box& e)
+{
+    const Box f = curve.grid.segmentBox(i);
+    Point at{};
+    return meets(e, BoxGrid::padded(f.x0, f.y0, f.x1, f.y1)) && cross(curve.nodes[i], source.nodes[j], at);
+}
+
+bool curveCrossesSegment(IndexedPath& curve, const IndexedPath& source, std::size_t j)
+{
+    const double hair = crossingHair(curve);
+    const Box e = source.grid.segmentBox(j);
+    return curve.grid.anyMeeting(e.x0 - hair, e.y0 - hair, e.x1 + hair, e.y1 + hair,
+                                 [&](std::size_t i) { return crossesSegment(curve, i, source, j, e); });
+}
+
 bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
 {
-    const double hair = 2e-9 * (1.0 + curve.magnitude);
-    Point at{};
+    for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j)
+        if (curveCrossesSegment(curve, source, j))
+            return true;
+    return false;
+}
+
+// curveCrossesSource and anySourceNodeNearCurve asked together: whether a
+// segment of the curve crosses one of the source or comes closer than
+// sqrt(limit) to the start node of one (a node near the piece's box). A
+// source segment whose box, widened by the crossing search's hair, lies
+// within the reach of its start node has every curve segment its crossing
+// question would try within that reach: the clearance question of its
+// start node tries them too. The others are asked on their own.
+bool curveMeetsSourceNodes(IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    const double hair = crossingHair(curve);
+    const double wider = reach * (1.0 + 1e-9) + 1e-12;
+    const double x0 = piece.minX - wider;
+    const double y0 = piece.minY - wider;
+    const double x1 = piece.maxX + wider;
+    const double y1 = piece.maxY + wider;
     for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
+        const PathNode* p = source.nodes[j];
         const Box e = source.grid.segmentBox(j);
-        if (curve.grid.anyMeeting(e.x0 - hair, e.y0 - hair, e.x1 + hair, e.y1 + hair, [&](std::size_t i) {
-                const Box f = curve.grid.segmentBox(i);
-                return meets(e, BoxGrid::padded(f.x0, f.y0, f.x1, f.y1)) && cross(curve.nodes[i], source.nodes[j], at);
+        const double w = e.x1 - e.x0 + hair;
+        const double h = e.y1 - e.y0 + hair;
+        const bool asked = !(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1);
+        if (!(asked && w * w + h * h <= limit)) { // or not finite
+            if (curveCrossesSegment(curve, source, j))
+                return true;
+            if (!asked)
+                continue;
+        }
+        const bool crossingToo = asked && w * w + h * h <= limit;
+        if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
+                return (crossingToo && crossesSegment(curve, i, source, j, e))
+                    || squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
             }))
             return true;
     }
@@ -498,16 +548,17 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
             return false;
     }
     const bool turned = whole != nullptr && whole->finite && source.finite && whole->nodes.size() >= 2;
+    const double limit = kClearanceShare * a * a;
+    // A source of segments long against the distance has few nodes near
+    // each stretch of the curve: then each asks the curve's index, and its
+    // segment's crossing question comes along.
+    if (turned && source.longerThan(std::fabs(a) / 8))
+        return !anyNodeNear(whole->nodes, source, limit) && !curveMeetsSourceNodes(*whole, source, piece, limit);
     if (turned ? curveCrossesSource(*whole, source) : anySegmentsCross(piece, source, std::fabs(a) / 8))
         return false;
-    const double limit = kClearanceShare * a * a;
-    if (anyNodeNear(piece, source, limit))
-        return false;
-    // A source of segments short against the distance has many nodes near
-    // each stretch of the curve: then the curve asks the source's index.
-    const bool bySourceNodes = turned && source.longerThan(std::fabs(a) / 8);
-    return !(bySourceNodes ? anySourceNodeNearCurve(source, *whole, piece, limit)
-                           : anySourceNodeNear(source, piece, limit));
+    const bool nodeNear = whole != nullptr ? anyNodeNear(whole->nodes, source, limit)
+                                           : anyNodeNear(chainNodes(piece.first), source, limit);
+    return !nodeNear && !anySourceNodeNear(source, piece, limit);
 }
 
 // Whether the piece's box reaches beyond the outline's box widened by -d.
@@ -1349,6 +1400,19 @@ bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double sma
         return anySegmentsCross(piece, indexed, small);
     IndexedPath curve(piece);
     return curveCrossesSource(curve, indexed);
+}
+
+bool PieceNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    IndexedPath indexed(source);
+    return anyNodeNear(chainNodes(piece.first), indexed, limit);
+}
+
+bool SourceCrossedOrNodeNear(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    const IndexedPath indexed(source);
+    IndexedPath curve(piece);
+    return curveMeetsSourceNodes(curve, indexed, piece, limit);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,

@@ -35,6 +35,17 @@ bool SourceNodeNear(const PathRecord& source, const PathRecord& piece, double li
 // the piece instead (every node of both finite).
 bool SourceCrossed(const PathRecord& source, const PathRecord& piece, double small, bool throughPiece = false);
 
+// Whether a node of `piece` lies closer than sqrt(limit) to a segment of
+// `source`: the clearance of a piece from a source, found through the
+// source's index.
+bool PieceNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
+
+// Whether a segment of `piece` crosses a segment of `source` or comes closer
+// than sqrt(limit) to a node of it that has a next node: SourceCrossed and
+// SourceNodeNear asked at once through an index of the piece, as the
+// filters ask them of a whole curve (every node of both finite).
+bool SourceCrossedOrNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
+
 // Appends the parallel curve of `source` (a measured path) at distance `a`
 // to `output`; every node made carries `pathId`. Always appends at least one
 // node.

@@ -428,9 +428,11 @@ namespace {
 
 // The clearance of a source from a piece as a plain double loop, the
 // reference for the library's search through its grids.
-bool sourceNodeNearByEveryPair(const PathRecord& source, const PathRecord& piece, double limit)
+// With `lastNodeToo`, the last node of `source` counts as well.
+bool sourceNodeNearByEveryPair(const PathRecord& source, const PathRecord& piece, double limit,
+                               bool lastNodeToo = false)
 {
-    for (const PathNode* p = source.first; p != nullptr && p->next != nullptr; p = p->next)
+    for (const PathNode* p = source.first; p != nullptr && (lastNodeToo || p->next != nullptr); p = p->next)
         for (const PathNode* s = piece.first; s != nullptr && s->next != nullptr; s = s->next) {
             const double ex = s->next->x - s->x;
             const double ey = s->next->y - s->y;
@@ -531,6 +533,144 @@ TEST(OffsetPass, SourceCrossingFoundWhereEveryPairWouldFindOne)
     }
     EXPECT_GT(crossed, 100);
     EXPECT_LT(crossed, 550);
+}
+
+// Appends the points of an arc of radius `radius` about (x, y) from angle
+// `from` by `turn` in `count` steps, its first point included.
+void appendArcPoints(PathRecord& path, double x, double y, double radius, double from, double turn, int count)
+{
+    for (int k = 0; k <= count; ++k) {
+        const double t = from + turn * k / count;
+        appendNode(path, x + radius * std::cos(t), y + radius * std::sin(t), 2, 0);
+    }
+}
+
+// A piece of corner arcs (points a hair apart, asked about a few at a
+// time) about the nodes of a source, at distances round the reach, with
+// steps between them; and whole-number nodes (distances exactly at the
+// limit): a node too near is found exactly when measuring every node from
+// every segment finds one.
+TEST(OffsetPass, PieceClearanceFindsWhatEveryPairWouldFind)
+{
+    {
+        // Two nodes a hair apart (asked about together) whose middle lies
+        // just beyond the reach of 1 from the level segment, the lower one
+        // just within it.
+        PathStore store;
+        PathRecord& src = source(store, {{-5.0, 0.0}, {5.0, 0.0}});
+        PathRecord& piece = source(store, {{0.0, 1.012}, {0.01, 0.998}});
+        EXPECT_TRUE(PieceNodeNear(src, piece, 1.0));
+    }
+    std::mt19937 random(37);
+    std::uniform_real_distribution<double> coordinate(-12.0, 12.0);
+    std::uniform_real_distribution<double> share(0.999, 1.1);
+    std::uniform_real_distribution<double> angle(-3.2, 3.2);
+    std::uniform_real_distribution<double> turn(0.001, 0.3);
+    int near = 0;
+    int asked = 0;
+    for (int round = 0; round < 800; ++round) {
+        PathStore store;
+        PathRecord& src = store.make();
+        appendScattered(src, 2 + round % 8, random, coordinate);
+        MeasurePath(src);
+        PathRecord& piece = store.make();
+        const double limit = round % 3 == 0 ? 1.0 : round % 3 == 1 ? 0.96 : 0.25;
+        const double reach = std::sqrt(limit);
+        int arcs = 0;
+        for (const PathNode* v = src.first; v != nullptr && arcs < 4; v = v->next, ++arcs) {
+            // Facing away from the segments at v, as at a corner.
+            double ax = 0;
+            double ay = 0;
+            for (const PathNode* w : {v->prev, v->next})
+                if (w != nullptr && (w->x != v->x || w->y != v->y)) {
+                    const double length = std::hypot(w->x - v->x, w->y - v->y);
+                    ax -= (w->x - v->x) / length;
+                    ay -= (w->y - v->y) / length;
+                }
+            const double bend = turn(random);
+            const double away = ax == 0 && ay == 0 ? angle(random) : std::atan2(ay, ax);
+            // Some of them at the reach itself.
+            const double radius = random() % 10 == 0 ? reach : reach * share(random);
+            appendArcPoints(piece, v->x, v->y, radius, away - bend / 2, bend, 2 + static_cast<int>(random() % 12));
+            if (round % 4 == 0)
+                appendNode(piece, std::round(coordinate(random)), std::round(coordinate(random)), 2, 0);
+        }
+        const bool want = sourceNodeNearByEveryPair(piece, src, limit, true);
+        ASSERT_EQ(PieceNodeNear(src, piece, limit), want) << round;
+        near += want ? 1 : 0;
+        ++asked;
+    }
+    EXPECT_GT(near, asked / 5);
+    EXPECT_LT(near, asked * 4 / 5);
+}
+
+// Appends a walk of `count` points from a point on the grid of halves:
+// steps of up to 0.6 along each axis, every `longEvery`-th eight times as
+// long, on halves or anywhere.
+void appendWalk(PathRecord& path, int count, int longEvery, bool halves, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> coordinate(-6.0, 6.0);
+    std::uniform_real_distribution<double> step(-0.6, 0.6);
+    double x = std::round(2 * coordinate(random)) / 2;
+    double y = std::round(2 * coordinate(random)) / 2;
+    for (int i = 0; i < count; ++i) {
+        appendNode(path, x, y, 1, 0);
+        const double scale = i % longEvery == longEvery - 1 ? 8.0 : 1.0;
+        x += halves ? std::round(2 * scale * step(random)) / 2 : scale * step(random);
+        y += halves ? std::round(2 * scale * step(random)) / 2 : scale * step(random);
+    }
+}
+
+// A source of short steps (whose crossing questions come along with the
+// clearance questions of their start nodes) and long ones (asked on their
+// own) against a piece of short and long steps, on halves (crossings at
+// nodes, distances at the limit) and anywhere: a crossing or a source node
+// too near is found exactly when trying every pair finds one, also where
+// only the crossing tells (a source segment crossing a piece segment too
+// short to be measured along, far from its start node).
+TEST(OffsetPass, SourceCrossingAndClearanceAskedTogetherFindWhatEveryPairFinds)
+{
+    {
+        // The short source segment (0, 0)-(0.9, 0) crosses the piece's one
+        // segment, too short to be measured along, whose start node lies
+        // just beyond the reach of 1 from (0, 0): only the crossing tells.
+        PathStore store;
+        PathRecord& src = source(store, {{0.0, 0.0}, {0.9, 0.0}});
+        PathRecord& piece = source(store, {{0.99, 0.2}, {0.85, -0.05}});
+        ASSERT_FALSE(sourceNodeNearByEveryPair(src, piece, 1.0));
+        EXPECT_TRUE(SourceCrossedOrNodeNear(src, piece, 1.0));
+    }
+    std::mt19937 random(36);
+    int crossedOnly = 0;
+    int found = 0;
+    int asked = 0;
+    for (int round = 0; round < 1500; ++round) {
+        PathStore store;
+        PathRecord& src = store.make();
+        appendWalk(src, 2 + round % 30, 5, round % 2 == 0, random);
+        MeasurePath(src);
+        PathRecord& piece = store.make();
+        appendWalk(piece, 2 + round % 40, 9, round % 4 < 2, random);
+        MeasurePath(piece);
+        bool crossing = false;
+        for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
+            for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
+                double cx = 0;
+                double cy = 0;
+                crossing = crossing
+                    || SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy);
+            }
+        for (const double limit : {0.25, 1.0, 2.25}) {
+            const bool near = sourceNodeNearByEveryPair(src, piece, limit);
+            ASSERT_EQ(SourceCrossedOrNodeNear(src, piece, limit), crossing || near) << round << " at " << limit;
+            crossedOnly += crossing && !near ? 1 : 0;
+            found += crossing || near ? 1 : 0;
+            ++asked;
+        }
+    }
+    EXPECT_GT(crossedOnly, 20);
+    EXPECT_GT(found, asked / 5);
+    EXPECT_LT(found, asked * 4 / 5);
 }
 
 } // namespace
