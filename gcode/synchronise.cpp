@@ -137,12 +137,7 @@ SyncedPaths synchrAllSections(const CoreWindow& /*w*/, const CodedProfile& root,
     if (tipSections.size() < rootSections.size())
         throw CalcError("the tip path has fewer sections than the root path");
 
-    // A section has at most as many stations as both its sides have points,
-    // so the lists never grow in steps.
     SyncedPaths all;
-    const std::size_t most = root.x.size() + tip.x.size();
-    for (Coords* list : {&all.root.x, &all.root.y, &all.tip.x, &all.tip.y})
-        list->reserve(most);
     for (std::size_t i = 0; i < rootSections.size(); ++i) {
         const SectionRange& r = rootSections[i];
         const SectionRange& t = tipSections[i];

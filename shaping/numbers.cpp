@@ -59,26 +59,27 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// The digits of `v`, no leading zeros ("0" for zero), at `out`; the end
-// comes back.
+// The digits of `v` (below 10^16), no leading zeros ("0" for zero), at
+// `out`; the end comes back. The digits are counted first, so that they can
+// be written in place from the last.
 char* putWhole(char* out, std::uint64_t v)
 {
-    std::array<char, 20> digits; // 2^64 has 20
-    char* p = digits.data() + digits.size();
+    std::size_t count = 1;
+    while (count < kPowersOfTen.size() && v >= static_cast<std::uint64_t>(kPowersOfTen[count]))
+        ++count;
+    char* const end = out + count;
+    char* p = end;
     while (v >= 100) {
         p -= 2;
         std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
         v /= 100;
     }
     if (v >= 10) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * v, 2);
+        std::memcpy(p - 2, kDigitPairs + 2 * v, 2);
     } else {
-        *--p = static_cast<char>('0' + v);
+        p[-1] = static_cast<char>('0' + v);
     }
-    const auto count = static_cast<std::size_t>(digits.data() + digits.size() - p);
-    std::memcpy(out, p, count);
-    return out + count;
+    return end;
 }
 
 // "<sign><parts / 10^places>.<parts % 10^places>", the fraction with
