@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -53,6 +54,34 @@ std::optional<std::int64_t> nearestParts(double a, int decimals)
     return whole + static_cast<std::int64_t>(fraction > 0.5);
 }
 
+// "00", "01", ... "99": digits are made two at a time.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The digits of `v` (below 10^16), no leading zeros ("0" for zero), at
+// `out`; the end comes back. The digits are counted first, so that they can
+// be written in place from the last.
+char* putWhole(char* out, std::uint64_t v)
+{
+    std::size_t count = 1;
+    while (count < kPowersOfTen.size() && v >= static_cast<std::uint64_t>(kPowersOfTen[count]))
+        ++count;
+    char* const end = out + count;
+    char* p = end;
+    while (v >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        std::memcpy(p - 2, kDigitPairs + 2 * v, 2);
+    } else {
+        p[-1] = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
 // "<sign><parts / 10^places>.<parts % 10^places>", the fraction with
 // `places` digits and no point when there are none (a constant, so that the
 // divisions become multiplications).
@@ -62,14 +91,18 @@ char* writeParts(char* out, bool negative, std::uint64_t parts)
     constexpr auto scale = static_cast<std::uint64_t>(kPowersOfTen[places]);
     *out = '-';
     out += negative ? 1 : 0;
-    out = std::to_chars(out, out + 24, parts / scale).ptr;
+    out = putWhole(out, parts / scale);
     if constexpr (places > 0) {
         *out++ = '.';
         std::uint64_t fraction = parts % scale;
-        for (std::size_t i = places; i > 0; --i) {
-            out[i - 1] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
+        char* p = out + places;
+        for (std::size_t i = places; i >= 2; i -= 2) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
+            fraction /= 100;
         }
+        if constexpr (places % 2 == 1)
+            *--p = static_cast<char>('0' + fraction);
         out += places;
     }
     return out;
