@@ -14,20 +14,28 @@ namespace plumex {
 #ifdef PLUMEX_PIXEL_OVER_AVX2
 namespace {
 
+// Each 16-bit lane of `rb` and `ag` (a channel times a factor) divided by
+// 255 as byteMul rounds it, the channels put back in their places.
+__attribute__((target("avx2"))) inline __m256i byteMulLanes(__m256i rb, __m256i ag)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+    ag = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
+    return _mm256_or_si256(rb, ag);
+}
+
 // Eight pixels at once, as the four below; the rest left to them.
 __attribute__((target("avx2"))) QRgb* colourOverEights(QRgb* from, QRgb* to, QRgb colour, uint keep)
 {
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i half = _mm256_set1_epi16(0x80);
     const __m256i factor = _mm256_set1_epi16(static_cast<short>(keep));
     const __m256i add = _mm256_set1_epi32(static_cast<int>(colour));
     for (; to - from >= 8; from += 8) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(x, low), factor);
-        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(x, 8), factor);
-        rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
-        ag = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(from), _mm256_add_epi32(add, _mm256_or_si256(rb, ag)));
+        const __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(x, low), factor);
+        const __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(x, 8), factor);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(from), _mm256_add_epi32(add, byteMulLanes(rb, ag)));
     }
     return from;
 }
@@ -38,7 +46,6 @@ __attribute__((target("avx2"))) QRgb* colourOverEights(QRgb* from, QRgb* to, QRg
 __attribute__((target("avx2"))) int imageOverColourEights(const QRgb* image, QRgb* out, int count, QRgb background)
 {
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i half = _mm256_set1_epi16(0x80);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const __m256i under = _mm256_set1_epi32(static_cast<int>(background));
     const __m256i underRB = _mm256_and_si256(under, low);
@@ -55,11 +62,8 @@ __attribute__((target("avx2"))) int imageOverColourEights(const QRgb* image, QRg
             // 255 - alpha in both 16-bit halves of each pixel.
             const __m256i alpha = _mm256_srli_epi32(x, 24);
             const __m256i keep = _mm256_xor_si256(_mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)), low);
-            __m256i rb = _mm256_mullo_epi16(underRB, keep);
-            __m256i ag = _mm256_mullo_epi16(underAG, keep);
-            rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
-            ag = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
-            result = _mm256_add_epi32(x, _mm256_or_si256(rb, ag));
+            result =
+                _mm256_add_epi32(x, byteMulLanes(_mm256_mullo_epi16(underRB, keep), _mm256_mullo_epi16(underAG, keep)));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
     }
