@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <utility>
 
 namespace plumex {
@@ -33,45 +34,88 @@ bool movedFurther(double dx, double dy)
     return std::hypot(dx, dy) > kMinMove;
 }
 
-// One side of a section: its parameters (0, then the cumulative lengths over
-// the total, see normalisedLengths), or all zeros for a side of zero length.
-struct SideParameters {
-    Coords u;
-    bool zeroLength = false;
+// The lists one synchronisation works in, kept from one section to the next.
+struct SectionScratch {
+    Coords rootU;
+    Coords tipU;
+    Coords stations;
 };
 
-SideParameters parameters(const Coords& cumul)
+// 0, then the length of the path up to each point, summed in order (the
+// running lengths of cumulLength with 0 in front).
+void runningLengths(std::span<const double> x, std::span<const double> y, Coords& u)
 {
-    SideParameters side;
-    side.u.reserve(cumul.size() + 1);
-    side.u.push_back(0.0);
-    side.u.insert(side.u.end(), cumul.begin(), cumul.end());
-    side.zeroLength = cumul.back() == 0.0;
-    if (!side.zeroLength)
-        side.u = normalisedRunningLengths(std::move(side.u));
-    return side;
+    if (x.size() != y.size())
+        throw CalcError("X and Y of a path differ in length");
+    u.resize(x.size());
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        const double step = std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
+        u[k] = k == 1 ? step : u[k - 1] + step;
+    }
+    if (!u.empty())
+        u[0] = 0.0;
 }
 
-// One side at the stations: interpolated, or its first point repeated when
-// the side has zero length.
-void sideAtStations(const Coords& x, const Coords& y, const SideParameters& side, const Coords& stations, Coords& outX,
-                    Coords& outY)
+// The running lengths `u` of a side made its parameters (see
+// normalisedLengths), unless the side has zero length: then they stay all
+// zeros and true comes back.
+bool toParameters(Coords& u)
 {
-    if (side.zeroLength) {
-        outX.assign(stations.size(), x.front());
-        outY.assign(stations.size(), y.front());
+    if (u.back() == 0.0)
+        return true;
+    u = normalisedRunningLengths(std::move(u));
+    return false;
+}
+
+// One side at the stations, written from `at` on: interpolated, or its first
+// point repeated when the side has zero length.
+void sideAtStations(std::span<const double> x, std::span<const double> y, const Coords& u, bool zeroLength,
+                    const Coords& stations, XYProfile& out, std::size_t at)
+{
+    if (zeroLength) {
+        std::fill(out.x.begin() + static_cast<std::ptrdiff_t>(at), out.x.end(), x.front());
+        std::fill(out.y.begin() + static_cast<std::ptrdiff_t>(at), out.y.end(), y.front());
         return;
     }
-    interpolateAtParameters(x, y, side.u, stations, outX, outY);
+    interpolateInto(x, y, u, stations, out.x.data() + at, out.y.data() + at);
 }
 
-Coords slice(const Coords& v, const SectionRange& r)
+// A root section and a tip section re-sampled at the union of their
+// stations (see synchroOneSection), appended to `out`.
+void appendSection(std::span<const double> rootX, std::span<const double> rootY, std::span<const double> tipX,
+                   std::span<const double> tipY, SectionScratch& scratch, SyncedPaths& out)
 {
-    return Coords(v.begin() + static_cast<std::ptrdiff_t>(r.first),
-                  v.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
+    runningLengths(rootX, rootY, scratch.rootU);
+    runningLengths(tipX, tipY, scratch.tipU);
+    if (scratch.rootU.size() < 2 || scratch.tipU.size() < 2)
+        throw CalcError("a section needs at least two points on each side");
+    if (!std::isfinite(scratch.rootU.back()) || !std::isfinite(scratch.tipU.back()))
+        throw CalcError("a section has no finite length");
+    const bool rootZero = toParameters(scratch.rootU);
+    const bool tipZero = toParameters(scratch.tipU);
+
+    // Each side's stations are its parameters after the first, in
+    // increasing order already (lengths are never negative): merged, they
+    // are the sorted union.
+    Coords& stations = scratch.stations;
+    stations.resize(scratch.rootU.size() + scratch.tipU.size() - 2);
+    std::merge(scratch.rootU.begin() + 1, scratch.rootU.end(), scratch.tipU.begin() + 1, scratch.tipU.end(),
+               stations.begin());
+    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    if (stations.front() > 0.0)
+        stations.insert(stations.begin(), 0.0);
+
+    const std::size_t at = out.root.x.size();
+    for (Coords* list : {&out.root.x, &out.root.y, &out.tip.x, &out.tip.y})
+        list->resize(at + stations.size());
+    sideAtStations(rootX, rootY, scratch.rootU, rootZero, stations, out.root, at);
+    sideAtStations(tipX, tipY, scratch.tipU, tipZero, stations, out.tip, at);
 }
 
-void append(Coords& to, const Coords& from) { to.insert(to.end(), from.begin(), from.end()); }
+std::span<const double> part(const Coords& v, const SectionRange& r)
+{
+    return {v.data() + r.first, r.last - r.first + 1};
+}
 
 } // namespace
 
@@ -103,27 +147,9 @@ Coords cumulLength(const Coords& x, const Coords& y)
 
 SyncedPaths synchroOneSection(const XYProfile& root, const XYProfile& tip)
 {
-    const Coords rootCumul = cumulLength(root.x, root.y);
-    const Coords tipCumul = cumulLength(tip.x, tip.y);
-    if (rootCumul.empty() || tipCumul.empty())
-        throw CalcError("a section needs at least two points on each side");
-    if (!std::isfinite(rootCumul.back()) || !std::isfinite(tipCumul.back()))
-        throw CalcError("a section has no finite length");
-    const SideParameters rootSide = parameters(rootCumul);
-    const SideParameters tipSide = parameters(tipCumul);
-
-    // Each side's stations are its parameters after the first, in
-    // increasing order already (lengths are never negative): merged, they
-    // are the sorted union.
-    Coords stations(rootCumul.size() + tipCumul.size());
-    std::merge(rootSide.u.begin() + 1, rootSide.u.end(), tipSide.u.begin() + 1, tipSide.u.end(), stations.begin());
-    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
-    if (stations.front() > 0.0)
-        stations.insert(stations.begin(), 0.0);
-
+    SectionScratch scratch;
     SyncedPaths out;
-    sideAtStations(root.x, root.y, rootSide, stations, out.root.x, out.root.y);
-    sideAtStations(tip.x, tip.y, tipSide, stations, out.tip.x, out.tip.y);
+    appendSection(root.x, root.y, tip.x, tip.y, scratch, out);
     return out;
 }
 
@@ -137,16 +163,12 @@ SyncedPaths synchrAllSections(const CoreWindow& /*w*/, const CodedProfile& root,
     if (tipSections.size() < rootSections.size())
         throw CalcError("the tip path has fewer sections than the root path");
 
+    SectionScratch scratch;
     SyncedPaths all;
     for (std::size_t i = 0; i < rootSections.size(); ++i) {
         const SectionRange& r = rootSections[i];
         const SectionRange& t = tipSections[i];
-        const SyncedPaths one =
-            synchroOneSection({slice(root.x, r), slice(root.y, r)}, {slice(tip.x, t), slice(tip.y, t)});
-        append(all.root.x, one.root.x);
-        append(all.root.y, one.root.y);
-        append(all.tip.x, one.tip.x);
-        append(all.tip.y, one.tip.y);
+        appendSection(part(root.x, r), part(root.y, r), part(tip.x, t), part(tip.y, t), scratch, all);
     }
     return all;
 }

@@ -8,6 +8,16 @@
 
 namespace plumex {
 
+namespace {
+
+void checkParameters(std::size_t points, std::size_t ys, std::size_t parameters)
+{
+    if (parameters != points || ys != points || points < 2)
+        throw CalcError("a polyline's parameters do not match its points");
+}
+
+} // namespace
+
 std::vector<double> normalisedLengths(const std::vector<double>& x, const std::vector<double>& y)
 {
     if (x.size() != y.size())
@@ -43,10 +53,16 @@ void interpolateAtStations(const std::vector<double>& x, const std::vector<doubl
 void interpolateAtParameters(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& u,
                              const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY)
 {
-    if (u.size() != x.size() || y.size() != x.size() || x.size() < 2)
-        throw CalcError("a polyline's parameters do not match its points");
+    checkParameters(x.size(), y.size(), u.size());
     outX.resize(stations.size());
     outY.resize(stations.size());
+    interpolateInto(x, y, u, stations, outX.data(), outY.data());
+}
+
+void interpolateInto(std::span<const double> x, std::span<const double> y, std::span<const double> u,
+                     std::span<const double> stations, double* outX, double* outY)
+{
+    checkParameters(x.size(), y.size(), u.size());
     const std::size_t last = u.size() - 1;
     // The parameters never decrease, so for stations in increasing order the
     // search goes on from where it stopped for the one before.

@@ -5,6 +5,7 @@
 // place new points with it.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace plumex {
@@ -34,5 +35,10 @@ void interpolateAtStations(const std::vector<double>& x, const std::vector<doubl
 // fewer than two points.
 void interpolateAtParameters(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& u,
                              const std::vector<double>& stations, std::vector<double>& outX, std::vector<double>& outY);
+
+// The same on a part of longer lists: the points at the stations go to
+// outX[0 .. stations.size()) and outY[0 .. stations.size()). Throws as above.
+void interpolateInto(std::span<const double> x, std::span<const double> y, std::span<const double> u,
+                     std::span<const double> stations, double* outX, double* outY);
 
 } // namespace plumex

@@ -9,6 +9,7 @@
 #include "gcode/synchronise.hpp"
 #include "shaping/calc_error.hpp"
 #include "shaping/polyline.hpp"
+#include "tests/support/fake_fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,31 @@ SyncedPaths plainSynchroOneSection(const XYProfile& root, const XYProfile& tip)
     side(root, rootCumul.back() == 0.0, out.root);
     side(tip, tipCumul.back() == 0.0, out.tip);
     return out;
+}
+
+// Section i of the root with section i of the tip, each pair on its own
+// copies, appended in order.
+SyncedPaths plainSynchrAllSections(const CodedProfile& root, const CodedProfile& tip)
+{
+    const std::vector<SectionRange> rootSections = sectionsIdx(root.s);
+    const std::vector<SectionRange> tipSections = sectionsIdx(tip.s);
+    if (tipSections.size() < rootSections.size())
+        throw CalcError("the tip path has fewer sections than the root path");
+    const auto slice = [](const Coords& v, const SectionRange& r) {
+        return Coords(v.begin() + static_cast<std::ptrdiff_t>(r.first),
+                      v.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
+    };
+    SyncedPaths all;
+    for (std::size_t i = 0; i < rootSections.size(); ++i) {
+        const SectionRange& r = rootSections[i];
+        const SectionRange& t = tipSections[i];
+        const SyncedPaths one =
+            plainSynchroOneSection({slice(root.x, r), slice(root.y, r)}, {slice(tip.x, t), slice(tip.y, t)});
+        for (auto [to, from] : {std::pair(&all.root.x, &one.root.x), std::pair(&all.root.y, &one.root.y),
+                                std::pair(&all.tip.x, &one.tip.x), std::pair(&all.tip.y, &one.tip.y)})
+            to->insert(to->end(), from->begin(), from->end());
+    }
+    return all;
 }
 
 OffsetPath plainCalculateOffset(const Coords& x, const Coords& y, const Coords& r, const Codes& s)
@@ -268,6 +294,43 @@ TEST(PlainSteps, SectionSynchronisation)
         const std::string where = "case " + std::to_string(c);
         const auto plain = outcome([&] { return plainSynchroOneSection(root, tip); });
         const auto quick = outcome([&] { return synchroOneSection(root, tip); });
+        ASSERT_EQ(plain.second, quick.second) << where;
+        if (plain.first)
+            expectSame(*plain.first, *quick.first, where);
+    }
+}
+
+TEST(PlainSteps, AllSectionsSynchronisation)
+{
+    test::FakeFields form;
+    const CoreWindow w{form};
+    Paths random(5);
+    for (int c = 0; c < 2000; ++c) {
+        // Coded paths as the kerf offset leaves them: sections of one to
+        // many points, boundaries doubled, now and then a section of one
+        // point or of zero length, and tips with fewer or more sections.
+        const double grid = random.grid();
+        const auto coded = [&](int sections) {
+            CodedProfile p;
+            for (int k = 0; k < sections; ++k) {
+                const std::size_t n = static_cast<std::size_t>(random.below(10) == 0 ? 1 : 2 + random.below(30));
+                XYProfile part = random.path(n, 3.0, grid);
+                if (random.below(10) == 0)
+                    part = XYProfile{Coords(n, part.x.front()), Coords(n, part.y.front())};
+                for (std::size_t i = 0; i < n; ++i) {
+                    p.x.push_back(part.x[i]);
+                    p.y.push_back(part.y[i]);
+                    p.s.push_back(i + 1 == n ? kSyncPoint : kPlainPoint);
+                }
+            }
+            return p;
+        };
+        const int sections = 1 + random.below(8);
+        const CodedProfile root = coded(sections);
+        const CodedProfile tip = coded(random.below(6) == 0 ? sections - 1 + random.below(3) : sections);
+        const std::string where = "case " + std::to_string(c);
+        const auto plain = outcome([&] { return plainSynchrAllSections(root, tip); });
+        const auto quick = outcome([&] { return synchrAllSections(w, root, tip); });
         ASSERT_EQ(plain.second, quick.second) << where;
         if (plain.first)
             expectSame(*plain.first, *quick.first, where);
