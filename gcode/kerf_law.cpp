@@ -8,6 +8,34 @@
 
 namespace plumex {
 
+namespace {
+
+// The line of the kerf calibration through (mSpeedHalf, mRadSpHalf) and
+// (mSpeedNorm, mRadSpNorm), read once for every speed asked of it.
+class KerfLine {
+public:
+    explicit KerfLine(const FormFields& f)
+    {
+        const double speedNorm = f.value("mSpeedNorm");
+        speedHalf_ = f.value("mSpeedHalf");
+        const double kerfNorm = f.value("mRadSpNorm");
+        kerfHalf_ = f.value("mRadSpHalf");
+        if (speedHalf_ == speedNorm)
+            throw CalcError("the kerf calibration needs two different speeds");
+        slope_ = (kerfHalf_ - kerfNorm) / (speedHalf_ - speedNorm);
+    }
+
+    // Half the kerf width at `speed`.
+    double offsetAt(double speed) const { return 0.5 * (slope_ * (speed - speedHalf_) + kerfHalf_); }
+
+private:
+    double speedHalf_ = 0.0;
+    double kerfHalf_ = 0.0;
+    double slope_ = 0.0;
+};
+
+} // namespace
+
 Coords lengthSegment(const Coords& x, const Coords& y)
 {
     if (x.size() != y.size())
@@ -70,11 +98,12 @@ SectionOffsets calculateRadiance(CoreWindow& w, const Coords& compLength, double
     SectionOffsets offsets;
     if (compLength.empty())
         return offsets;
-    const double atFullSpeed = radiance(w, speedMax);
+    const KerfLine kerf(w.form);
+    const double atFullSpeed = kerf.offsetAt(speedMax);
     offsets.root.reserve(compLength.size());
     offsets.tip.reserve(compLength.size());
     for (const double c : compLength) {
-        const double slower = radiance(w, speedMax * std::fabs(c));
+        const double slower = kerf.offsetAt(speedMax * std::fabs(c));
         if (tipSideRatio(c)) {
             offsets.root.push_back(slower);
             offsets.tip.push_back(atFullSpeed);
@@ -86,17 +115,7 @@ SectionOffsets calculateRadiance(CoreWindow& w, const Coords& compLength, double
     return offsets;
 }
 
-double radiance(CoreWindow& w, double speed)
-{
-    const double speedNorm = w.form.value("mSpeedNorm");
-    const double speedHalf = w.form.value("mSpeedHalf");
-    const double kerfNorm = w.form.value("mRadSpNorm");
-    const double kerfHalf = w.form.value("mRadSpHalf");
-    if (speedHalf == speedNorm)
-        throw CalcError("the kerf calibration needs two different speeds");
-    const double slope = (kerfHalf - kerfNorm) / (speedHalf - speedNorm);
-    return 0.5 * (slope * (speed - speedHalf) + kerfHalf);
-}
+double radiance(CoreWindow& w, double speed) { return KerfLine(w.form).offsetAt(speed); }
 
 Coords createRadiance(const Codes& s, const Coords& r, bool trace)
 {

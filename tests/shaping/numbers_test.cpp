@@ -109,6 +109,9 @@ std::vector<double> roundingCases()
     std::uniform_int_distribution<int> decade(-8, 17);
     std::uniform_int_distribution<std::int64_t> whole(0, 2000000);
     std::vector<double> values{0.0, 0.5, 1.5, 2.5, 0.05, 0.25, 0.125, 0.375, 1125899906842624.0, 112589990684262.45};
+    // Whole parts on each side of a new digit, and values that round up to one.
+    for (double top : {10.0, 100.0, 1000.0, 10000.0, 100000.0})
+        values.insert(values.end(), {top - 1.0, top, top - 0.5, top - 0.00005, top - 0.00000005});
     for (int i = 0; i < 20000; ++i) {
         values.push_back(mantissa(random) * std::pow(10.0, decade(random)));
         const auto n = static_cast<double>(whole(random));
