@@ -4,7 +4,9 @@
 #include "shaping/numbers.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace plumex {
 
@@ -123,22 +125,24 @@ OffsetPath calculateOffset(const Coords& x, const Coords& y, const Coords& r, co
         return shiftedBy(x[k], x[k + 1], y[k], y[k + 1], lengths[k], o);
     };
 
-    const ShiftedSegment first = shifted(0, r[0]);
-    append(first.x1, first.y1, s[0]);
+    // `a` is segment k - 1 shifted by its own offset r[k - 1]: the segment
+    // shifted at the step before, when it was shifted by that same offset.
+    ShiftedSegment a = shifted(0, r[0]);
+    append(a.x1, a.y1, s[0]);
     for (std::size_t k = 1; k < m; ++k) {
-        const ShiftedSegment a = shifted(k - 1, r[k - 1]);
+        const double o = s[k] == kPlainPoint ? r[k - 1] : r[k];
+        const ShiftedSegment b = shifted(k, o);
         if (s[k] == kPlainPoint) {
-            const ShiftedSegment b = shifted(k, r[k - 1]);
             const OffsetPoint p = intersec(a.x1, a.x2, a.y1, a.y2, b.x1, b.x2, b.y1, b.y2);
             append(p.x, p.y, kPlainPoint);
         } else {
-            const SyncCorner c = syncCorner(a, shifted(k, r[k]), x[k], y[k], r[k - 1], r[k]);
+            const SyncCorner c = syncCorner(a, b, x[k], y[k], r[k - 1], r[k]);
             append(c.first.x, c.first.y, s[k]);
             append(c.second.x, c.second.y, s[k]);
         }
+        a = std::bit_cast<std::uint64_t>(o) == std::bit_cast<std::uint64_t>(r[k]) ? b : shifted(k, r[k]);
     }
-    const ShiftedSegment last = shifted(m - 1, r[m - 1]);
-    append(last.x2, last.y2, s.back());
+    append(a.x2, a.y2, s.back());
     return out;
 }
 
