@@ -232,8 +232,10 @@ CodedProfile entryExitPath(const CoreWindow& w, WingSide side)
         path.s.push_back(code);
     };
     add(0.0, py.front() - entryDrop, kSyncPoint);
-    for (std::size_t i = 0; i < px.size(); ++i)
-        add(px[i], py[i], ps[i]);
+    path.x.insert(path.x.end(), px.begin(), px.end());
+    path.y.insert(path.y.end(), py.begin(), py.end());
+    for (const int code : ps) // as whole numbers, whatever form they were read in
+        path.s.push_back(code);
     path.s.back() = kSyncNoKerf;
     const double xL = px.back(), yL = py.back();
     add(xL - notch, yL - notch, kSyncNoKerf);
