@@ -185,6 +185,8 @@ SyncedPaths simplifyProfiles(const XYProfile& root, const XYProfile& tip)
     SyncedPaths kept;
     if (n == 0)
         return kept;
+    for (Coords* list : {&kept.root.x, &kept.root.y, &kept.tip.x, &kept.tip.y})
+        list->reserve(n);
     const auto keep = [&](std::size_t i) {
         kept.root.x.push_back(rootX[i]);
         kept.root.y.push_back(rootY[i]);
