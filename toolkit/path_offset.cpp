@@ -672,21 +672,22 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
         const PathNode* end = nodes[last];
         const Box all{lesser(group.x0, end->x), lesser(group.y0, end->y), greater(group.x1, end->x),
                       greater(group.y1, end->y)};
-        if (source.grid.anyMeeting(all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
-                if (togetherNear(nodes, b, e, middle, radius, source, j, limit))
-                    return true;
-                const SourceQuestion& question = questions[j];
-                if (!question.asked)
-                    return false;
-                const PathNode* p = source.nodes[j];
-                const Box ej = source.grid.segmentBox(j);
-                if (e - b >= 2 && withinQuestion(p, question, group.x0, group.y0, group.x1, group.y1)
-                    && !apartFromNodes(nodes, b, e, p, reach))
-                    for (std::size_t i = b; i + 1 < e; ++i)
-                        if (pairMeets(curve, i, source, j, ej, question, limit))
-                            return true;
-                return last == e && pairMeets(curve, e - 1, source, j, ej, question, limit);
-            }))
+        if (source.grid.anyMeeting(
+                all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
+                    if (togetherNear(nodes, b, e, middle, radius, source, j, limit))
+                        return true;
+                    const SourceQuestion& question = questions[j];
+                    if (!question.asked)
+                        return false;
+                    const PathNode* p = source.nodes[j];
+                    const Box ej = source.grid.segmentBox(j);
+                    if (e - b >= 2 && withinQuestion(p, question, group.x0, group.y0, group.x1, group.y1)
+                        && !apartFromNodes(nodes, b, e, p, reach))
+                        for (std::size_t i = b; i + 1 < e; ++i)
+                            if (pairMeets(curve, i, source, j, ej, question, limit))
+                                return true;
+                    return last == e && pairMeets(curve, e - 1, source, j, ej, question, limit);
+                }))
             return true;
         b = e;
     }
@@ -1576,6 +1577,13 @@ bool SourceCrossedOrNodeNear(const PathRecord& source, const PathRecord& piece, 
     const IndexedPath indexed(source);
     IndexedPath curve(piece);
     return curveMeetsSourceNodes(curve, indexed, piece, limit);
+}
+
+bool CurveNearSource(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    IndexedPath indexed(source);
+    IndexedPath curve(piece);
+    return curveNearSource(curve, indexed, piece, limit);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,
