@@ -522,6 +522,34 @@ bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
     return false;
 }
 
+// What a source node asks of the curve's segments in curveMeetsSourceNodes:
+// whether it is asked at all (a node near the piece's box), whether its
+// segment's crossing question comes along (its segment's box, widened by
+// the crossing search's hair, lies within the reach of it), and the reach
+// of its question as the index measures it.
+struct SourceQuestion {
+    bool asked;
+    bool crossingToo;
+    double nearLimit; // the square of the reach as the index widens it
+};
+
+SourceQuestion sourceQuestion(const IndexedPath& curve, const IndexedPath& source, std::size_t j,
+                              const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    const double hair = crossingHair(curve);
+    const double wider = reach * (1.0 + 1e-9) + 1e-12;
+    const PathNode* p = source.nodes[j];
+    const Box e = source.grid.segmentBox(j);
+    const double w = e.x1 - e.x0 + hair;
+    const double h = e.y1 - e.y0 + hair;
+    const bool asked = !(p->x < piece.minX - wider || p->x > piece.maxX + wider || p->y < piece.minY - wider
+                         || p->y > piece.maxY + wider);
+    const Box q = BoxGrid::padded(p->x - reach, p->y - reach, p->x + reach, p->y + reach);
+    const double r = (q.x1 - q.x0) / 2;
+    return {asked, asked && w * w + h * h <= limit, r * r}; // not when not finite
+}
+
 // curveCrossesSource and anySourceNodeNearCurve asked together: whether a
 // segment of the curve crosses one of the source or comes closer than
 // sqrt(limit) to the start node of one (a node near the piece's box). A
@@ -532,42 +560,24 @@ bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
 bool curveMeetsSourceNodes(IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
 {
     const double reach = std::sqrt(limit);
-    const double hair = crossingHair(curve);
-    const double wider = reach * (1.0 + 1e-9) + 1e-12;
-    const double x0 = piece.minX - wider;
-    const double y0 = piece.minY - wider;
-    const double x1 = piece.maxX + wider;
-    const double y1 = piece.maxY + wider;
     for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
         const PathNode* p = source.nodes[j];
         const Box e = source.grid.segmentBox(j);
-        const double w = e.x1 - e.x0 + hair;
-        const double h = e.y1 - e.y0 + hair;
-        const bool asked = !(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1);
-        if (!(asked && w * w + h * h <= limit)) { // or not finite
+        const SourceQuestion question = sourceQuestion(curve, source, j, piece, limit);
+        if (!question.crossingToo) {
             if (curveCrossesSegment(curve, source, j))
                 return true;
-            if (!asked)
+            if (!question.asked)
                 continue;
         }
-        const bool crossingToo = asked && w * w + h * h <= limit;
         if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
-                return (crossingToo && crossesSegment(curve, i, source, j, e))
+                return (question.crossingToo && crossesSegment(curve, i, source, j, e))
                     || squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
             }))
             return true;
     }
     return false;
 }
-
-// What a source node asks of the curve's segments in curveMeetsSourceNodes:
-// whether it is asked at all, whether its segment's crossing question comes
-// along, and the reach of its question as the index measures it.
-struct SourceQuestion {
-    bool asked;
-    bool crossingToo;
-    double nearLimit; // the square of the reach as the index widens it
-};
 
 // Whether the box (x0, y0)-(x1, y1) lies within the reach of a source
 // node's question, as the index decides it.
@@ -636,27 +646,13 @@ bool apartFromNodes(const std::vector<PathNode*>& nodes, std::size_t b, std::siz
 bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& piece, double limit)
 {
     const double reach = std::sqrt(limit);
-    const double hair = crossingHair(curve);
-    const double wider = reach * (1.0 + 1e-9) + 1e-12;
-    const double px0 = piece.minX - wider;
-    const double py0 = piece.minY - wider;
-    const double px1 = piece.maxX + wider;
-    const double py1 = piece.maxY + wider;
     std::vector<SourceQuestion> questions(source.nodes.size() < 2 ? 0 : source.nodes.size() - 1);
     double widest = 0.0;
     for (std::size_t j = 0; j < questions.size(); ++j) {
-        const PathNode* p = source.nodes[j];
-        const Box e = source.grid.segmentBox(j);
-        const double w = e.x1 - e.x0 + hair;
-        const double h = e.y1 - e.y0 + hair;
-        const bool asked = !(p->x < px0 || p->x > px1 || p->y < py0 || p->y > py1);
-        const bool crossingToo = asked && w * w + h * h <= limit;
-        if (!crossingToo && curveCrossesSegment(curve, source, j))
+        questions[j] = sourceQuestion(curve, source, j, piece, limit);
+        if (!questions[j].crossingToo && curveCrossesSegment(curve, source, j))
             return true;
-        const Box q = BoxGrid::padded(p->x - reach, p->y - reach, p->x + reach, p->y + reach);
-        const double r = (q.x1 - q.x0) / 2;
-        questions[j] = {asked, crossingToo, r * r};
-        widest = std::max(widest, r);
+        widest = std::max(widest, std::sqrt(questions[j].nearLimit));
     }
     const std::vector<PathNode*>& nodes = curve.nodes;
     const double small = reach / 8;

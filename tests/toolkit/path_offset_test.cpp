@@ -622,6 +622,19 @@ void appendWalk(PathRecord& path, int count, int longEvery, bool halves, std::mt
     }
 }
 
+// Whether some segment of `piece` crosses some segment of `src`.
+bool crossedByEveryPair(const PathRecord& piece, const PathRecord& src)
+{
+    for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
+        for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
+            double cx = 0;
+            double cy = 0;
+            if (SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy))
+                return true;
+        }
+    return false;
+}
+
 // A source of short steps (whose crossing questions come along with the
 // clearance questions of their start nodes) and long ones (asked on their
 // own) against a piece of short and long steps, on halves (crossings at
@@ -653,14 +666,7 @@ TEST(OffsetPass, SourceCrossingAndClearanceAskedTogetherFindWhatEveryPairFinds)
         PathRecord& piece = store.make();
         appendWalk(piece, 2 + round % 40, 9, round % 4 < 2, random);
         MeasurePath(piece);
-        bool crossing = false;
-        for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
-            for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
-                double cx = 0;
-                double cy = 0;
-                crossing = crossing
-                    || SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy);
-            }
+        const bool crossing = crossedByEveryPair(piece, src);
         for (const double limit : {0.25, 1.0, 2.25}) {
             const bool near = sourceNodeNearByEveryPair(src, piece, limit);
             ASSERT_EQ(SourceCrossedOrNodeNear(src, piece, limit), crossing || near) << round << " at " << limit;
@@ -746,14 +752,7 @@ TEST(OffsetPass, CurveClearanceInOneWalkFindsWhatBothQuestionsFind)
                 appendWalk(piece, 4, 3, true, random);
         }
         MeasurePath(piece);
-        bool crossing = false;
-        for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
-            for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
-                double cx = 0;
-                double cy = 0;
-                crossing = crossing
-                    || SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy);
-            }
+        const bool crossing = crossedByEveryPair(piece, src);
         const bool everyPair = crossing || sourceNodeNearByEveryPair(src, piece, limit)
             || sourceNodeNearByEveryPair(piece, src, limit, true);
         const bool apart = PieceNodeNear(src, piece, limit) || SourceCrossedOrNodeNear(src, piece, limit);
