@@ -267,17 +267,25 @@ struct IndexedPath {
     int sideQuestions = 0;
 };
 
-// Whether some node of `nodes` lies closer than sqrt(limit) to some
-// segment of `other`. Nodes that follow each other within a small box (the
-// points of a corner's arc) are asked about together: a segment farther
-// from the box's centre than the reach and the box's half diagonal, with
-// room for the rounding, is near none of them; the others are measured from
-// each.
-// The nodes b ... (returned) - 1 that follow each other within a box of
-// side `small` (at least node b, at most 32 nodes), and their box.
-std::size_t nodesTogether(const std::vector<PathNode*>& nodes, std::size_t b, double small, Box& box)
+// Nodes b ... e - 1 of a chain that follow each other within a box of an
+// eighth of the reach (at least node b, at most 32 nodes; the points of a
+// corner's arc), their box, its middle, and how far from the middle a
+// segment must lie to be farther than the reach from each of them, with
+// room for the rounding.
+struct NodeGroup {
+    std::size_t b;
+    std::size_t e;
+    Box box;
+    Point middle;
+    double radius; // every node lies within it of the middle
+    double clear;
+};
+
+// The end e of the group that starts at node b, and its box.
+inline std::size_t groupEnd(const std::vector<PathNode*>& nodes, std::size_t b, double reach, Box& box)
 {
     constexpr std::size_t kMostTogether = 32;
+    const double small = reach / 8;
     const PathNode* p = nodes[b];
     double x0 = p->x;
     double x1 = p->x;
@@ -298,41 +306,44 @@ std::size_t nodesTogether(const std::vector<PathNode*>& nodes, std::size_t b, do
     return e;
 }
 
-// The middle of a box of nodes and a radius round it that holds them all,
-// with room for the rounding.
-Point middleOf(const Box& box, double& radius)
+inline NodeGroup nodeGroup(std::size_t b, std::size_t e, const Box& box, double reach)
 {
     const double cx = box.x0 / 2 + box.x1 / 2;
     const double cy = box.y0 / 2 + box.y1 / 2;
     const double w = box.x1 - box.x0;
     const double h = box.y1 - box.y0;
-    radius = std::sqrt(w * w + h * h) / 2 * (1.0 + 1e-9) + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
-    return {cx, cy};
+    const double radius = std::sqrt(w * w + h * h) / 2 * (1.0 + 1e-9) + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
+    return {b, e, box, {cx, cy}, radius, (reach + radius) * (1.0 + 1e-6)};
 }
 
-// Whether a node of nodes b ... e - 1 (all within `radius` of `middle`)
-// lies closer than sqrt(limit) to segment j of `other`: none where the
-// segment lies farther than the reach and the radius from the middle.
-bool togetherNear(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e, Point middle, double radius,
-                  const IndexedPath& other, std::size_t j, double limit)
+// Whether a node of the group lies closer than sqrt(limit) to segment j of
+// `other`: none where the segment lies farther than the group's clearance
+// from its middle.
+bool groupNear(const std::vector<PathNode*>& nodes, const NodeGroup& group, const IndexedPath& other, std::size_t j,
+               double limit)
 {
-    const double clear = (std::sqrt(limit) + radius) * (1.0 + 1e-6);
-    if (squaredDistanceToSegment(middle.x, middle.y, other.nodes[j], other.nodes[j + 1]) > clear * clear)
+    if (squaredDistanceToSegment(group.middle.x, group.middle.y, other.nodes[j], other.nodes[j + 1])
+        > group.clear * group.clear)
         return false;
-    for (std::size_t k = b; k < e; ++k)
+    for (std::size_t k = group.b; k < group.e; ++k)
         if (squaredDistanceToSegment(nodes[k], other.nodes[j], other.nodes[j + 1]) < limit)
             return true;
     return false;
 }
 
+// Whether some node of `nodes` lies closer than sqrt(limit) to some
+// segment of `other`. Nodes that follow each other within a small box (the
+// points of a corner's arc) are asked about together: a segment farther
+// from the box's centre than the reach and the box's half diagonal, with
+// room for the rounding, is near none of them; the others are measured from
+// each.
 bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double limit)
 {
     const double reach = std::sqrt(limit);
-    const double small = reach / 8;
     for (std::size_t b = 0; b < nodes.size();) {
         const PathNode* p = nodes[b];
         Box box{};
-        const std::size_t e = nodesTogether(nodes, b, small, box);
+        const std::size_t e = groupEnd(nodes, b, reach, box);
         if (e - b < 2) {
             if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
                     return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
@@ -341,13 +352,11 @@ bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double
             ++b;
             continue;
         }
-        double radius = 0.0;
-        const Point middle = middleOf(box, radius);
-        if (other.grid.anyNear(middle.x, middle.y, reach + radius, [&](std::size_t j) {
-                return togetherNear(nodes, b, e, middle, radius, other, j, limit);
-            }))
+        const NodeGroup group = nodeGroup(b, e, box, reach);
+        if (other.grid.anyNear(group.middle.x, group.middle.y, reach + group.radius,
+                               [&](std::size_t j) { return groupNear(nodes, group, other, j, limit); }))
             return true;
-        b = e;
+        b = group.e;
     }
     return false;
 }
@@ -655,29 +664,28 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
         widest = std::max(widest, std::sqrt(questions[j].nearLimit));
     }
     const std::vector<PathNode*>& nodes = curve.nodes;
-    const double small = reach / 8;
     const double around = widest * (1.0 + 1e-6);
     for (std::size_t b = 0; b < nodes.size();) {
-        Box group{};
-        const std::size_t e = nodesTogether(nodes, b, small, group);
-        double radius = 0.0;
-        const Point middle = middleOf(group, radius);
+        Box box{};
+        const std::size_t e = groupEnd(nodes, b, reach, box);
+        const NodeGroup group = nodeGroup(b, e, box, reach);
         // The group's segments: those between its nodes, and the one on to
         // the next group's first node.
         const std::size_t last = std::min(e, nodes.size() - 1);
         const PathNode* end = nodes[last];
-        const Box all{lesser(group.x0, end->x), lesser(group.y0, end->y), greater(group.x1, end->x),
-                      greater(group.y1, end->y)};
+        const Box all{lesser(group.box.x0, end->x), lesser(group.box.y0, end->y), greater(group.box.x1, end->x),
+                      greater(group.box.y1, end->y)};
         if (source.grid.anyMeeting(
                 all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
-                    if (togetherNear(nodes, b, e, middle, radius, source, j, limit))
+                    if (groupNear(nodes, group, source, j, limit))
                         return true;
                     const SourceQuestion& question = questions[j];
                     if (!question.asked)
                         return false;
                     const PathNode* p = source.nodes[j];
                     const Box ej = source.grid.segmentBox(j);
-                    if (e - b >= 2 && withinQuestion(p, question, group.x0, group.y0, group.x1, group.y1)
+                    if (e - b >= 2
+                        && withinQuestion(p, question, group.box.x0, group.box.y0, group.box.x1, group.box.y1)
                         && !apartFromNodes(nodes, b, e, p, reach))
                         for (std::size_t i = b; i + 1 < e; ++i)
                             if (pairMeets(curve, i, source, j, ej, question, limit))
