@@ -7,52 +7,34 @@ namespace ferrovec {
 
 namespace {
 
-int direction(double from, double to) { return to > from ? 1 : to < from ? -1 : 0; }
-
-// Whether a move of sense `step` keeps a run of sense `sense` (0: none yet)
-// going one way.
-bool keeps(int sense, int step) { return sense == 0 || step == 0 || sense == step; }
-
-std::vector<Box> runBoxes(const std::vector<PathNode*>& nodes,
-                          const std::vector<std::pair<std::size_t, std::size_t>>& runs)
-{
-    std::vector<Box> boxes;
-    boxes.reserve(runs.size());
-    for (const auto& [begin, end] : runs) {
-        Box b{nodes[begin]->x, nodes[begin]->y, nodes[begin]->x, nodes[begin]->y};
-        // A run's ends span its box; a segment alone as segmentBoxes gives it.
-        b.x0 = lesser(b.x0, nodes[end]->x);
-        b.y0 = lesser(b.y0, nodes[end]->y);
-        b.x1 = greater(b.x1, nodes[end]->x);
-        b.y1 = greater(b.y1, nodes[end]->y);
-        boxes.push_back(b);
-    }
-    return boxes;
-}
+int direction(double from, double to) { return static_cast<int>(to > from) - static_cast<int>(to < from); }
 
 // The runs [begin, end) of segments along which neither coordinate turns
 // back; a segment with a node that is not finite is a run of its own.
-std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<PathNode*>& nodes)
+std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<double>& x,
+                                                              const std::vector<double>& y, bool allFinite)
 {
     std::vector<std::pair<std::size_t, std::size_t>> runs;
-    const std::size_t segments = nodes.size() < 2 ? 0 : nodes.size() - 1;
+    const std::size_t segments = x.size() < 2 ? 0 : x.size() - 1;
+    const auto finite = [&](std::size_t k) { return allFinite || (std::isfinite(x[k]) && std::isfinite(y[k])); };
     std::size_t i = 0;
     while (i < segments) {
         const std::size_t begin = i;
-        const auto finite = [&](std::size_t k) { return std::isfinite(nodes[k]->x) && std::isfinite(nodes[k]->y); };
         if (!finite(i) || !finite(i + 1)) {
             runs.emplace_back(begin, ++i);
             continue;
         }
+        // The senses so far: -1, 0 (none yet) or 1; a step turns back
+        // where its sense times the run's is negative.
         int sx = 0;
         int sy = 0;
         while (i < segments && finite(i + 1)) {
-            const int dx = direction(nodes[i]->x, nodes[i + 1]->x);
-            const int dy = direction(nodes[i]->y, nodes[i + 1]->y);
-            if (!keeps(sx, dx) || !keeps(sy, dy))
+            const int dx = direction(x[i], x[i + 1]);
+            const int dy = direction(y[i], y[i + 1]);
+            if (sx * dx < 0 || sy * dy < 0)
                 break;
-            sx = sx != 0 ? sx : dx;
-            sy = sy != 0 ? sy : dy;
+            sx |= dx;
+            sy |= dy;
             ++i;
         }
         runs.emplace_back(begin, i);
@@ -62,28 +44,45 @@ std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<
 
 } // namespace
 
-MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes) : MonotoneChains(nodes, monotoneRuns(nodes)) {}
-
-MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes,
-                               const std::vector<std::pair<std::size_t, std::size_t>>& runs)
-    : boxes_(runBoxes(nodes, runs)), grid_(boxes_)
-{
-    x_.reserve(nodes.size());
-    y_.reserve(nodes.size());
-    for (const PathNode* node : nodes) {
-        x_.push_back(node->x);
-        y_.push_back(node->y);
+struct MonotoneChains::Layout {
+    explicit Layout(const std::vector<PathNode*>& nodes)
+    {
+        x.reserve(nodes.size());
+        y.reserve(nodes.size());
+        bool allFinite = true;
+        for (const PathNode* node : nodes) {
+            x.push_back(node->x);
+            y.push_back(node->y);
+            allFinite &= std::isfinite(node->x) && std::isfinite(node->y);
+        }
+        runs = monotoneRuns(x, y, allFinite);
+        boxes.reserve(runs.size());
+        // A run's ends span its box; a segment alone as segmentBoxes gives it.
+        for (const auto& [begin, end] : runs)
+            boxes.push_back({lesser(x[begin], x[end]), lesser(y[begin], y[end]), greater(x[begin], x[end]),
+                             greater(y[begin], y[end])});
     }
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::vector<Box> boxes;
+};
+
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes) : MonotoneChains(Layout(nodes)) {}
+
+MonotoneChains::MonotoneChains(Layout&& layout)
+    : x_(std::move(layout.x)), y_(std::move(layout.y)), boxes_(std::move(layout.boxes)), grid_(boxes_)
+{
+    runs_.reserve(layout.runs.size());
     runOf_.reserve(x_.size());
-    runs_.reserve(runs.size());
-    for (const auto& [begin, end] : runs) {
+    for (const auto& [begin, end] : layout.runs) {
         const bool alone =
             !(std::isfinite(x_[begin]) && std::isfinite(y_[begin]) && std::isfinite(x_[end]) && std::isfinite(y_[end]));
         const bool alongX = std::fabs(x_[end] - x_[begin]) >= std::fabs(y_[end] - y_[begin]);
         const Box& b = boxes_[runs_.size()];
         const bool boxFinite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+        runOf_.insert(runOf_.end(), end - begin, runs_.size());
         runs_.push_back({begin, end, x_[end] < x_[begin], y_[end] < y_[begin], alongX, alone, begin, b, boxFinite});
-        runOf_.insert(runOf_.end(), end - begin, runs_.size() - 1);
     }
 }
 

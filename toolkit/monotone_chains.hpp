@@ -56,7 +56,9 @@ public:
     bool anyNear(double x, double y, double reach, Test&& test);
 
 private:
-    MonotoneChains(const std::vector<PathNode*>& nodes, const std::vector<std::pair<std::size_t, std::size_t>>& runs);
+    // The nodes' coordinates, their runs and the runs' boxes.
+    struct Layout;
+    explicit MonotoneChains(Layout&& layout);
 
     struct Run {
         std::size_t begin; // its first segment

@@ -267,6 +267,70 @@ struct IndexedPath {
     int sideQuestions = 0;
 };
 
+// Nodes b ... e - 1 of a chain that follow each other within a box of an
+// eighth of the reach (at least node b, at most 32 nodes; the points of a
+// corner's arc), their box, its middle, and how far from the middle a
+// segment must lie to be farther than the reach from each of them, with
+// room for the rounding.
+struct NodeGroup {
+    std::size_t b;
+    std::size_t e;
+    Box box;
+    Point middle;
+    double radius; // every node lies within it of the middle
+    double clear;
+};
+
+// The end e of the group that starts at node b, and its box.
+inline std::size_t groupEnd(const std::vector<PathNode*>& nodes, std::size_t b, double reach, Box& box)
+{
+    constexpr std::size_t kMostTogether = 32;
+    const double small = reach / 8;
+    const PathNode* p = nodes[b];
+    double x0 = p->x;
+    double x1 = p->x;
+    double y0 = p->y;
+    double y1 = p->y;
+    std::size_t e = b;
+    for (const std::size_t end = std::min(nodes.size(), b + kMostTogether); e < end; ++e) {
+        const PathNode* q = nodes[e];
+        const double nx0 = std::min(x0, q->x);
+        const double nx1 = std::max(x1, q->x);
+        const double ny0 = std::min(y0, q->y);
+        const double ny1 = std::max(y1, q->y);
+        if (!(nx1 - nx0 <= small && ny1 - ny0 <= small)) // or not finite
+            break;
+        x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+    }
+    box = {x0, y0, x1, y1};
+    return e;
+}
+
+inline NodeGroup nodeGroup(std::size_t b, std::size_t e, const Box& box, double reach)
+{
+    const double cx = box.x0 / 2 + box.x1 / 2;
+    const double cy = box.y0 / 2 + box.y1 / 2;
+    const double w = box.x1 - box.x0;
+    const double h = box.y1 - box.y0;
+    const double radius = std::sqrt(w * w + h * h) / 2 * (1.0 + 1e-9) + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
+    return {b, e, box, {cx, cy}, radius, (reach + radius) * (1.0 + 1e-6)};
+}
+
+// Whether a node of the group lies closer than sqrt(limit) to segment j of
+// `other`: none where the segment lies farther than the group's clearance
+// from its middle.
+bool groupNear(const std::vector<PathNode*>& nodes, const NodeGroup& group, const IndexedPath& other, std::size_t j,
+               double limit)
+{
+    if (squaredDistanceToSegment(group.middle.x, group.middle.y, other.nodes[j], other.nodes[j + 1])
+        > group.clear * group.clear)
+        return false;
+    for (std::size_t k = group.b; k < group.e; ++k)
+        if (squaredDistanceToSegment(nodes[k], other.nodes[j], other.nodes[j + 1]) < limit)
+            return true;
+    return false;
+}
+
 // Whether some node of `nodes` lies closer than sqrt(limit) to some
 // segment of `other`. Nodes that follow each other within a small box (the
 // points of a corner's arc) are asked about together: a segment farther
@@ -275,26 +339,11 @@ struct IndexedPath {
 // each.
 bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double limit)
 {
-    constexpr std::size_t kMostTogether = 32;
     const double reach = std::sqrt(limit);
-    const double small = reach / 8;
     for (std::size_t b = 0; b < nodes.size();) {
         const PathNode* p = nodes[b];
-        double x0 = p->x;
-        double x1 = p->x;
-        double y0 = p->y;
-        double y1 = p->y;
-        std::size_t e = b;
-        for (const std::size_t end = std::min(nodes.size(), b + kMostTogether); e < end; ++e) {
-            const PathNode* q = nodes[e];
-            const double nx0 = std::min(x0, q->x);
-            const double nx1 = std::max(x1, q->x);
-            const double ny0 = std::min(y0, q->y);
-            const double ny1 = std::max(y1, q->y);
-            if (!(nx1 - nx0 <= small && ny1 - ny0 <= small)) // or not finite
-                break;
-            x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
-        }
+        Box box{};
+        const std::size_t e = groupEnd(nodes, b, reach, box);
         if (e - b < 2) {
             if (other.grid.anyNear(p->x, p->y, reach, [&](std::size_t j) {
                     return squaredDistanceToSegment(p, other.nodes[j], other.nodes[j + 1]) < limit;
@@ -303,21 +352,11 @@ bool anyNodeNear(const std::vector<PathNode*>& nodes, IndexedPath& other, double
             ++b;
             continue;
         }
-        const double cx = x0 / 2 + x1 / 2;
-        const double cy = y0 / 2 + y1 / 2;
-        const double radius = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2 * (1.0 + 1e-9)
-            + 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
-        const double clear = (reach + radius) * (1.0 + 1e-6);
-        if (other.grid.anyNear(cx, cy, reach + radius, [&](std::size_t j) {
-                if (squaredDistanceToSegment(cx, cy, other.nodes[j], other.nodes[j + 1]) > clear * clear)
-                    return false;
-                for (std::size_t k = b; k < e; ++k)
-                    if (squaredDistanceToSegment(nodes[k], other.nodes[j], other.nodes[j + 1]) < limit)
-                        return true;
-                return false;
-            }))
+        const NodeGroup group = nodeGroup(b, e, box, reach);
+        if (other.grid.anyNear(group.middle.x, group.middle.y, reach + group.radius,
+                               [&](std::size_t j) { return groupNear(nodes, group, other, j, limit); }))
             return true;
-        b = e;
+        b = group.e;
     }
     return false;
 }
@@ -492,6 +531,34 @@ bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
     return false;
 }
 
+// What a source node asks of the curve's segments in curveMeetsSourceNodes:
+// whether it is asked at all (a node near the piece's box), whether its
+// segment's crossing question comes along (its segment's box, widened by
+// the crossing search's hair, lies within the reach of it), and the reach
+// of its question as the index measures it.
+struct SourceQuestion {
+    bool asked;
+    bool crossingToo;
+    double nearLimit; // the square of the reach as the index widens it
+};
+
+SourceQuestion sourceQuestion(const IndexedPath& curve, const IndexedPath& source, std::size_t j,
+                              const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    const double hair = crossingHair(curve);
+    const double wider = reach * (1.0 + 1e-9) + 1e-12;
+    const PathNode* p = source.nodes[j];
+    const Box e = source.grid.segmentBox(j);
+    const double w = e.x1 - e.x0 + hair;
+    const double h = e.y1 - e.y0 + hair;
+    const bool asked = !(p->x < piece.minX - wider || p->x > piece.maxX + wider || p->y < piece.minY - wider
+                         || p->y > piece.maxY + wider);
+    const Box q = BoxGrid::padded(p->x - reach, p->y - reach, p->x + reach, p->y + reach);
+    const double r = (q.x1 - q.x0) / 2;
+    return {asked, asked && w * w + h * h <= limit, r * r}; // not when not finite
+}
+
 // curveCrossesSource and anySourceNodeNearCurve asked together: whether a
 // segment of the curve crosses one of the source or comes closer than
 // sqrt(limit) to the start node of one (a node near the piece's box). A
@@ -502,30 +569,131 @@ bool curveCrossesSource(IndexedPath& curve, const IndexedPath& source)
 bool curveMeetsSourceNodes(IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
 {
     const double reach = std::sqrt(limit);
-    const double hair = crossingHair(curve);
-    const double wider = reach * (1.0 + 1e-9) + 1e-12;
-    const double x0 = piece.minX - wider;
-    const double y0 = piece.minY - wider;
-    const double x1 = piece.maxX + wider;
-    const double y1 = piece.maxY + wider;
     for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
         const PathNode* p = source.nodes[j];
         const Box e = source.grid.segmentBox(j);
-        const double w = e.x1 - e.x0 + hair;
-        const double h = e.y1 - e.y0 + hair;
-        const bool asked = !(p->x < x0 || p->x > x1 || p->y < y0 || p->y > y1);
-        if (!(asked && w * w + h * h <= limit)) { // or not finite
+        const SourceQuestion question = sourceQuestion(curve, source, j, piece, limit);
+        if (!question.crossingToo) {
             if (curveCrossesSegment(curve, source, j))
                 return true;
-            if (!asked)
+            if (!question.asked)
                 continue;
         }
-        const bool crossingToo = asked && w * w + h * h <= limit;
         if (curve.grid.anyNear(p->x, p->y, reach, [&](std::size_t i) {
-                return (crossingToo && crossesSegment(curve, i, source, j, e))
+                return (question.crossingToo && crossesSegment(curve, i, source, j, e))
                     || squaredDistanceToSegment(p, curve.nodes[i], curve.nodes[i + 1]) < limit;
             }))
             return true;
+    }
+    return false;
+}
+
+// Whether the box (x0, y0)-(x1, y1) lies within the reach of a source
+// node's question, as the index decides it.
+bool withinQuestion(const PathNode* p, const SourceQuestion& question, double x0, double y0, double x1, double y1)
+{
+    const double dx = p->x < x0 ? x0 - p->x : p->x > x1 ? p->x - x1 : 0.0;
+    const double dy = p->y < y0 ? y0 - p->y : p->y > y1 ? p->y - y1 : 0.0;
+    return !(dx * dx + dy * dy > question.nearLimit);
+}
+
+// The pair curve segment i and source node j (segment j, whose box is
+// `e`) as curveMeetsSourceNodes tries it: a segment within the question's
+// reach is measured from the node, and tried for a crossing where the
+// crossing question comes along.
+bool pairMeets(const IndexedPath& curve, std::size_t i, const IndexedPath& source, std::size_t j, const Box& e,
+               const SourceQuestion& question, double limit)
+{
+    const PathNode* p = source.nodes[j];
+    const PathNode* s = curve.nodes[i];
+    const PathNode* t = curve.nodes[i + 1];
+    if (!withinQuestion(p, question, lesser(s->x, t->x), lesser(s->y, t->y), greater(s->x, t->x), greater(s->y, t->y)))
+        return false;
+    return (question.crossingToo && crossesSegment(curve, i, source, j, e))
+        || squaredDistanceToSegment(p, s, t) < limit;
+}
+
+// Whether every segment between the nodes b ... e - 1 lies farther than
+// `reach` from `p`, with room for the rounding: a segment whose ends lie
+// at least rho from p, and which is no longer than c, keeps
+// sqrt(rho^2 - c^2 / 4) from it. The points of a corner's arc all keep the
+// distance from the arc's vertex, in short steps.
+bool apartFromNodes(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e, const PathNode* p, double reach)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    double longest = 0.0;
+    for (std::size_t k = b; k < e; ++k) {
+        const double dx = nodes[k]->x - p->x;
+        const double dy = nodes[k]->y - p->y;
+        nearest = std::min(nearest, dx * dx + dy * dy);
+        if (k + 1 < e) {
+            const double sx = nodes[k + 1]->x - nodes[k]->x;
+            const double sy = nodes[k + 1]->y - nodes[k]->y;
+            longest = std::max(longest, sx * sx + sy * sy);
+        }
+    }
+    const double kept = std::sqrt(nearest - longest / 4) - 1e-9 * (1.0 + std::fabs(p->x) + std::fabs(p->y));
+    return kept > reach * (1.0 + 1e-6); // not when not a number
+}
+
+// anyNodeNear of the curve's nodes and curveMeetsSourceNodes asked in one
+// walk along the curve (a whole curve: every node of both finite). The
+// curve's nodes are taken as anyNodeNear takes them, a few that follow
+// each other within a small box at a time (a corner's arc is one such
+// group), and the source's index is asked once for each group: for the
+// segments near the group's box widened by the largest reach of a source
+// node's question. Each one found is tried against the group's nodes as
+// anyNodeNear tries it, and its start node against the group's segments as
+// its own question would try them: the arc as a whole first (a node out of
+// reach of the arc's box is out of reach of each of its segments), then
+// each of its segments, and the segment on to the next group on its own.
+// Every pair the two questions decide by is tried: a segment within a
+// node's reach, or a source node within the reach of a curve segment, meets
+// the widened box of its group. A source segment whose crossing question
+// does not come along with its start node's (a long one, or one whose
+// start node is far from the piece) asks the curve's index on its own.
+bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& piece, double limit)
+{
+    const double reach = std::sqrt(limit);
+    std::vector<SourceQuestion> questions(source.nodes.size() < 2 ? 0 : source.nodes.size() - 1);
+    double widest = 0.0;
+    for (std::size_t j = 0; j < questions.size(); ++j) {
+        questions[j] = sourceQuestion(curve, source, j, piece, limit);
+        if (!questions[j].crossingToo && curveCrossesSegment(curve, source, j))
+            return true;
+        widest = std::max(widest, std::sqrt(questions[j].nearLimit));
+    }
+    const std::vector<PathNode*>& nodes = curve.nodes;
+    const double around = widest * (1.0 + 1e-6);
+    for (std::size_t b = 0; b < nodes.size();) {
+        Box box{};
+        const std::size_t e = groupEnd(nodes, b, reach, box);
+        const NodeGroup group = nodeGroup(b, e, box, reach);
+        // The group's segments: those between its nodes, and the one on to
+        // the next group's first node.
+        const std::size_t last = std::min(e, nodes.size() - 1);
+        const PathNode* end = nodes[last];
+        const Box all{lesser(group.box.x0, end->x), lesser(group.box.y0, end->y), greater(group.box.x1, end->x),
+                      greater(group.box.y1, end->y)};
+        if (source.grid.anyMeeting(
+                all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
+                    if (groupNear(nodes, group, source, j, limit))
+                        return true;
+                    const SourceQuestion& question = questions[j];
+                    if (!question.asked)
+                        return false;
+                    const PathNode* p = source.nodes[j];
+                    const Box ej = source.grid.segmentBox(j);
+                    if (e - b >= 2
+                        && withinQuestion(p, question, group.box.x0, group.box.y0, group.box.x1, group.box.y1)
+                        && !apartFromNodes(nodes, b, e, p, reach))
+                        for (std::size_t i = b; i + 1 < e; ++i)
+                            if (pairMeets(curve, i, source, j, ej, question, limit))
+                                return true;
+                    return last == e && pairMeets(curve, e - 1, source, j, ej, question, limit);
+                }))
+            return true;
+        b = e;
     }
     return false;
 }
@@ -553,7 +721,7 @@ bool keepBeside(const PathRecord& piece, const PathRecord& p, IndexedPath& sourc
     // each stretch of the curve: then each asks the curve's index, and its
     // segment's crossing question comes along.
     if (turned && source.longerThan(std::fabs(a) / 8))
-        return !anyNodeNear(whole->nodes, source, limit) && !curveMeetsSourceNodes(*whole, source, piece, limit);
+        return !curveNearSource(*whole, source, piece, limit);
     if (turned ? curveCrossesSource(*whole, source) : anySegmentsCross(piece, source, std::fabs(a) / 8))
         return false;
     const bool nodeNear = whole != nullptr ? anyNodeNear(whole->nodes, source, limit)
@@ -1413,6 +1581,13 @@ bool SourceCrossedOrNodeNear(const PathRecord& source, const PathRecord& piece, 
     const IndexedPath indexed(source);
     IndexedPath curve(piece);
     return curveMeetsSourceNodes(curve, indexed, piece, limit);
+}
+
+bool CurveNearSource(const PathRecord& source, const PathRecord& piece, double limit)
+{
+    IndexedPath indexed(source);
+    IndexedPath curve(piece);
+    return curveNearSource(curve, indexed, piece, limit);
 }
 
 bool SegmentsCross(double f0x, double f0y, double f1x, double f1y, double e0x, double e0y, double e1x, double e1y,

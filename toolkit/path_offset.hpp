@@ -46,6 +46,11 @@ bool PieceNodeNear(const PathRecord& source, const PathRecord& piece, double lim
 // filters ask them of a whole curve (every node of both finite).
 bool SourceCrossedOrNodeNear(const PathRecord& source, const PathRecord& piece, double limit);
 
+// Whether PieceNodeNear or SourceCrossedOrNodeNear holds, asked in one walk
+// along the piece, as the filters ask it of a whole curve beside a source
+// of long segments (every node of both finite).
+bool CurveNearSource(const PathRecord& source, const PathRecord& piece, double limit);
+
 // Appends the parallel curve of `source` (a measured path) at distance `a`
 // to `output`; every node made carries `pathId`. Always appends at least one
 // node.

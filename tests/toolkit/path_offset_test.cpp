@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace ferrovec {
@@ -621,6 +622,19 @@ void appendWalk(PathRecord& path, int count, int longEvery, bool halves, std::mt
     }
 }
 
+// Whether some segment of `piece` crosses some segment of `src`.
+bool crossedByEveryPair(const PathRecord& piece, const PathRecord& src)
+{
+    for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
+        for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
+            double cx = 0;
+            double cy = 0;
+            if (SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy))
+                return true;
+        }
+    return false;
+}
+
 // A source of short steps (whose crossing questions come along with the
 // clearance questions of their start nodes) and long ones (asked on their
 // own) against a piece of short and long steps, on halves (crossings at
@@ -652,14 +666,7 @@ TEST(OffsetPass, SourceCrossingAndClearanceAskedTogetherFindWhatEveryPairFinds)
         PathRecord& piece = store.make();
         appendWalk(piece, 2 + round % 40, 9, round % 4 < 2, random);
         MeasurePath(piece);
-        bool crossing = false;
-        for (const PathNode* f = piece.first; f->next != nullptr; f = f->next)
-            for (const PathNode* e = src.first; e->next != nullptr; e = e->next) {
-                double cx = 0;
-                double cy = 0;
-                crossing = crossing
-                    || SegmentsCross(f->x, f->y, f->next->x, f->next->y, e->x, e->y, e->next->x, e->next->y, cx, cy);
-            }
+        const bool crossing = crossedByEveryPair(piece, src);
         for (const double limit : {0.25, 1.0, 2.25}) {
             const bool near = sourceNodeNearByEveryPair(src, piece, limit);
             ASSERT_EQ(SourceCrossedOrNodeNear(src, piece, limit), crossing || near) << round << " at " << limit;
@@ -669,6 +676,91 @@ TEST(OffsetPass, SourceCrossingAndClearanceAskedTogetherFindWhatEveryPairFinds)
         }
     }
     EXPECT_GT(crossedOnly, 20);
+    EXPECT_GT(found, asked / 5);
+    EXPECT_LT(found, asked * 4 / 5);
+}
+
+// Curves made as offsets are made, outside a ring of nodes (round ones
+// on halves, and others anywhere) or beside a walk: an arc of points round
+// each source vertex (at the reach itself, a hair within it, or a little
+// beyond it), the arcs joined by straight steps, with whole-number nodes
+// and walks on halves among them (distances exactly at the limit,
+// crossings at nodes). Asking the curve's clearance and its source nodes'
+// clearance in one walk finds exactly what the two questions asked on
+// their own find, and what trying every pair finds.
+TEST(OffsetPass, CurveClearanceInOneWalkFindsWhatBothQuestionsFind)
+{
+    {
+        // Two points of an arc a hair beyond the reach of 3 from the source
+        // node (0, 0), asked about together: their chord, long enough to be
+        // measured along, comes within the reach.
+        PathStore store;
+        PathRecord& src = source(store, {{0.0, 0.0}, {0.0, -10.0}});
+        const double t = 3.3 * std::numbers::pi / 180;
+        const double r = 3.0005;
+        PathRecord& piece = source(store, {{-r * std::sin(t), r * std::cos(t)}, {r * std::sin(t), r * std::cos(t)}});
+        ASSERT_TRUE(sourceNodeNearByEveryPair(src, piece, 9.0));
+        EXPECT_TRUE(CurveNearSource(src, piece, 9.0));
+    }
+    std::mt19937 random(38);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_real_distribution<double> share(1.0, 1.05);
+    std::uniform_real_distribution<double> turn(0.001, 1.5);
+    int found = 0;
+    int asked = 0;
+    for (int round = 0; round < 1200; ++round) {
+        PathStore store;
+        PathRecord& src = store.make();
+        if (round % 4 == 3) {
+            appendWalk(src, 3 + round % 20, 4, round % 2 == 0, random);
+        } else {
+            std::vector<double> angles(3 + round % 12);
+            for (double& t : angles)
+                t = 5.5 * unit(random);
+            std::sort(angles.begin(), angles.end());
+            for (const double t : angles) {
+                const double r = 8.0 + 0.1 * unit(random);
+                const double x = r * std::cos(t);
+                const double y = r * std::sin(t);
+                appendNode(src, round % 2 == 0 ? std::round(2 * x) / 2 : x, round % 2 == 0 ? std::round(2 * y) / 2 : y,
+                           1, 0);
+            }
+        }
+        MeasurePath(src);
+        const double limits[] = {1.0, 0.96, 0.25, 2.25, 9.0};
+        const double limit = limits[round % 5];
+        const double reach = std::sqrt(limit);
+        PathRecord& piece = store.make();
+        // Right of the source (outside the ring): the arc at a vertex turns
+        // from the normal of the segment before it to that of the one after.
+        const auto normal = [](const PathNode* s) {
+            return s == nullptr || s->next == nullptr ? 0.0
+                                                      : std::atan2(s->next->y - s->y, s->next->x - s->x) - 1.5707963;
+        };
+        for (const PathNode* v = src.first; v != nullptr; v = v->next) {
+            const int kind = static_cast<int>(random() % 100);
+            // Arcs a hair beyond the reach, whose chords come within it.
+            const double beyond = kind < 10 ? 1.0005 : share(random);
+            const double radius = kind == 0 ? reach : kind == 1 ? reach * (1.0 - 1e-12) : reach * beyond;
+            const double from = v->prev != nullptr ? normal(v->prev) : normal(v) - turn(random);
+            const double to = v->next != nullptr ? normal(v) : from + turn(random);
+            const double bend = std::remainder(to - from, 2 * std::numbers::pi);
+            appendArcPoints(piece, v->x, v->y, radius, from, bend, 1 + static_cast<int>(random() % 14));
+            if (kind == 2)
+                appendNode(piece, std::round(v->x) + 1, std::round(v->y), 2, 0);
+            if (kind == 3)
+                appendWalk(piece, 4, 3, true, random);
+        }
+        MeasurePath(piece);
+        const bool crossing = crossedByEveryPair(piece, src);
+        const bool everyPair = crossing || sourceNodeNearByEveryPair(src, piece, limit)
+            || sourceNodeNearByEveryPair(piece, src, limit, true);
+        const bool apart = PieceNodeNear(src, piece, limit) || SourceCrossedOrNodeNear(src, piece, limit);
+        ASSERT_EQ(apart, everyPair) << round;
+        ASSERT_EQ(CurveNearSource(src, piece, limit), apart) << round;
+        found += apart ? 1 : 0;
+        ++asked;
+    }
     EXPECT_GT(found, asked / 5);
     EXPECT_LT(found, asked * 4 / 5);
 }
