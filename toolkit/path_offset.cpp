@@ -713,14 +713,27 @@ public:
                 b = {lesser(b.x0, n.x), lesser(b.y0, n.y), greater(b.x1, n.x), greater(b.y1, n.y)};
         return b;
     }
-    // Watches that every node put on a segment lies within `allowance` of
-    // it; whether one has not.
-    void watch(double allowance) { allowance_ = allowance; }
+    // Watches that every node put on a segment, from the first on, lies
+    // within `allowance` of it; whether one has not.
+    void watch(double allowance)
+    {
+        allowance_ = allowance;
+        watching_ = true;
+        for (std::size_t j = 0; j < listOf_.size() && !strayed_; ++j) {
+            if (listOf_[j] == 0)
+                continue;
+            const PathNode* a = original_[j];
+            const PathNode* b = original_[j + 1];
+            const std::vector<NodeOnSegment>& list = lists_[listOf_[j]].nodes;
+            for (std::size_t i = 1; i < list.size() && !strayed_; ++i) // the first is the segment's start
+                strayed_ = !PointWithin(list[i].x, list[i].y, a->x, a->y, b->x, b->y, allowance_);
+        }
+    }
     bool strayed() const { return strayed_; }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
-        if (!strayed_) {
+        if (watching_ && !strayed_) {
             const PathNode* a = original_[j];
             const PathNode* b = original_[j + 1];
             strayed_ = !PointWithin(node->x, node->y, a->x, a->y, b->x, b->y, allowance_);
@@ -785,6 +798,7 @@ private:
 
     const std::vector<PathNode*>& original_;
     double allowance_ = std::numeric_limits<double>::infinity();
+    bool watching_ = false;
     bool strayed_ = false;
     std::vector<std::uint32_t> listOf_; // 0: not split yet
     std::vector<List> lists_;           // from 1 on
@@ -1008,9 +1022,19 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     // The sweep pays on a tangled curve: it is made once asking the box
     // grid has cost a few candidates for every segment.
     std::unique_ptr<NearSegments> near;
-    const NearReach nearBy = nearReach(original);
-    if (nearBy.reach > 0.0)
-        on.watch(nearBy.allowance);
+    // Measured once the sweep may pay (most curves never get there); the
+    // nodes put in before are then checked at once.
+    NearReach nearBy;
+    bool nearByKnown = false;
+    const auto nearByNow = [&]() -> const NearReach& {
+        if (!nearByKnown) {
+            nearBy = nearReach(original);
+            nearByKnown = true;
+            if (nearBy.reach > 0.0)
+                on.watch(nearBy.allowance);
+        }
+        return nearBy;
+    };
     constexpr std::size_t kCandidatesEach = 8;
     // Nor does it wait for that where the first segments have each cost
     // many more: the curve is tangled (a deep offset).
@@ -1121,8 +1145,9 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 i += 2;
             }
         };
-        if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
-            && (asking > kCandidatesEach * original.size() || (k >= kSeenFirst && asking > kCandidatesSoFar * k))) {
+        if (place == 0 && near == nullptr
+            && (asking > kCandidatesEach * original.size() || (k >= kSeenFirst && asking > kCandidatesSoFar * k))
+            && nearByNow().reach > 0.0 && !on.strayed()) {
             // Only the lists of this segment and later ones are asked for.
             near = std::make_unique<NearSegments>(original, link, nearBy.reach, k);
             askedKnown = false; // the grid's last answer is not asked again
