@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -163,6 +164,8 @@ void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, s
     const double dx = s.x - e.x;
     const double dy = s.y - e.y;
     const int n = arcPointCount(std::sqrt(dx * dx + dy * dy));
+    // In a pass the arc's nodes are taken at once, one after another.
+    auto* run = static_cast<unsigned char*>(PassNodes::takeRun(static_cast<std::size_t>(n)));
     // The angles of a batch first: their divisions overlap, and each sine
     // and cosine finds its angle ready.
     constexpr int kBatch = 16;
@@ -173,7 +176,14 @@ void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, s
             angles[k] = t0 + (first + k) * (t1 - t0) / (n + 1);
         for (int k = 0; k < count; ++k) {
             const double t = angles[k];
-            appendNode(out, v->x + a * std::cos(t), v->y + a * std::sin(t), pathId, 0);
+            const double x = v->x + a * std::cos(t);
+            const double y = v->y + a * std::sin(t);
+            if (run == nullptr) {
+                appendNode(out, x, y, pathId, 0);
+                continue;
+            }
+            void* place = run + static_cast<std::size_t>(first - 1 + k) * sizeof(PathNode);
+            linkAtEnd(out, ::new (place) PathNode{x, y, pathId, 0, nullptr, out.last});
         }
     }
 }
