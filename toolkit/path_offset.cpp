@@ -1026,8 +1026,10 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     // The links between curves take no part: they are never split, and
     // never split a curve.
     std::vector<bool> link(original.size(), false);
-    for (std::size_t i = 0; i < original.size(); ++i)
-        link[i] = isLink(original[i], links);
+    const bool linked = !links.empty(); // else no segment is a link (one curve)
+    if (linked)
+        for (std::size_t i = 0; i < original.size(); ++i)
+            link[i] = isLink(original[i], links);
     SegmentNodes on(original);
     // The sweep pays on a tangled curve: it is made once asking the box
     // grid has cost a few candidates for every segment.
@@ -1070,8 +1072,21 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             ++k;
             place = 0;
         }
-        if (link[k] || (place == 0 && alone[k] && on.count(k) == 1 && on.count(k + 1) == 1))
+        if (linked && link[k])
             continue;
+        const auto nothingToTry = [&](std::size_t j) {
+            return alone[j] && on.count(j) == 1 && on.count(j + 1) == 1 && !(linked && link[j]);
+        };
+        if (place == 0 && nothingToTry(k)) {
+            // So with the segments after it, one after another while the
+            // chain goes on: passed by their places in the original chain.
+            std::size_t j = k + 1;
+            while (j + 2 < original.size() && nothingToTry(j))
+                ++j;
+            k = j - 1;
+            s = original[k]; // its segment not split: s->next is original[j]
+            continue;
+        }
         const PathNode* e = s->next;
         const Box sBox{lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y)};
         const Box q = BoxGrid::padded(sBox.x0, sBox.y0, sBox.x1, sBox.y1);
