@@ -7,6 +7,9 @@ namespace ferrovec {
 
 namespace {
 
+// Room for a chain's nodes to start with: the list doubles from there.
+constexpr std::size_t kFirstChainRoom = 256;
+
 // Steps along each side of the drawing for the order of the boxes (2^21).
 constexpr double kOrderSteps = 2097151.0;
 
@@ -40,12 +43,10 @@ std::uint64_t orderStep(double v, double low, double width)
 
 std::vector<PathNode*> chainNodes(PathNode* first)
 {
-    // Counted first: a long chain is not copied as the list grows.
-    std::size_t count = 0;
-    for (const PathNode* node = first; node != nullptr; node = node->next)
-        ++count;
+    // One walk along the chain: each node's link is a load that waits for
+    // the one before, while the list's growth copies whole blocks at once.
     std::vector<PathNode*> nodes;
-    nodes.reserve(count);
+    nodes.reserve(kFirstChainRoom);
     for (PathNode* node = first; node != nullptr; node = node->next)
         nodes.push_back(node);
     return nodes;

@@ -223,6 +223,17 @@ public:
         return next_++;
     }
 
+    // `count` slots one after another from the newest block, or null when
+    // it has not that many left.
+    void* takeRun(std::size_t count) noexcept
+    {
+        if (static_cast<std::size_t>(end_ - next_) < count)
+            return nullptr;
+        Slot* run = next_;
+        next_ += count;
+        return run;
+    }
+
     // Whether `node` lies in a block of the pass.
     bool holds(const void* node) const noexcept
     {
@@ -307,6 +318,15 @@ void PassNodes::close() noexcept
 {
     if (kPooled)
         arena().stop();
+}
+
+void* PassNodes::takeRun(std::size_t count) noexcept
+{
+    static_assert(sizeof(Slot) == sizeof(PathNode), "a run of slots is an array of nodes");
+    if (!kPooled)
+        return nullptr;
+    PassArena& pass = arena();
+    return pass.open() ? pass.takeRun(count) : nullptr;
 }
 
 bool PassNodes::madeInOpenPass(const PathNode* node) noexcept

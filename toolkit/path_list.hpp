@@ -44,6 +44,10 @@ public:
     // Whether `node` was made while a pass that is still open was: then
     // releasing it costs nothing, and neither does leaving it unreleased.
     static bool madeInOpenPass(const PathNode* node) noexcept;
+    // Room for `count` nodes one after another, made with placement new and
+    // then released like every node of the pass; null when no pass is open,
+    // its newest block has not that room left, or under the sanitizers.
+    static void* takeRun(std::size_t count) noexcept;
 };
 
 // Owns its nodes and releases every one of them when it goes. Allocation

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -163,6 +164,8 @@ void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, s
     const double dx = s.x - e.x;
     const double dy = s.y - e.y;
     const int n = arcPointCount(std::sqrt(dx * dx + dy * dy));
+    // In a pass the arc's nodes are taken at once, one after another.
+    auto* run = static_cast<unsigned char*>(PassNodes::takeRun(static_cast<std::size_t>(n)));
     // The angles of a batch first: their divisions overlap, and each sine
     // and cosine finds its angle ready.
     constexpr int kBatch = 16;
@@ -173,7 +176,14 @@ void appendArc(PathRecord& out, Point e, Point s, const PathNode* v, double a, s
             angles[k] = t0 + (first + k) * (t1 - t0) / (n + 1);
         for (int k = 0; k < count; ++k) {
             const double t = angles[k];
-            appendNode(out, v->x + a * std::cos(t), v->y + a * std::sin(t), pathId, 0);
+            const double x = v->x + a * std::cos(t);
+            const double y = v->y + a * std::sin(t);
+            if (run == nullptr) {
+                appendNode(out, x, y, pathId, 0);
+                continue;
+            }
+            void* place = run + static_cast<std::size_t>(first - 1 + k) * sizeof(PathNode);
+            linkAtEnd(out, ::new (place) PathNode{x, y, pathId, 0, nullptr, out.last});
         }
     }
 }
@@ -881,14 +891,27 @@ public:
                 b = {lesser(b.x0, n.x), lesser(b.y0, n.y), greater(b.x1, n.x), greater(b.y1, n.y)};
         return b;
     }
-    // Watches that every node put on a segment lies within `allowance` of
-    // it; whether one has not.
-    void watch(double allowance) { allowance_ = allowance; }
+    // Watches that every node put on a segment, from the first on, lies
+    // within `allowance` of it; whether one has not.
+    void watch(double allowance)
+    {
+        allowance_ = allowance;
+        watching_ = true;
+        for (std::size_t j = 0; j < listOf_.size() && !strayed_; ++j) {
+            if (listOf_[j] == 0)
+                continue;
+            const PathNode* a = original_[j];
+            const PathNode* b = original_[j + 1];
+            const std::vector<NodeOnSegment>& list = lists_[listOf_[j]].nodes;
+            for (std::size_t i = 1; i < list.size() && !strayed_; ++i) // the first is the segment's start
+                strayed_ = !PointWithin(list[i].x, list[i].y, a->x, a->y, b->x, b->y, allowance_);
+        }
+    }
     bool strayed() const { return strayed_; }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
-        if (!strayed_) {
+        if (watching_ && !strayed_) {
             const PathNode* a = original_[j];
             const PathNode* b = original_[j + 1];
             strayed_ = !PointWithin(node->x, node->y, a->x, a->y, b->x, b->y, allowance_);
@@ -953,6 +976,7 @@ private:
 
     const std::vector<PathNode*>& original_;
     double allowance_ = std::numeric_limits<double>::infinity();
+    bool watching_ = false;
     bool strayed_ = false;
     std::vector<std::uint32_t> listOf_; // 0: not split yet
     std::vector<List> lists_;           // from 1 on
@@ -1170,15 +1194,27 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     // The links between curves take no part: they are never split, and
     // never split a curve.
     std::vector<bool> link(original.size(), false);
-    for (std::size_t i = 0; i < original.size(); ++i)
-        link[i] = isLink(original[i], links);
+    const bool linked = !links.empty(); // else no segment is a link (one curve)
+    if (linked)
+        for (std::size_t i = 0; i < original.size(); ++i)
+            link[i] = isLink(original[i], links);
     SegmentNodes on(original);
     // The sweep pays on a tangled curve: it is made once asking the box
     // grid has cost a few candidates for every segment.
     std::unique_ptr<NearSegments> near;
-    const NearReach nearBy = nearReach(original);
-    if (nearBy.reach > 0.0)
-        on.watch(nearBy.allowance);
+    // Measured once the sweep may pay (most curves never get there); the
+    // nodes put in before are then checked at once.
+    NearReach nearBy;
+    bool nearByKnown = false;
+    const auto nearByNow = [&]() -> const NearReach& {
+        if (!nearByKnown) {
+            nearBy = nearReach(original);
+            nearByKnown = true;
+            if (nearBy.reach > 0.0)
+                on.watch(nearBy.allowance);
+        }
+        return nearBy;
+    };
     constexpr std::size_t kCandidatesEach = 8;
     // Nor does it wait for that where the first segments have each cost
     // many more: the curve is tangled (a deep offset).
@@ -1204,8 +1240,21 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             ++k;
             place = 0;
         }
-        if (link[k] || (place == 0 && alone[k] && on.count(k) == 1 && on.count(k + 1) == 1))
+        if (linked && link[k])
             continue;
+        const auto nothingToTry = [&](std::size_t j) {
+            return alone[j] && on.count(j) == 1 && on.count(j + 1) == 1 && !(linked && link[j]);
+        };
+        if (place == 0 && nothingToTry(k)) {
+            // So with the segments after it, one after another while the
+            // chain goes on: passed by their places in the original chain.
+            std::size_t j = k + 1;
+            while (j + 2 < original.size() && nothingToTry(j))
+                ++j;
+            k = j - 1;
+            s = original[k]; // its segment not split: s->next is original[j]
+            continue;
+        }
         const PathNode* e = s->next;
         const Box sBox{lesser(s->x, e->x), lesser(s->y, e->y), greater(s->x, e->x), greater(s->y, e->y)};
         const Box q = BoxGrid::padded(sBox.x0, sBox.y0, sBox.x1, sBox.y1);
@@ -1289,8 +1338,9 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                 i += 2;
             }
         };
-        if (place == 0 && near == nullptr && nearBy.reach > 0.0 && !on.strayed()
-            && (asking > kCandidatesEach * original.size() || (k >= kSeenFirst && asking > kCandidatesSoFar * k))) {
+        if (place == 0 && near == nullptr
+            && (asking > kCandidatesEach * original.size() || (k >= kSeenFirst && asking > kCandidatesSoFar * k))
+            && nearByNow().reach > 0.0 && !on.strayed()) {
             // Only the lists of this segment and later ones are asked for.
             near = std::make_unique<NearSegments>(original, link, nearBy.reach, k);
             askedKnown = false; // the grid's last answer is not asked again

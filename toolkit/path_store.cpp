@@ -58,15 +58,4 @@ void PathStore::freeChain(PathRecord* first)
         freeNodes(*path);
 }
 
-PathNode* appendNode(PathRecord& path, double x, double y, std::int32_t pathId, std::int32_t flag)
-{
-    auto* node = new PathNode{x, y, pathId, flag, nullptr, path.last};
-    if (path.last != nullptr)
-        path.last->next = node;
-    else
-        path.first = node;
-    path.last = node;
-    return node;
-}
-
 } // namespace ferrovec

@@ -48,7 +48,22 @@ private:
     PathRecord* given_ = nullptr; // records given back, linked by next
 };
 
+// Puts `node`, whose prev is the path's last node, after it (or makes it
+// the first).
+inline PathNode* linkAtEnd(PathRecord& path, PathNode* node)
+{
+    if (path.last != nullptr)
+        path.last->next = node;
+    else
+        path.first = node;
+    path.last = node;
+    return node;
+}
+
 // Appends a new node after the path's last node (or makes it the first).
-PathNode* appendNode(PathRecord& path, double x, double y, std::int32_t pathId, std::int32_t flag);
+inline PathNode* appendNode(PathRecord& path, double x, double y, std::int32_t pathId, std::int32_t flag)
+{
+    return linkAtEnd(path, new PathNode{x, y, pathId, flag, nullptr, path.last});
+}
 
 } // namespace ferrovec

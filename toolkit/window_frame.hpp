@@ -92,7 +92,9 @@ private:
     bool within(double sx, double sy, double sAlong, double sAcross, double size,
                 const WindowTolerance& tolerance) const
     {
-        if (!valid_ || empty_ || !std::isfinite(sx) || !std::isfinite(sy))
+        // An end that is no number, or infinite, fails the quick test below
+        // on the frame length or the limit, and the full one on its length.
+        if (!valid_ || empty_)
             return false;
         const double margin = 0x1p-44 * std::max(size_, size);
         // The segment in the frame. Where every corner projects onto it, a
@@ -107,12 +109,22 @@ private:
             const double nearAlong = along0_ * sAlong + std::min(across0_ * sAcross, across1_ * sAcross);
             const double farAlong = along1_ * sAlong + std::max(across0_ * sAcross, across1_ * sAcross);
             if (sAlong >= 0.0 && nearAlong >= 0.0 && farAlong <= frameLengthSquared) {
+                // The corners' cross products a - c, a from the along bounds
+                // and c from the across bounds (c0 <= c1, sAlong not being
+                // negative). Rounding keeps order, so the largest and the
+                // smallest of the four are aHigh - c0 and aLow - c1, and no
+                // other has a larger size; an infinite product makes one of
+                // the two infinite or no number: not within.
                 const double a0 = along0_ * sAcross, a1 = along1_ * sAcross;
-                const double c0 = across0_ * sAlong, c1 = across1_ * sAlong;
-                const double d0 = a0 - c0, d1 = a0 - c1, d2 = a1 - c0, d3 = a1 - c1; // no number: not within
-                return d0 * d0 < limit && d1 * d1 < limit && d2 * d2 < limit && d3 * d3 < limit;
+                const double aLow = sAcross >= 0.0 ? a0 : a1;
+                const double aHigh = sAcross >= 0.0 ? a1 : a0;
+                const double dHigh = aHigh - across0_ * sAlong;
+                const double dLow = aLow - across1_ * sAlong;
+                return dHigh * dHigh < limit && dLow * dLow < limit;
             }
         }
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            return false;
         const double lengthSquared = sx * sx + sy * sy;
         if (!std::isfinite(lengthSquared))
             return false;
