@@ -12,6 +12,8 @@
 #include <QString>
 #include <qcustomplot.h>
 
+#include "plots/laid_out_text.hpp"
+
 namespace plumex {
 
 class TextItem : public QCPAbstractItem {
@@ -46,6 +48,8 @@ private:
     mutable QFont measuredFont_;
     mutable QSizeF measuredSize_;
     mutable bool measured_ = false;
+    // The text as last laid out for drawing.
+    LaidOutText laidOut_;
 };
 
 } // namespace plumex
