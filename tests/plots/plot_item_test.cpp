@@ -55,9 +55,10 @@ TEST_F(PlotItemTest, LegendListsOnlyNamedCurvesInCreationOrder)
     EXPECT_EQ(item().listDataItems().size(), 2u);
 }
 
-TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
+TEST_F(PlotItemTest, TheLegendSizesAndDrawsAnEntryAfreshWhenItsTextFontOrIconChanges)
 {
-    // Beside a plot whose entry is QCustomPlot's own, measured on every layout.
+    // Beside a plot whose entry is QCustomPlot's own, measured and laid out on
+    // every replot: the same sizes and the same pixels.
     PlotWidget plain;
     sizeDataArea(plain, 500, 400);
     Curve* ours = item().plot({0, 1}, {0, 1}, {.name = "Root"});
@@ -73,6 +74,9 @@ TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
         [](PlotWidget& p, Curve&) { p.legend->setIconTextPadding(30); },
         [](PlotWidget& p, Curve&) { p.legend->item(0)->setMargins(QMargins(9, 8, 7, 6)); },
         [](PlotWidget&, Curve& c) { c.setName(QStringLiteral("R")); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconBorderPen(QPen(Qt::blue, 2)); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconBorderPen(Qt::NoPen); },
+        [](PlotWidget& p, Curve&) { p.legend->item(0)->setTextColor(Qt::darkGreen); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         changes[i](plot, *ours);
@@ -80,6 +84,7 @@ TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
         plot.replot();
         plain.replot();
         EXPECT_EQ(plot.legend->outerRect().size(), plain.legend->outerRect().size()) << "change " << i;
+        EXPECT_EQ(plot.renderImage(), plain.renderImage()) << "change " << i;
     }
 }
 
