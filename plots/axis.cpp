@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace plumex {
@@ -39,8 +41,69 @@ double widened(double step, double lo, double hi)
 
 } // namespace
 
+// The last results of all tickers, oldest replaced first: a replot of two
+// linked views, or of a view whose range did not change, finds its ticks here.
+struct ScaledTicker::Kept {
+    struct Result {
+        QVector<double> ticks, subTicks;
+        QVector<QString> labels;
+    };
+    static constexpr std::size_t kSize = 8;
+    std::vector<std::pair<Inputs, Result>> entries;
+    std::size_t next = 0;
+};
+
+ScaledTicker::Kept& ScaledTicker::kept()
+{
+    static Kept k;
+    return k;
+}
+
+void ScaledTicker::forgetResults()
+{
+    kept().entries.clear();
+    kept().next = 0;
+}
+
 void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
                             QVector<double>* subTicks, QVector<QString>* tickLabels)
+{
+    int length = -1;
+    bool horizontal = false;
+    QFont font;
+    if (axis_) {
+        horizontal = axis_->orientation() == Qt::Horizontal;
+        const QRect area = axis_->axisRect()->rect();
+        length = horizontal ? area.width() : area.height();
+        if (tickLabels)
+            font = axis_->tickLabelFont();
+    }
+    const Inputs inputs{range.lower,    range.upper, scale_,     major_,      minor_,          int(mTickStepStrategy),
+                        mTickCount,     horizontal,  length,     font,        subTicks != nullptr, tickLabels != nullptr};
+    Kept& k = kept();
+    for (const auto& [in, result] : k.entries) {
+        if (in == inputs) {
+            ticks = result.ticks;
+            if (subTicks)
+                *subTicks = result.subTicks;
+            if (tickLabels)
+                *tickLabels = result.labels;
+            return;
+        }
+    }
+    work(range, ticks, subTicks, tickLabels);
+    Kept::Result result{ticks, subTicks ? *subTicks : QVector<double>(),
+                        tickLabels ? *tickLabels : QVector<QString>()};
+    if (k.entries.size() < Kept::kSize) {
+        k.entries.emplace_back(inputs, std::move(result));
+    } else {
+        k.entries[k.next] = {inputs, std::move(result)};
+        k.next = (k.next + 1) % Kept::kSize;
+    }
+}
+
+void ScaledTicker::work(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks,
+                        QVector<QString>* tickLabels)
 {
     ticks.clear();
     if (subTicks)

@@ -410,6 +410,71 @@ TEST_F(PlotItemTest, TickSpacingTooFineForTheRangeIsWidened)
     EXPECT_GT(plot.xAxis->tickVector().size(), 1);
 }
 
+TEST_F(PlotItemTest, KeptTicksFollowEveryChangeOfWhatDecidesThem)
+{
+    // Ticks handed out again are those worked out afresh, through a change of
+    // each input that decides them, on both axes (alike in range, spacing and
+    // length at first, their labels thinned differently) and on a second plot
+    // alike in all. What each change gives is compared after all its replots,
+    // so that what was kept before the change is still there to be found.
+    sizeDataArea(plot, 300, 300);
+    PlotWidget twin;
+    sizeDataArea(twin, 300, 300);
+    struct Ticks {
+        QVector<double> ticks, subTicks;
+        QVector<QString> labels;
+        bool operator==(const Ticks&) const = default;
+    };
+    const auto ticksOf = [](QCPAxis* axis) {
+        Ticks t;
+        axis->ticker()->generate(axis->range(), QLocale::c(), 'g', 6, t.ticks, &t.subTicks, &t.labels);
+        return t;
+    };
+    const auto range = [](PlotWidget& p, double lo, double hi) {
+        p.getViewBox()->enableAutoRange(false, false);
+        p.xAxis->setRange(lo, hi);
+        p.yAxis->setRange(lo, hi);
+    };
+    const std::function<void(PlotWidget&)> changes[] = {
+        [&](PlotWidget& p) {
+            range(p, -5, 245);
+            for (const char* side : {"bottom", "left"}) {
+                p.plotItem().getAxis(side).setScale(1000);
+                p.plotItem().getAxis(side).setTickSpacing(20000, 2000);
+            }
+        },
+        [&](PlotWidget& p) { range(p, -5, 246); },
+        [](PlotWidget& p) { p.plotItem().getAxis("bottom").setScale(2000); },
+        [](PlotWidget& p) { p.plotItem().getAxis("left").setTickSpacing(40000, 2000); },
+        [](PlotWidget& p) { p.plotItem().getAxis("left").setTickSpacing(40000, 4000); },
+        [](PlotWidget& p) { p.plotItem().getAxis("bottom").resetTickSpacing(); },
+        [](PlotWidget& p) { p.xAxis->ticker()->setTickCount(9); },
+        [](PlotWidget& p) { p.xAxis->setTickLabelFont(QFont(p.font().family(), 30)); },
+        [&](PlotWidget& p) {
+            p.resize(p.width() + 300, p.height());
+            p.layoutNow();
+            range(p, -5, 246);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        std::vector<Ticks> kept;
+        for (PlotWidget* p : {&plot, &twin}) {
+            changes[i](*p);
+            p->replot();
+            for (QCPAxis* axis : {p->xAxis, p->yAxis}) {
+                kept.push_back(ticksOf(axis));
+                EXPECT_EQ(axis->tickVector(), kept.back().ticks) << "change " << i;
+            }
+        }
+        ScaledTicker::forgetResults();
+        std::size_t k = 0;
+        for (PlotWidget* p : {&plot, &twin}) {
+            for (QCPAxis* axis : {p->xAxis, p->yAxis})
+                EXPECT_EQ(kept[k++], ticksOf(axis)) << "change " << i << ", axis " << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace plumex::test
 
