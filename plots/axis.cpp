@@ -5,9 +5,9 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 #include <vector>
-#include <stdexcept>
 
 namespace plumex {
 
@@ -78,8 +78,18 @@ void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, Q
         if (tickLabels)
             font = axis_->tickLabelFont();
     }
-    const Inputs inputs{range.lower,    range.upper, scale_,     major_,      minor_,          int(mTickStepStrategy),
-                        mTickCount,     horizontal,  length,     font,        subTicks != nullptr, tickLabels != nullptr};
+    const Inputs inputs{range.lower,
+                        range.upper,
+                        scale_,
+                        major_,
+                        minor_,
+                        int(mTickStepStrategy),
+                        mTickCount,
+                        horizontal,
+                        length,
+                        font,
+                        subTicks != nullptr,
+                        tickLabels != nullptr};
     Kept& k = kept();
     for (const auto& [in, result] : k.entries) {
         if (in == inputs) {
@@ -92,8 +102,7 @@ void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, Q
         }
     }
     work(range, ticks, subTicks, tickLabels);
-    Kept::Result result{ticks, subTicks ? *subTicks : QVector<double>(),
-                        tickLabels ? *tickLabels : QVector<QString>()};
+    Kept::Result result{ticks, subTicks ? *subTicks : QVector<double>(), tickLabels ? *tickLabels : QVector<QString>()};
     if (k.entries.size() < Kept::kSize) {
         k.entries.emplace_back(inputs, std::move(result));
     } else {

@@ -28,10 +28,10 @@ QSize LegendEntry::minimumOuterSizeHint() const
     return measured_->size;
 }
 
-
 void LegendEntry::draw(QCPPainter* painter)
 {
-    // An icon border is drawn by the entry itself.
+    // An entry with an icon border, or of a plottable that is not a curve, is
+    // drawn as QCustomPlot draws it.
     auto* curve = qobject_cast<Curve*>(mPlottable);
     if (!curve || getIconBorderPen().style() != Qt::NoPen) {
         QCPPlottableLegendItem::draw(painter);

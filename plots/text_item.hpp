@@ -4,6 +4,8 @@
 // sits on the position, as fractions of its width and height from its top-left
 // corner on screen: (0, 0) the top-left corner, (1, 1) the bottom-right.
 
+#include "plots/laid_out_text.hpp"
+
 #include <QColor>
 #include <QFont>
 #include <QPointF>
@@ -11,8 +13,6 @@
 #include <QSizeF>
 #include <QString>
 #include <qcustomplot.h>
-
-#include "plots/laid_out_text.hpp"
 
 namespace plumex {
 

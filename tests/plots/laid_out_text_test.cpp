@@ -3,6 +3,7 @@
 // every change of text, font and device resolution: one object draws a row of
 // cases in turn, each held to drawText on a fresh copy of the same picture.
 #include "plots/laid_out_text.hpp"
+
 #include "tests/plots/plot_fixture.hpp"
 
 #include <QFontMetricsF>
