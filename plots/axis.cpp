@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,12 +44,14 @@ double widened(double step, double lo, double hi)
 
 // The last results of all tickers, oldest replaced first: a replot of two
 // linked views, or of a view whose range did not change, finds its ticks here.
+// The window's views work out some twenty results on a key press: room for
+// those of the press before.
 struct ScaledTicker::Kept {
     struct Result {
         QVector<double> ticks, subTicks;
         QVector<QString> labels;
     };
-    static constexpr std::size_t kSize = 8;
+    static constexpr std::size_t kSize = 32;
     std::vector<std::pair<Inputs, Result>> entries;
     std::size_t next = 0;
 };
@@ -133,11 +136,21 @@ void ScaledTicker::work(const QCPRange& range, QVector<double>& ticks, QVector<d
     major = widened(major, lo, hi);
     const int decimals = decimalsFor(major);
     const auto [first, last] = multiplesIn(lo, hi, major);
+    if (last >= first) {
+        const auto count = static_cast<int>(last - first) + 1;
+        ticks.reserve(count);
+        if (tickLabels)
+            tickLabels->reserve(count);
+    }
+    std::string text; // the digits are ASCII
     for (double k = first; k <= last; k += 1.0) {
         const double value = k * major + 0.0; // no "-0"
         ticks.push_back(value / scale_);
-        if (tickLabels)
-            tickLabels->push_back(QString::fromStdString(formatFixed(value, decimals)));
+        if (tickLabels) {
+            text.clear();
+            appendFixed(text, value, decimals);
+            tickLabels->push_back(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+        }
     }
     if (tickLabels && axis_) {
         const bool horizontal = axis_->orientation() == Qt::Horizontal;
@@ -170,12 +183,9 @@ void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QStrin
     }
     const QFontMetricsF metrics(font);
     const bool horizontal = axis_->orientation() == Qt::Horizontal;
-    double needed = 0.0;
-    for (const QString& label : labels) {
-        if (!horizontal) {
-            needed = std::max(needed, metrics.height());
-            continue;
-        }
+    // Labels one above the other need the font's height each.
+    double needed = !horizontal && !labels.isEmpty() ? metrics.height() : 0.0;
+    for (const QString& label : horizontal ? labels : QVector<QString>()) {
         // Laying a label's text out costs more than the rest of the ticks:
         // each label's width is measured once while the font stays.
         auto it = advances_.constFind(label);
