@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace plumex {
 
@@ -39,8 +42,80 @@ double widened(double step, double lo, double hi)
 
 } // namespace
 
+// The last results of all tickers, oldest replaced first: a replot of two
+// linked views, or of a view whose range did not change, finds its ticks here.
+// The window's views work out some twenty results on a key press: room for
+// those of the press before.
+struct ScaledTicker::Kept {
+    struct Result {
+        QVector<double> ticks, subTicks;
+        QVector<QString> labels;
+    };
+    static constexpr std::size_t kSize = 32;
+    std::vector<std::pair<Inputs, Result>> entries;
+    std::size_t next = 0;
+};
+
+ScaledTicker::Kept& ScaledTicker::kept()
+{
+    static Kept k;
+    return k;
+}
+
+void ScaledTicker::forgetResults()
+{
+    kept().entries.clear();
+    kept().next = 0;
+}
+
 void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
                             QVector<double>* subTicks, QVector<QString>* tickLabels)
+{
+    int length = -1;
+    bool horizontal = false;
+    QFont font;
+    if (axis_) {
+        horizontal = axis_->orientation() == Qt::Horizontal;
+        const QRect area = axis_->axisRect()->rect();
+        length = horizontal ? area.width() : area.height();
+        if (tickLabels)
+            font = axis_->tickLabelFont();
+    }
+    const Inputs inputs{range.lower,
+                        range.upper,
+                        scale_,
+                        major_,
+                        minor_,
+                        int(mTickStepStrategy),
+                        mTickCount,
+                        horizontal,
+                        length,
+                        font,
+                        subTicks != nullptr,
+                        tickLabels != nullptr};
+    Kept& k = kept();
+    for (const auto& [in, result] : k.entries) {
+        if (in == inputs) {
+            ticks = result.ticks;
+            if (subTicks)
+                *subTicks = result.subTicks;
+            if (tickLabels)
+                *tickLabels = result.labels;
+            return;
+        }
+    }
+    work(range, ticks, subTicks, tickLabels);
+    Kept::Result result{ticks, subTicks ? *subTicks : QVector<double>(), tickLabels ? *tickLabels : QVector<QString>()};
+    if (k.entries.size() < Kept::kSize) {
+        k.entries.emplace_back(inputs, std::move(result));
+    } else {
+        k.entries[k.next] = {inputs, std::move(result)};
+        k.next = (k.next + 1) % Kept::kSize;
+    }
+}
+
+void ScaledTicker::work(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks,
+                        QVector<QString>* tickLabels)
 {
     ticks.clear();
     if (subTicks)
@@ -61,11 +136,21 @@ void ScaledTicker::generate(const QCPRange& range, const QLocale&, QChar, int, Q
     major = widened(major, lo, hi);
     const int decimals = decimalsFor(major);
     const auto [first, last] = multiplesIn(lo, hi, major);
+    if (last >= first) {
+        const auto count = static_cast<int>(last - first) + 1;
+        ticks.reserve(count);
+        if (tickLabels)
+            tickLabels->reserve(count);
+    }
+    std::string text; // the digits are ASCII
     for (double k = first; k <= last; k += 1.0) {
         const double value = k * major + 0.0; // no "-0"
         ticks.push_back(value / scale_);
-        if (tickLabels)
-            tickLabels->push_back(QString::fromStdString(formatFixed(value, decimals)));
+        if (tickLabels) {
+            text.clear();
+            appendFixed(text, value, decimals);
+            tickLabels->push_back(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+        }
     }
     if (tickLabels && axis_) {
         const bool horizontal = axis_->orientation() == Qt::Horizontal;
@@ -98,12 +183,9 @@ void ScaledTicker::thinLabels(double perTickPixels, double first, QVector<QStrin
     }
     const QFontMetricsF metrics(font);
     const bool horizontal = axis_->orientation() == Qt::Horizontal;
-    double needed = 0.0;
-    for (const QString& label : labels) {
-        if (!horizontal) {
-            needed = std::max(needed, metrics.height());
-            continue;
-        }
+    // Labels one above the other need the font's height each.
+    double needed = !horizontal && !labels.isEmpty() ? metrics.height() : 0.0;
+    for (const QString& label : horizontal ? labels : QVector<QString>()) {
         // Laying a label's text out costs more than the rest of the ticks:
         // each label's width is measured once while the font stays.
         auto it = advances_.constFind(label);

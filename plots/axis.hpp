@@ -29,10 +29,29 @@ public:
     std::optional<double> majorSpacing() const { return major_; }
     std::optional<double> minorSpacing() const { return minor_; }
 
+    // The ticks of the range; a result worked out before for the same inputs
+    // (by any ticker: linked views share their ranges) is handed out again.
     void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
                   QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+    // Forgets the results kept for all tickers.
+    static void forgetResults();
 
 private:
+    // Everything a result depends on.
+    struct Inputs {
+        double lower, upper, scale;
+        std::optional<double> major, minor;
+        int strategy, count;
+        bool horizontal;
+        int length; // of the axis rect along the axis; -1 without an axis
+        QFont font;
+        bool subTicks, labels;
+        bool operator==(const Inputs&) const = default;
+    };
+    // The results kept, shared by all tickers.
+    struct Kept;
+    static Kept& kept();
+    void work(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels);
     void thinLabels(double perTickPixels, double first, QVector<QString>& labels);
 
     static constexpr int kMaxRememberedLabels = 4096;

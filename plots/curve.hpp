@@ -72,6 +72,9 @@ public:
     // options say it takes no clicks).
     void mouseClickEvent(MouseClickEvent& ev);
 
+    // The curve's picture in a legend entry, as QCustomPlot draws it.
+    void drawIcon(QCPPainter* painter, const QRectF& rect) const { drawLegendIcon(painter, rect); }
+
 signals:
     void sigPointsClicked(plumex::Curve* curve, const QVector<plumex::ClickedPoint>& points,
                           plumex::MouseClickEvent* event);

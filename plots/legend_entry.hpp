@@ -2,7 +2,9 @@
 // A curve's entry in the plot's legend: QCustomPlot's own, but the size it
 // asks for is measured again only when what it depends on changes (the
 // text, the font, the icon's size and padding, the margins), not on every
-// replot's layout.
+// replot's layout; its text is laid out once for drawing too.
+#include "plots/laid_out_text.hpp"
+
 #include <QFont>
 #include <QMargins>
 #include <QSize>
@@ -24,6 +26,7 @@ public:
 
 protected:
     QSize minimumOuterSizeHint() const override;
+    void draw(QCPPainter* painter) override;
 
 private:
     struct Measured {
@@ -35,6 +38,7 @@ private:
         QSize size;
     };
     mutable std::optional<Measured> measured_;
+    LaidOutText text_;
 };
 
 } // namespace plumex

@@ -45,7 +45,9 @@ void TextItem::draw(QCPPainter* painter)
 {
     painter->setFont(parentPlot()->font());
     painter->setPen(colour_);
-    painter->drawText(boxPixels(), Qt::AlignLeft | Qt::AlignTop, text_);
+    const QRectF box = boxPixels();
+    if (!laidOut_.draw(*painter, box, text_, true))
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop, text_);
 }
 
 } // namespace plumex

@@ -4,6 +4,8 @@
 // sits on the position, as fractions of its width and height from its top-left
 // corner on screen: (0, 0) the top-left corner, (1, 1) the bottom-right.
 
+#include "plots/laid_out_text.hpp"
+
 #include <QColor>
 #include <QFont>
 #include <QPointF>
@@ -46,6 +48,8 @@ private:
     mutable QFont measuredFont_;
     mutable QSizeF measuredSize_;
     mutable bool measured_ = false;
+    // The text as last laid out for drawing.
+    LaidOutText laidOut_;
 };
 
 } // namespace plumex

@@ -55,9 +55,10 @@ TEST_F(PlotItemTest, LegendListsOnlyNamedCurvesInCreationOrder)
     EXPECT_EQ(item().listDataItems().size(), 2u);
 }
 
-TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
+TEST_F(PlotItemTest, TheLegendSizesAndDrawsAnEntryAfreshWhenItsTextFontOrIconChanges)
 {
-    // Beside a plot whose entry is QCustomPlot's own, measured on every layout.
+    // Beside a plot whose entry is QCustomPlot's own, measured and laid out on
+    // every replot: the same sizes and the same pixels.
     PlotWidget plain;
     sizeDataArea(plain, 500, 400);
     Curve* ours = item().plot({0, 1}, {0, 1}, {.name = "Root"});
@@ -73,6 +74,9 @@ TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
         [](PlotWidget& p, Curve&) { p.legend->setIconTextPadding(30); },
         [](PlotWidget& p, Curve&) { p.legend->item(0)->setMargins(QMargins(9, 8, 7, 6)); },
         [](PlotWidget&, Curve& c) { c.setName(QStringLiteral("R")); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconBorderPen(QPen(Qt::blue, 2)); },
+        [](PlotWidget& p, Curve&) { p.legend->setIconBorderPen(Qt::NoPen); },
+        [](PlotWidget& p, Curve&) { p.legend->item(0)->setTextColor(Qt::darkGreen); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         changes[i](plot, *ours);
@@ -80,6 +84,7 @@ TEST_F(PlotItemTest, TheLegendSizesAnEntryAfreshWhenItsTextFontOrIconChanges)
         plot.replot();
         plain.replot();
         EXPECT_EQ(plot.legend->outerRect().size(), plain.legend->outerRect().size()) << "change " << i;
+        EXPECT_EQ(plot.renderImage(), plain.renderImage()) << "change " << i;
     }
 }
 
@@ -403,6 +408,71 @@ TEST_F(PlotItemTest, TickSpacingTooFineForTheRangeIsWidened)
     EXPECT_LE(plot.xAxis->tickVector().size(), ScaledTicker::kMaxTicks + 1);
     EXPECT_LE(subTicksOf(plot.xAxis).size(), ScaledTicker::kMaxTicks + 1);
     EXPECT_GT(plot.xAxis->tickVector().size(), 1);
+}
+
+TEST_F(PlotItemTest, KeptTicksFollowEveryChangeOfWhatDecidesThem)
+{
+    // Ticks handed out again are those worked out afresh, through a change of
+    // each input that decides them, on both axes (alike in range, spacing and
+    // length at first, their labels thinned differently) and on a second plot
+    // alike in all. What each change gives is compared after all its replots,
+    // so that what was kept before the change is still there to be found.
+    sizeDataArea(plot, 300, 300);
+    PlotWidget twin;
+    sizeDataArea(twin, 300, 300);
+    struct Ticks {
+        QVector<double> ticks, subTicks;
+        QVector<QString> labels;
+        bool operator==(const Ticks&) const = default;
+    };
+    const auto ticksOf = [](QCPAxis* axis) {
+        Ticks t;
+        axis->ticker()->generate(axis->range(), QLocale::c(), 'g', 6, t.ticks, &t.subTicks, &t.labels);
+        return t;
+    };
+    const auto range = [](PlotWidget& p, double lo, double hi) {
+        p.getViewBox()->enableAutoRange(false, false);
+        p.xAxis->setRange(lo, hi);
+        p.yAxis->setRange(lo, hi);
+    };
+    const std::function<void(PlotWidget&)> changes[] = {
+        [&](PlotWidget& p) {
+            range(p, -5, 245);
+            for (const char* side : {"bottom", "left"}) {
+                p.plotItem().getAxis(side).setScale(1000);
+                p.plotItem().getAxis(side).setTickSpacing(20000, 2000);
+            }
+        },
+        [&](PlotWidget& p) { range(p, -5, 246); },
+        [](PlotWidget& p) { p.plotItem().getAxis("bottom").setScale(2000); },
+        [](PlotWidget& p) { p.plotItem().getAxis("left").setTickSpacing(40000, 2000); },
+        [](PlotWidget& p) { p.plotItem().getAxis("left").setTickSpacing(40000, 4000); },
+        [](PlotWidget& p) { p.plotItem().getAxis("bottom").resetTickSpacing(); },
+        [](PlotWidget& p) { p.xAxis->ticker()->setTickCount(9); },
+        [](PlotWidget& p) { p.xAxis->setTickLabelFont(QFont(p.font().family(), 30)); },
+        [&](PlotWidget& p) {
+            p.resize(p.width() + 300, p.height());
+            p.layoutNow();
+            range(p, -5, 246);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        std::vector<Ticks> kept;
+        for (PlotWidget* p : {&plot, &twin}) {
+            changes[i](*p);
+            p->replot();
+            for (QCPAxis* axis : {p->xAxis, p->yAxis}) {
+                kept.push_back(ticksOf(axis));
+                EXPECT_EQ(axis->tickVector(), kept.back().ticks) << "change " << i;
+            }
+        }
+        ScaledTicker::forgetResults();
+        std::size_t k = 0;
+        for (PlotWidget* p : {&plot, &twin}) {
+            for (QCPAxis* axis : {p->xAxis, p->yAxis})
+                EXPECT_EQ(kept[k++], ticksOf(axis)) << "change " << i << ", axis " << k;
+        }
+    }
 }
 
 } // namespace
