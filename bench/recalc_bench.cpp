@@ -34,6 +34,8 @@ protected:
     }
 };
 
+constexpr int kWalk = 8;
+
 // Arguments: the points of each profile, and whether the points are shown.
 void fieldChange(benchmark::State& state)
 {
@@ -51,12 +53,15 @@ void fieldChange(benchmark::State& state)
     QObject::connect(w.plotTRoot, &QCustomPlot::afterReplot, [&replots] { ++replots[0]; });
     QObject::connect(w.plotCutView, &QCustomPlot::afterReplot, [&replots] { ++replots[1]; });
     PaintCounter painted(w.plotTRoot);
-    bool up = true;
+    // The chord walks eight steps up and eight back down: as when a user
+    // holds an arrow key, a press seldom finds the views as the press before
+    // the last left them (the axes keep their last results).
+    int step = 0;
     for (auto _ : state) {
-        QTest::keyClick(chord, up ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(chord, step < kWalk ? Qt::Key_Up : Qt::Key_Down);
         // The queued replots, then the paint requests they post, until none is left.
         QCoreApplication::sendPostedEvents();
-        up = !up;
+        step = (step + 1) % (2 * kWalk);
     }
     const int n = static_cast<int>(state.iterations());
     if (runs != n)
