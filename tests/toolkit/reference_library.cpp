@@ -2,6 +2,7 @@
 // the library's sources, with these three in place of the faster ones, so
 // that the benchmarks can time every export before and after in one run.
 #include "tests/toolkit/reference_passes.hpp"
+#include "toolkit/path_list.hpp"
 #include "toolkit/path_nesting.hpp"
 
 namespace ferrovec {
@@ -9,6 +10,11 @@ namespace ferrovec {
 void OrderPathsByDistance(PathRecord** chain, double x0, double y0) { reference::OrderPathsByDistance(chain, x0, y0); }
 
 void SimplifyPath(PathRecord& path, double tolerance) { reference::SimplifyPath(path, tolerance); }
+
+void SimplifyPassPath(PathRecord& path, double tolerance)
+{
+    reference::SimplifyPath(path, tolerance, path.first == nullptr || !PassNodes::madeInOpenPass(path.first));
+}
 
 std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance, CorridorRules rules)
 {

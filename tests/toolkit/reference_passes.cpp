@@ -71,7 +71,7 @@ void SortAndNestPaths(PathRecord** chain)
     reference::OrderPathsByDistance(chain, lowestX, lowestY);
 }
 
-void SimplifyPath(PathRecord& path, double tolerance)
+void SimplifyPath(PathRecord& path, double tolerance, bool release)
 {
     const double t2 = tolerance * tolerance;
     PathNode* anchor = path.first;
@@ -82,7 +82,8 @@ void SimplifyPath(PathRecord& path, double tolerance)
         if (squaredNodeDistance(anchor, b) < t2 && b->flag != 4) {
             anchor->next = nullptr;
             path.last = anchor;
-            delete b;
+            if (release)
+                delete b;
         }
         return;
     }
@@ -95,7 +96,7 @@ void SimplifyPath(PathRecord& path, double tolerance)
             if (shortWindow) {
                 if (squaredNodeDistance(anchor, p) < t2) {
                     if (p->flag != 4)
-                        dropInnerNode(p);
+                        dropInnerNode(p, release);
                     allInside = false;
                     end = end->next;
                     moved = true;
@@ -108,7 +109,7 @@ void SimplifyPath(PathRecord& path, double tolerance)
                 continue;
             }
             PathNode* before = end->prev;
-            dropNodesBetween(anchor, before);
+            dropNodesBetween(anchor, before, release);
             anchor = before;
             allInside = false;
             end = end->next;
@@ -119,7 +120,7 @@ void SimplifyPath(PathRecord& path, double tolerance)
             end = end->next;
     }
     if (allInside)
-        dropNodesBetween(anchor, path.last);
+        dropNodesBetween(anchor, path.last, release);
 }
 
 std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance, CorridorRules rules)

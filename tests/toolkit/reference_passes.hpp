@@ -17,7 +17,9 @@ void OrderPathsByDistance(PathRecord** chain, double x0, double y0);
 // themselves, nests and orders, as the sort-and-nest step does.
 void SortAndNestPaths(PathRecord** chain);
 
-void SimplifyPath(PathRecord& path, double tolerance);
+// The nodes dropped are released only with `release` (nodes of a pass that
+// is still open belong to the pass).
+void SimplifyPath(PathRecord& path, double tolerance, bool release = true);
 
 std::vector<Survivor> corridorScan(const std::vector<CorridorPoint>& points, float tolerance, CorridorRules rules);
 
