@@ -40,13 +40,29 @@ public:
             frame_.add(p->x - anchor_->x, p->y - anchor_->y, magnitude(p));
     }
 
-    // True when every inner node of the window anchor -> end lies within
-    // the tolerance of the segment; `end` is then added as an inner node of
-    // the next window.
-    bool allWithinThenAdd(const PathNode* anchor, const PathNode* end, const WindowTolerance& tolerance)
+    // Moves `end` on along the path while the window anchor -> end is no
+    // short one and the box tells that every inner node lies within the
+    // tolerance of its segment, each such end added as an inner node of the
+    // next window; `allInside` is set once one is. Gives the first end the
+    // box did not settle (null past the path's last node). The frame is
+    // worked on in a copy, which the loop keeps in registers.
+    PathNode* settle(const PathNode* anchor, PathNode* end, double t2, const WindowTolerance& tolerance,
+                     bool& allInside)
     {
-        return anchor == anchor_
-            && frame_.allWithinThenAdd(end->x - anchor->x, end->y - anchor->y, magnitude(end), tolerance);
+        if (anchor != anchor_)
+            return end;
+        WindowFrame frame = frame_;
+        const double ax = anchor->x;
+        const double ay = anchor->y;
+        for (; end != nullptr; end = end->next) {
+            const double sx = end->x - ax;
+            const double sy = end->y - ay;
+            if (sx * sx + sy * sy < t2 || !frame.allWithinThenAdd(sx, sy, magnitude(end), tolerance))
+                break;
+            allInside = true;
+        }
+        frame_ = frame;
+        return end;
     }
 
 private:
@@ -79,13 +95,11 @@ void simplify(PathRecord& path, double tolerance, bool release)
     bool allInside = false;
     const WindowTolerance limit(t2);
     WindowBox box;
-    while (end != nullptr) {
+    for (;;) {
+        end = box.settle(anchor, end, t2, limit, allInside);
+        if (end == nullptr)
+            break;
         const bool shortWindow = squaredNodeDistance(anchor, end) < t2;
-        if (!shortWindow && box.allWithinThenAdd(anchor, end, limit)) {
-            allInside = true;
-            end = end->next;
-            continue;
-        }
         bool moved = false;
         for (PathNode* p = anchor->next; p != end; p = p->next) {
             if (shortWindow) {
