@@ -131,7 +131,11 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
         if (pathId > kMaxPathNumber || !(std::fabs(a) <= reach))
             return FERROVEC_E_ENDLESS;
     }
-    SortAndNestPaths(&contours);
+    // A lone contour needs no box to be nested by: its area (for its sense
+    // of travel) is measured in the walk that simplifies it.
+    const bool lone = contours != nullptr && contours->next == nullptr;
+    if (!lone)
+        SortAndNestPaths(&contours);
     PathStore::freeChain(sources);
     if (contours == nullptr)
         return 0;
@@ -139,7 +143,10 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     // Innermost first; every contour in the outline's sense of travel.
     PathList out;
     EmitPathsInOrder(contours, [&](PathRecord& contour, int) {
-        SimplifyPassPath(contour, tolerance);
+        if (lone)
+            MeasureAndSimplifyPassPath(contour, tolerance);
+        else
+            SimplifyPassPath(contour, tolerance);
         if (a0 * contour.shoelaceSum * sense < 0)
             ReversePath(contour);
         MoveNodesTo(contour, out);

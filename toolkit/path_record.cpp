@@ -22,8 +22,14 @@ void MeasurePath(PathRecord& path)
             path.minY = node->y;
         if (node->y > path.maxY)
             path.maxY = node->y;
-        sum += node->prev->x * node->y - node->prev->y * node->x;
+        sum += shoelaceTerm(node);
     }
+    closeShoelace(path, sum);
+}
+
+void closeShoelace(PathRecord& path, double sum)
+{
+    const PathNode* first = path.first;
     const PathNode* last = path.last;
     path.closed = 1;
     if (std::fabs(first->x - last->x) > kClosedTolerance || std::fabs(first->y - last->y) > kClosedTolerance) {

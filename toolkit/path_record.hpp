@@ -35,6 +35,14 @@ inline constexpr double kSearchStart = 9.99999999e107;
 // Box, signed area (closing edge of an open path included) and closed mark.
 void MeasurePath(PathRecord& path);
 
+// The term of the signed area that the segment ending at `node` adds.
+inline double shoelaceTerm(const PathNode* node) { return node->prev->x * node->y - node->prev->y * node->x; }
+
+// Sets the closed mark and the signed area of a path whose segments' terms
+// add up to `sum` (in their order from the first node): the closing edge of
+// an open path is added.
+void closeShoelace(PathRecord& path, double sum);
+
 // Nodes in reverse order; the signed area changes sign.
 void ReversePath(PathRecord& path);
 
@@ -48,6 +56,10 @@ void SimplifyPath(PathRecord& path, double tolerance);
 // instead of being released one by one. Outside such a pass (or when its
 // first node is not the pass's) it is SimplifyPath.
 void SimplifyPassPath(PathRecord& path, double tolerance);
+
+// SimplifyPassPath that first sets the path's closed mark and signed area
+// as MeasurePath sets them (its box stays as it is), in the same walk.
+void MeasureAndSimplifyPassPath(PathRecord& path, double tolerance);
 
 // Joins the paths of the chain that starts at `first` end to end where
 // their ends meet within the joining tolerance. A path joined to another

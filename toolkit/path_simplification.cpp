@@ -40,13 +40,34 @@ public:
             frame_.add(p->x - anchor_->x, p->y - anchor_->y, magnitude(p));
     }
 
-    // True when every inner node of the window anchor -> end lies within
-    // the tolerance of the segment; `end` is then added as an inner node of
-    // the next window.
-    bool allWithinThenAdd(const PathNode* anchor, const PathNode* end, const WindowTolerance& tolerance)
+    // Moves `end` on along the path while the window anchor -> end is no
+    // short one and the box tells that every inner node lies within the
+    // tolerance of its segment, each such end added as an inner node of the
+    // next window; `allInside` is set once one is. Gives the first end the
+    // box did not settle (null past the path's last node). The frame is
+    // worked on in a copy, which the loop keeps in registers.
+    // With kArea, the signed area's term of each end settled is added to
+    // `area`.
+    template <bool kArea>
+    PathNode* settle(const PathNode* anchor, PathNode* end, double t2, const WindowTolerance& tolerance,
+                     bool& allInside, double& area)
     {
-        return anchor == anchor_
-            && frame_.allWithinThenAdd(end->x - anchor->x, end->y - anchor->y, magnitude(end), tolerance);
+        if (anchor != anchor_)
+            return end;
+        WindowFrame frame = frame_;
+        const double ax = anchor->x;
+        const double ay = anchor->y;
+        for (; end != nullptr; end = end->next) {
+            const double sx = end->x - ax;
+            const double sy = end->y - ay;
+            if (sx * sx + sy * sy < t2 || !frame.allWithinThenAdd(sx, sy, magnitude(end), tolerance))
+                break;
+            allInside = true;
+            if constexpr (kArea)
+                area += shoelaceTerm(end);
+        }
+        frame_ = frame;
+        return end;
     }
 
 private:
@@ -58,14 +79,30 @@ private:
 
 namespace {
 
-// SimplifyPath; the nodes dropped are released only with `release`.
+// SimplifyPath; the nodes dropped are released only with `release`. With
+// kArea, the path's closed mark and signed area are set first, as
+// MeasurePath sets them: the terms are added in the order of the nodes, each
+// as its node is first reached as a window's end, whose node before it is
+// still the one before it in the path (only nodes before that one are
+// dropped by then).
+template <bool kArea>
 void simplify(PathRecord& path, double tolerance, bool release)
 {
     const double t2 = tolerance * tolerance;
     PathNode* anchor = path.first;
-    if (anchor == nullptr || anchor->next == nullptr)
+    if (anchor == nullptr)
         return;
+    double area = 0.0;
+    if (anchor->next == nullptr) {
+        if constexpr (kArea)
+            closeShoelace(path, area);
+        return;
+    }
+    if constexpr (kArea)
+        area += shoelaceTerm(anchor->next);
     if (anchor->next == path.last) {
+        if constexpr (kArea)
+            closeShoelace(path, area);
         PathNode* b = path.last;
         if (squaredNodeDistance(anchor, b) < t2 && b->flag != 4) {
             anchor->next = nullptr;
@@ -79,13 +116,13 @@ void simplify(PathRecord& path, double tolerance, bool release)
     bool allInside = false;
     const WindowTolerance limit(t2);
     WindowBox box;
-    while (end != nullptr) {
+    for (;;) {
+        end = box.settle<kArea>(anchor, end, t2, limit, allInside, area);
+        if (end == nullptr)
+            break;
+        if constexpr (kArea)
+            area += shoelaceTerm(end);
         const bool shortWindow = squaredNodeDistance(anchor, end) < t2;
-        if (!shortWindow && box.allWithinThenAdd(anchor, end, limit)) {
-            allInside = true;
-            end = end->next;
-            continue;
-        }
         bool moved = false;
         for (PathNode* p = anchor->next; p != end; p = p->next) {
             if (shortWindow) {
@@ -122,17 +159,23 @@ void simplify(PathRecord& path, double tolerance, bool release)
             end = end->next;
         }
     }
+    if constexpr (kArea)
+        closeShoelace(path, area);
     if (allInside)
         dropNodesBetween(anchor, path.last, release);
 }
 
+bool releasesDropped(const PathRecord& path) { return path.first == nullptr || !PassNodes::madeInOpenPass(path.first); }
+
 } // namespace
 
-void SimplifyPath(PathRecord& path, double tolerance) { simplify(path, tolerance, true); }
+void SimplifyPath(PathRecord& path, double tolerance) { simplify<false>(path, tolerance, true); }
 
-void SimplifyPassPath(PathRecord& path, double tolerance)
+void SimplifyPassPath(PathRecord& path, double tolerance) { simplify<false>(path, tolerance, releasesDropped(path)); }
+
+void MeasureAndSimplifyPassPath(PathRecord& path, double tolerance)
 {
-    simplify(path, tolerance, path.first == nullptr || !PassNodes::madeInOpenPass(path.first));
+    simplify<true>(path, tolerance, releasesDropped(path));
 }
 
 } // namespace ferrovec

@@ -123,6 +123,16 @@ private:
                 return dHigh * dHigh < limit && dLow * dLow < limit;
             }
         }
+        // Rarely reached: on a copy, so that a frame held in registers by a
+        // caller's loop need not be kept in memory for it.
+        const WindowFrame copy = *this;
+        return copy.cornersWithin(sx, sy, size, tolerance);
+    }
+
+    // The full test of within: every corner measured from the segment.
+    [[gnu::noinline]] bool cornersWithin(double sx, double sy, double size, const WindowTolerance& tolerance) const
+    {
+        const double margin = 0x1p-44 * std::max(size_, size);
         if (!std::isfinite(sx) || !std::isfinite(sy))
             return false;
         const double lengthSquared = sx * sx + sy * sy;

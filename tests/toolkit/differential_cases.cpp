@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -261,6 +262,45 @@ void simplificationCases(std::vector<CaseOutcome>& outcomes)
     outcomes.push_back(outcome);
 }
 
+// The simplification that measures the path's area in its walk, in an open
+// pass (the nodes it drops left to the pass) and outside one, on open and
+// closed runs: the nodes the plain simplification leaves, and the closed
+// mark and area that MeasurePath gives the path before it is simplified.
+void measuredSimplificationCases(std::vector<CaseOutcome>& outcomes)
+{
+    CaseOutcome outcome{"simplification measuring the area against MeasurePath and the plain scan", {}};
+    Random random(4111);
+    const double tolerances[] = {static_cast<double>(0.0001f), 0.01, 0.5, 0.0};
+    const auto measures = [](const PathRecord& path) {
+        return " area " + exactBits(path.shoelaceSum) + " closed " + std::to_string(path.closed);
+    };
+    for (int trial = 0; trial < 1500 && outcome.failures.size() < 5; ++trial) {
+        const double tolerance = tolerances[random() % 4];
+        const std::size_t count = trial % 100 == 0 ? 3000 : 1 + random() % 150;
+        std::vector<std::vector<Point>> shapes{runShape(random, count, tolerance, trial % 5 == 0)};
+        if (trial % 3 != 0)
+            shapes[0].push_back(shapes[0].front());
+        Paths plain(shapes);
+        MeasurePath(plain.at(0));
+        reference::SimplifyPath(plain.at(0), tolerance);
+        std::string measured;
+        {
+            std::optional<PassNodes> pass;
+            if (trial % 2 == 0)
+                pass.emplace();
+            Paths fast(shapes);
+            MeasureAndSimplifyPassPath(fast.at(0), tolerance);
+            measured = measures(fast.at(0)) + " " + nodesText(fast.at(0));
+        }
+        PassNodes::trim();
+        const std::string expected = measures(plain.at(0)) + " " + nodesText(plain.at(0));
+        if (measured != expected)
+            outcome.failures.push_back("trial " + std::to_string(trial) + " (" + std::to_string(count) + " nodes): "
+                                       + measured.substr(0, 300) + " instead of " + expected.substr(0, 300));
+    }
+    outcomes.push_back(outcome);
+}
+
 std::string survivorsText(const std::vector<Survivor>& survivors)
 {
     std::string text;
@@ -299,6 +339,7 @@ std::vector<CaseOutcome> runDifferentialCases()
     orderingCases(outcomes);
     sortAndNestCases(outcomes);
     simplificationCases(outcomes);
+    measuredSimplificationCases(outcomes);
     corridorCases(outcomes);
     return outcomes;
 }
