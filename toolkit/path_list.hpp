@@ -50,6 +50,15 @@ public:
     static void* takeRun(std::size_t count) noexcept;
 };
 
+// Trims the pass blocks of the thread (PassNodes::trim) when it goes: made
+// before the pass it outlives, so that every node is gone by then.
+struct TrimPassesAtEnd {
+    TrimPassesAtEnd() = default;
+    TrimPassesAtEnd(const TrimPassesAtEnd&) = delete;
+    TrimPassesAtEnd& operator=(const TrimPassesAtEnd&) = delete;
+    ~TrimPassesAtEnd() { PassNodes::trim(); }
+};
+
 // Owns its nodes and releases every one of them when it goes. Allocation
 // failures throw std::bad_alloc; the exports turn that into a result code.
 class PathList {
