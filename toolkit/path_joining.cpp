@@ -223,15 +223,18 @@ private:
     std::vector<std::size_t> members_;
 };
 
-void giveId(PathNode* first, std::int32_t pathId)
+// A path joined to another takes its path number: its first node at once
+// (a path's first node carries its number for the joins to come), the
+// others now with `allNodes`, else when GiveFirstId completes the path.
+void takeId(PathRecord& joined, std::int32_t pathId, bool allNodes)
 {
-    for (PathNode* node = first; node != nullptr; node = node->next)
-        node->pathId = pathId;
+    joined.first->pathId = pathId;
+    if (allNodes)
+        for (PathNode* node = joined.first->next; node != nullptr; node = node->next)
+            node->pathId = pathId;
 }
 
-} // namespace
-
-void JoinPaths(PathRecord* first)
+void joinPaths(PathRecord* first, bool giveIds)
 {
     std::vector<PathRecord*> paths;
     for (PathRecord* path = first; path != nullptr; path = path->next)
@@ -258,13 +261,13 @@ void JoinPaths(PathRecord* first)
                 std::swap(qAlone[0], qAlone[1]);
             }
             if (meet(p->last, q->first)) {
-                giveId(q->first, p->first->pathId);
+                takeId(*q, p->first->pathId, giveIds);
                 p->last->next = q->first;
                 q->first->prev = p->last;
                 p->last = q->last;
                 alone[1] = qAlone[1];
             } else {
-                giveId(q->first, p->first->pathId);
+                takeId(*q, p->first->pathId, giveIds);
                 q->last->next = p->first;
                 p->first->prev = q->last;
                 p->first = q->first;
@@ -275,6 +278,22 @@ void JoinPaths(PathRecord* first)
             joined[j] = true;
         }
     }
+}
+
+} // namespace
+
+void JoinPaths(PathRecord* first) { joinPaths(first, true); }
+
+void JoinPathsLeavingIds(PathRecord* first) { joinPaths(first, false); }
+
+void GiveFirstId(PathRecord& path)
+{
+    if (path.first == nullptr)
+        return;
+    const std::int32_t pathId = path.first->pathId;
+    for (PathNode* node = path.first->next; node != nullptr; node = node->next)
+        if (node->pathId != pathId)
+            node->pathId = pathId;
 }
 
 } // namespace ferrovec

@@ -121,9 +121,11 @@ void OrganizePaths(PathList& list)
     PathSet paths;
     PathRecord* chain = paths.split(list.release());
 
-    JoinPaths(chain);
+    JoinPathsLeavingIds(chain);
     const bool several = chain->next != nullptr;
     for (PathRecord* path = chain; path != nullptr; path = path->next) {
+        // Brings the path's nodes into the cache for the steps that follow.
+        GiveFirstId(*path);
         SimplifyPath(*path, kJoinTolerance);
         MeasurePath(*path);
         bool changed = false;
