@@ -291,9 +291,13 @@ void GiveFirstId(PathRecord& path)
     if (path.first == nullptr)
         return;
     const std::int32_t pathId = path.first->pathId;
-    for (PathNode* node = path.first->next; node != nullptr; node = node->next)
-        if (node->pathId != pathId)
-            node->pathId = pathId;
+    for (PathNode* node = path.first; node->next != nullptr;) {
+        PathNode* next = node->next;
+        prefetchAlong(node, next);
+        if (next->pathId != pathId)
+            next->pathId = pathId;
+        node = next;
+    }
 }
 
 } // namespace ferrovec

@@ -93,6 +93,18 @@ private:
     PathNode* tail_ = nullptr;
 };
 
+// For a walk along a list whose nodes lie one after another in memory, as
+// the nodes of a pass or a curve are made: the node a few steps further on,
+// in the direction the walk goes, is asked into the cache ahead of time.
+// Only a hint: it never faults and changes nothing when the guess is wrong.
+inline void prefetchAlong(const PathNode* node, const PathNode* next)
+{
+    constexpr std::intptr_t kStepsAhead = 8;
+    const auto from = reinterpret_cast<std::uintptr_t>(next);
+    const auto step = static_cast<std::intptr_t>(from - reinterpret_cast<std::uintptr_t>(node));
+    __builtin_prefetch(reinterpret_cast<const void*>(from + static_cast<std::uintptr_t>(kStepsAhead * step)));
+}
+
 // -v with two's-complement wrap-around: the negated pathId of a pen-up copy.
 inline std::int32_t negatedPathId(std::int32_t v)
 {

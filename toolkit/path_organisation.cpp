@@ -39,8 +39,10 @@ public:
             }
             record->first = chain;
             PathNode* node = chain;
-            while (node->next != nullptr && node->next->pathId == chain->pathId)
+            while (node->next != nullptr && node->next->pathId == chain->pathId) {
+                prefetchAlong(node, node->next);
                 node = node->next;
+            }
             record->last = node;
             chain = node->next;
             node->next = nullptr;

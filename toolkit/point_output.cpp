@@ -48,6 +48,7 @@ public:
     void advance()
     {
         PathNode* following = node_->next;
+        prefetchAlong(node_, following);
         if (release_)
             delete node_;
         node_ = following;
@@ -92,6 +93,7 @@ Bounds boundAndDrop(PathList& list, Settle settle)
     PathNode* kept = list.first();
     Bounds box{kept->x, kept->x, kept->y, kept->y};
     for (PathNode* node = kept->next; node != nullptr;) {
+        prefetchAlong(kept, node);
         box.minX = plainMin(box.minX, node->x);
         box.maxX = plainMax(box.maxX, node->x);
         box.minY = plainMin(box.minY, node->y);
