@@ -99,10 +99,12 @@ private:
 // Only a hint: it never faults and changes nothing when the guess is wrong.
 inline void prefetchAlong(const PathNode* node, const PathNode* next)
 {
-    constexpr std::intptr_t kStepsAhead = 8;
+    // In unsigned arithmetic, which wraps: the step may go either way, and
+    // a null `next` gives some address that is never read.
+    constexpr std::uintptr_t kStepsAhead = 8;
     const auto from = reinterpret_cast<std::uintptr_t>(next);
-    const auto step = static_cast<std::intptr_t>(from - reinterpret_cast<std::uintptr_t>(node));
-    __builtin_prefetch(reinterpret_cast<const void*>(from + static_cast<std::uintptr_t>(kStepsAhead * step)));
+    const std::uintptr_t step = from - reinterpret_cast<std::uintptr_t>(node);
+    __builtin_prefetch(reinterpret_cast<const void*>(from + kStepsAhead * step));
 }
 
 // -v with two's-complement wrap-around: the negated pathId of a pen-up copy.
