@@ -33,6 +33,12 @@ std::string randomDrawing(std::mt19937& random, int count)
     const auto at = [&] { return 2.5 * grid(random); };
     const auto angle = [&] { return 45.0 * quarter(random); };
     const auto bulge = [&] { return std::vector<double>{0, 0, 1, -1, 0.5, -0.25, 2}[grid(random) % 7]; };
+    const auto vertices = [&](int n) {
+        std::vector<Vertex> out(static_cast<std::size_t>(n));
+        for (Vertex& v : out)
+            v = {at(), at(), bulge()};
+        return out;
+    };
     std::string entities;
     for (int i = 0; i < count; ++i) {
         switch (kind(random)) {
@@ -55,20 +61,12 @@ std::string randomDrawing(std::mt19937& random, int count)
         case 6:
             entities += point(at(), at());
             break;
-        case 7: {
-            std::vector<Vertex> vertices(1 + grid(random) % 5);
-            for (Vertex& v : vertices)
-                v = {at(), at(), bulge()};
-            entities += lwpolyline(vertices, grid(random) % 2 == 0);
+        case 7:
+            entities += lwpolyline(vertices(1 + grid(random) % 5), grid(random) % 2 == 0);
             break;
-        }
-        case 8: {
-            std::vector<Vertex> vertices(2 + grid(random) % 3);
-            for (Vertex& v : vertices)
-                v = {at(), at(), bulge()};
-            entities += polyline(vertices, grid(random) % 2 == 0);
+        case 8:
+            entities += polyline(vertices(2 + grid(random) % 3), grid(random) % 2 == 0);
             break;
-        }
         default:
             entities += insert("PART", at(), at(), 0.5 * (1 + grid(random) % 3), angle());
             break;
