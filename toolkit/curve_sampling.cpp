@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -11,14 +12,31 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// k = 0 .. 100 as a double counter; f(k) gives the point.
+constexpr std::size_t kHundredStepPoints = 101;
+
+// k = 0 .. 100 as a double counter; f(k) gives the point. In a pass (see
+// PassNodes) the nodes are taken at once, one after another, linked as
+// they are made and put at the end of the list in one step.
 template <class PointAt>
 void sampleHundredSteps(PathList& list, std::int32_t pathId, PointAt pointAt)
 {
-    for (double k = 0.0; k <= 100.0; k += 1.0) {
-        const Point2 p = pointAt(k);
-        list.append(p.x, p.y, pathId);
+    auto* run = static_cast<PathNode*>(PassNodes::takeRun(kHundredStepPoints));
+    if (run == nullptr) {
+        for (double k = 0.0; k <= 100.0; k += 1.0) {
+            const Point2 p = pointAt(k);
+            list.append(p.x, p.y, pathId);
+        }
+        return;
     }
+    PathNode* previous = nullptr;
+    PathNode* node = run;
+    for (double k = 0.0; k <= 100.0; k += 1.0, ++node) {
+        const Point2 p = pointAt(k);
+        ::new (static_cast<void*>(node)) PathNode{p.x, p.y, pathId, 0, node + 1, previous};
+        previous = node;
+    }
+    previous->next = nullptr;
+    list.adoptChain(run, previous);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "toolkit/curve_sampling.hpp"
 #include "toolkit/dxf_read_state.hpp"
 #include "toolkit/path_record.hpp"
+#include "toolkit/record_range.hpp"
 
 #include <algorithm>
 #include <array>
@@ -122,6 +123,7 @@ private:
         SampleArc(list_, arc.cx, arc.cy, arc.radius, arc.a0, arc.a1, id);
     }
 
+    const PathNode* noteUncarried(const PathNode* before);
     void endVertexRun();
     void readLinear(Kind kind);
     void readPolyline();
@@ -140,7 +142,8 @@ private:
 bool EntityPass::run()
 {
     Kind previous = Kind::None;
-    while (in_.read()) {
+    const PathNode* before = list_.last();
+    for (; in_.read(); before = noteUncarried(before)) {
         const std::string_view line = in_.keyword();
         const Kind kind = kindOf(line);
         if (previous == Kind::Vertex && kind != Kind::Vertex)
@@ -181,7 +184,26 @@ bool EntityPass::run()
             break;
         }
     }
+    noteUncarried(before);
     return true;
+}
+
+// The nodes after `before` (all when it is null) are final once the pass
+// that reads the drawing's own entities has made them (a block's are moved
+// by its insert afterwards): checked while they are at hand, so that the
+// read walks them again only when one may not fit a record. Gives the last
+// node.
+const PathNode* EntityPass::noteUncarried(const PathNode* before)
+{
+    const PathNode* last = list_.last();
+    if (last == before || !state_.expanding.empty() || state_.uncarried)
+        return last;
+    for (const PathNode* node = before != nullptr ? before->next : list_.first(); node != nullptr; node = node->next)
+        if (!fitsPointRecord(node->x, node->y)) {
+            state_.uncarried = true;
+            break;
+        }
+    return last;
 }
 
 // A closed POLYLINE ends on its first vertex again.

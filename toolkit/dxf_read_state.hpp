@@ -35,6 +35,8 @@ struct DxfReadState {
     std::uint32_t pathCounter = 0;
     std::vector<std::size_t> expanding; // indices of the blocks being expanded
     std::uint32_t expansions = 0;
+    // Some point of the drawing's own entities may not fit a record.
+    bool uncarried = false;
 
     bool layerHidden(std::string_view name) const
     {

@@ -126,7 +126,7 @@ std::int32_t ReadDxf(const char* fileName, PathList& list, char* comment)
     if (binaryDrawing(file.get()))
         return 0;
 
-    DxfReadState state{DxfInput(file.get()), list, comment, {}, {}, 0, {}, 0};
+    DxfReadState state{DxfInput(file.get()), list, comment, {}, {}, 0, {}, 0, false};
     std::string workingLayer;
     DxfBlock workingBlock;
     DxfInput& in = state.input;
@@ -143,7 +143,8 @@ std::int32_t ReadDxf(const char* fileName, PathList& list, char* comment)
             }
         }
     }
-    dropUncarriedEntities(list);
+    if (state.uncarried)
+        dropUncarriedEntities(list);
     return list.empty() ? 0 : 1;
 }
 

@@ -74,12 +74,7 @@ std::int32_t offsetRecords(SafeArray* const* table, std::uint32_t recordSize, Gr
     // the nodes the simplification drops are left to it. The store and the
     // output list, and every node with them, go before the pass closes and
     // its blocks are trimmed.
-    const struct TrimAtEnd {
-        TrimAtEnd() = default;
-        TrimAtEnd(const TrimAtEnd&) = delete;
-        TrimAtEnd& operator=(const TrimAtEnd&) = delete;
-        ~TrimAtEnd() { PassNodes::trim(); }
-    } trimAtEnd;
+    const TrimPassesAtEnd trimAtEnd;
     std::optional<PassNodes> onlyPass;
     PathStore store;
     PathRecord* sources = nullptr;

@@ -31,34 +31,45 @@ bool meet(const PathNode* a, const PathNode* b)
 class EndGrid {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kEndsAhead = 8;
 
     explicit EndGrid(const std::vector<PathRecord*>& paths) : paths_(paths), alone_(2 * paths.size(), 1)
     {
-        std::vector<std::pair<Cell, std::size_t>> ends;
+        std::vector<End> ends;
         ends.reserve(paths.size() * 2);
         for (std::size_t i = 0; i < paths.size(); ++i) {
+            // The ends lie far apart in a large list: asked for a few paths ahead.
+            if (i + kEndsAhead < paths.size()) {
+                __builtin_prefetch(paths[i + kEndsAhead]->first);
+                __builtin_prefetch(paths[i + kEndsAhead]->last);
+            }
             Cell a, b;
             const bool hasA = cellOf(paths[i]->first, a);
             const bool hasB = cellOf(paths[i]->last, b);
             if (hasA)
-                ends.emplace_back(a, i);
+                ends.push_back({a, i, static_cast<std::uint8_t>(hasB && a == b ? kFirst | kLast : kFirst)});
             if (hasB && !(hasA && a == b))
-                ends.emplace_back(b, i);
+                ends.push_back({b, i, kLast});
         }
-        std::sort(ends.begin(), ends.end(), [](const auto& p, const auto& q) {
-            return before(p.first, q.first) || (p.first == q.first && p.second < q.second);
+        std::sort(ends.begin(), ends.end(), [](const End& p, const End& q) {
+            return before(p.cell, q.cell) || (p.cell == q.cell && p.path < q.path);
         });
-        // The occupied cells in order, each with its paths.
+        // The occupied cells in order, each with its paths and which of
+        // their ends lie there.
         std::vector<Run> runs;
+        std::vector<std::uint8_t> which;
         members_.reserve(ends.size());
+        which.reserve(ends.size());
         for (std::size_t k = 0; k < ends.size();) {
-            Run run{ends[k].first, members_.size(), 0};
-            for (; k < ends.size() && ends[k].first == run.cell; ++k)
-                members_.push_back(ends[k].second);
+            Run run{ends[k].cell, members_.size(), 0};
+            for (; k < ends.size() && ends[k].cell == run.cell; ++k) {
+                members_.push_back(ends[k].path);
+                which.push_back(ends[k].which);
+            }
             run.end = members_.size();
             runs.push_back(run);
         }
-        markShared(runs);
+        markShared(runs, which);
         std::size_t size = 16;
         while (size < 2 * runs.size())
             size *= 2;
@@ -112,6 +123,15 @@ private:
         std::int64_t y = 0;
         bool operator==(const Cell&) const = default;
     };
+    // An end in its cell: which end of which path (a path whose two ends
+    // share a cell has one entry for both).
+    static constexpr std::uint8_t kFirst = 1;
+    static constexpr std::uint8_t kLast = 2;
+    struct End {
+        Cell cell;
+        std::size_t path = 0;
+        std::uint8_t which = 0;
+    };
     // An occupied cell and its paths, members_[begin .. end).
     struct Run {
         Cell cell;
@@ -123,10 +143,11 @@ private:
 
     static bool before(const Cell& a, const Cell& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 
-    // Marks the ends that are not alone; the runs whose ends are all alone
-    // are emptied (end = begin). One sweep over the runs in cell order: for
-    // each of the three columns around a run, a cursor that only moves on.
-    void markShared(std::vector<Run>& runs)
+    // Marks the ends that are not alone (`which`: the ends of each member
+    // that lie in its cell); the runs whose ends are all alone are emptied
+    // (end = begin). One sweep over the runs in cell order: for each of the
+    // three columns around a run, a cursor that only moves on.
+    void markShared(std::vector<Run>& runs, const std::vector<std::uint8_t>& which)
     {
         std::vector<std::uint8_t> shared(runs.size(), 0);
         std::size_t cursor[3] = {0, 0, 0};
@@ -154,10 +175,9 @@ private:
             }
             for (std::size_t k = runs[r].begin; k < runs[r].end; ++k) {
                 const std::size_t i = members_[k];
-                Cell c;
-                if (cellOf(paths_[i]->first, c) && c == runs[r].cell)
+                if ((which[k] & kFirst) != 0)
                     alone_[2 * i] = 0;
-                if (cellOf(paths_[i]->last, c) && c == runs[r].cell)
+                if ((which[k] & kLast) != 0)
                     alone_[2 * i + 1] = 0;
             }
         }
@@ -223,15 +243,18 @@ private:
     std::vector<std::size_t> members_;
 };
 
-void giveId(PathNode* first, std::int32_t pathId)
+// A path joined to another takes its path number: its first node at once
+// (a path's first node carries its number for the joins to come), the
+// others now with `allNodes`, else when GiveFirstId completes the path.
+void takeId(PathRecord& joined, std::int32_t pathId, bool allNodes)
 {
-    for (PathNode* node = first; node != nullptr; node = node->next)
-        node->pathId = pathId;
+    joined.first->pathId = pathId;
+    if (allNodes)
+        for (PathNode* node = joined.first->next; node != nullptr; node = node->next)
+            node->pathId = pathId;
 }
 
-} // namespace
-
-void JoinPaths(PathRecord* first)
+void joinPaths(PathRecord* first, bool giveIds)
 {
     std::vector<PathRecord*> paths;
     for (PathRecord* path = first; path != nullptr; path = path->next)
@@ -258,13 +281,13 @@ void JoinPaths(PathRecord* first)
                 std::swap(qAlone[0], qAlone[1]);
             }
             if (meet(p->last, q->first)) {
-                giveId(q->first, p->first->pathId);
+                takeId(*q, p->first->pathId, giveIds);
                 p->last->next = q->first;
                 q->first->prev = p->last;
                 p->last = q->last;
                 alone[1] = qAlone[1];
             } else {
-                giveId(q->first, p->first->pathId);
+                takeId(*q, p->first->pathId, giveIds);
                 q->last->next = p->first;
                 p->first->prev = q->last;
                 p->first = q->first;
@@ -274,6 +297,26 @@ void JoinPaths(PathRecord* first)
             UnlinkPath(*q);
             joined[j] = true;
         }
+    }
+}
+
+} // namespace
+
+void JoinPaths(PathRecord* first) { joinPaths(first, true); }
+
+void JoinPathsLeavingIds(PathRecord* first) { joinPaths(first, false); }
+
+void GiveFirstId(PathRecord& path)
+{
+    if (path.first == nullptr)
+        return;
+    const std::int32_t pathId = path.first->pathId;
+    for (PathNode* node = path.first; node->next != nullptr;) {
+        PathNode* next = node->next;
+        prefetchAlong(node, next);
+        if (next->pathId != pathId)
+            next->pathId = pathId;
+        node = next;
     }
 }
 

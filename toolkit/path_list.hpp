@@ -50,6 +50,15 @@ public:
     static void* takeRun(std::size_t count) noexcept;
 };
 
+// Trims the pass blocks of the thread (PassNodes::trim) when it goes: made
+// before the pass it outlives, so that every node is gone by then.
+struct TrimPassesAtEnd {
+    TrimPassesAtEnd() = default;
+    TrimPassesAtEnd(const TrimPassesAtEnd&) = delete;
+    TrimPassesAtEnd& operator=(const TrimPassesAtEnd&) = delete;
+    ~TrimPassesAtEnd() { PassNodes::trim(); }
+};
+
 // Owns its nodes and releases every one of them when it goes. Allocation
 // failures throw std::bad_alloc; the exports turn that into a result code.
 class PathList {
@@ -83,6 +92,20 @@ private:
     PathNode* head_ = nullptr;
     PathNode* tail_ = nullptr;
 };
+
+// For a walk along a list whose nodes lie one after another in memory, as
+// the nodes of a pass or a curve are made: the node a few steps further on,
+// in the direction the walk goes, is asked into the cache ahead of time.
+// Only a hint: it never faults and changes nothing when the guess is wrong.
+inline void prefetchAlong(const PathNode* node, const PathNode* next)
+{
+    // In unsigned arithmetic, which wraps: the step may go either way, and
+    // a null `next` gives some address that is never read.
+    constexpr std::uintptr_t kStepsAhead = 8;
+    const auto from = reinterpret_cast<std::uintptr_t>(next);
+    const std::uintptr_t step = from - reinterpret_cast<std::uintptr_t>(node);
+    __builtin_prefetch(reinterpret_cast<const void*>(from + kStepsAhead * step));
+}
 
 // -v with two's-complement wrap-around: the negated pathId of a pen-up copy.
 inline std::int32_t negatedPathId(std::int32_t v)

@@ -50,6 +50,7 @@ bool InsideOutline(double px, double py, const PathRecord& outline)
     bool inside = false;
     const PathNode* a = outline.last;
     for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
+        prefetchAlong(a, c);
         if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
             const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
             if (crossing > px)

@@ -39,8 +39,10 @@ public:
             }
             record->first = chain;
             PathNode* node = chain;
-            while (node->next != nullptr && node->next->pathId == chain->pathId)
+            while (node->next != nullptr && node->next->pathId == chain->pathId) {
+                prefetchAlong(node, node->next);
                 node = node->next;
+            }
             record->last = node;
             chain = node->next;
             node->next = nullptr;
@@ -121,9 +123,11 @@ void OrganizePaths(PathList& list)
     PathSet paths;
     PathRecord* chain = paths.split(list.release());
 
-    JoinPaths(chain);
+    JoinPathsLeavingIds(chain);
     const bool several = chain->next != nullptr;
     for (PathRecord* path = chain; path != nullptr; path = path->next) {
+        // Brings the path's nodes into the cache for the steps that follow.
+        GiveFirstId(*path);
         SimplifyPath(*path, kJoinTolerance);
         MeasurePath(*path);
         bool changed = false;

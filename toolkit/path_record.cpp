@@ -45,6 +45,7 @@ void ReversePath(PathRecord& path)
         return;
     for (PathNode* node = path.first; node != nullptr;) {
         PathNode* following = node->next;
+        prefetchAlong(node, following);
         std::swap(node->next, node->prev);
         node = following;
     }

@@ -67,6 +67,14 @@ void MeasureAndSimplifyPassPath(PathRecord& path, double tolerance);
 // path always stays.
 void JoinPaths(PathRecord* first);
 
+// JoinPaths, where a joined path's nodes but its first keep their old path
+// numbers until GiveFirstId gives them the path's: the walk over its nodes
+// comes where they are walked anyway.
+void JoinPathsLeavingIds(PathRecord* first);
+
+// Gives every node of `path` the path number of its first node.
+void GiveFirstId(PathRecord& path);
+
 // Takes `path` out of its chain; when it heads a child chain, the enclosing
 // path's child becomes the path that followed it.
 void UnlinkPath(PathRecord& path);

@@ -31,14 +31,33 @@ bool standsForNothing(const PathNode& node)
 
 float shifted(double v, double minimum) { return static_cast<float>(v - minimum); }
 
-// Releases a node of a chain being written out front to back; gives the
-// node that followed it. The chain behind it is left as it is.
-PathNode* releaseAndFollow(PathNode* node)
-{
-    PathNode* following = node->next;
-    delete node;
-    return following;
-}
+// The chain of a list being written out front to back: each node is
+// released once passed (no second walk of the list), the chain behind it
+// left as it is. Nodes of the pass still open are left to the pass.
+class WrittenChain {
+public:
+    explicit WrittenChain(PathList& list)
+        : node_(list.release()), release_(node_ != nullptr && !PassNodes::madeInOpenPass(node_))
+    {
+    }
+    WrittenChain(const WrittenChain&) = delete;
+    WrittenChain& operator=(const WrittenChain&) = delete;
+
+    PathNode* node() const { return node_; }
+
+    void advance()
+    {
+        PathNode* following = node_->next;
+        prefetchAlong(node_, following);
+        if (release_)
+            delete node_;
+        node_ = following;
+    }
+
+private:
+    PathNode* node_;
+    bool release_;
+};
 
 // Fills the table with `count` records, written in place by `write` (given
 // the address of the next record), the list released before the unlock.
@@ -74,6 +93,7 @@ Bounds boundAndDrop(PathList& list, Settle settle)
     PathNode* kept = list.first();
     Bounds box{kept->x, kept->x, kept->y, kept->y};
     for (PathNode* node = kept->next; node != nullptr;) {
+        prefetchAlong(kept, node);
         box.minX = plainMin(box.minX, node->x);
         box.maxX = plainMax(box.maxX, node->x);
         box.minY = plainMin(box.minY, node->y);
@@ -141,19 +161,18 @@ std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds)
     return fillRecords<PointPLT>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
-        // Each node is released once written: no second walk of the list.
-        for (PathNode* node = list.release(); node != nullptr; node = releaseAndFollow(node)) {
-            if (standsForNothing(*node))
+        auto label = pathLabel(counter);
+        for (WrittenChain chain(list); chain.node() != nullptr; chain.advance()) {
+            const PathNode& node = *chain.node();
+            if (standsForNothing(node))
                 continue;
-            const bool penUp = node->pathId < 0;
-            if (penUp)
-                node->pathId = negatedPathId(node->pathId);
-            if (node->pathId != current)
-                ++counter;
-            current = node->pathId;
-            const auto label = pathLabel(counter);
-            put(PointPLT{shifted(node->x, bounds.minX),
-                         shifted(node->y, bounds.minY),
+            const bool penUp = node.pathId < 0;
+            const std::int32_t pathId = penUp ? negatedPathId(node.pathId) : node.pathId;
+            if (pathId != current)
+                label = pathLabel(++counter);
+            current = pathId;
+            put(PointPLT{shifted(node.x, bounds.minX),
+                         shifted(node.y, bounds.minY),
                          {u'P', penUp ? u'U' : u'D'},
                          {label[0], label[1]}});
         }
@@ -167,11 +186,12 @@ std::int32_t writeSeqRecords(PathList& list, SafeArray* table, Bounds& bounds)
     return fillRecords<SeqPoint>(table, list, count, [&](auto put) {
         std::uint32_t counter = 0;
         std::int32_t current = list.first()->pathId;
-        for (PathNode* node = list.release(); node != nullptr; node = releaseAndFollow(node)) {
-            if (node->pathId != current)
+        for (WrittenChain chain(list); chain.node() != nullptr; chain.advance()) {
+            const PathNode& node = *chain.node();
+            if (node.pathId != current)
                 ++counter;
-            current = node->pathId;
-            put(SeqPoint{shifted(node->x, bounds.minX), shifted(node->y, bounds.minY), 0,
+            current = node.pathId;
+            put(SeqPoint{shifted(node.x, bounds.minX), shifted(node.y, bounds.minY), 0,
                          static_cast<std::uint16_t>(counter)});
         }
     });

@@ -39,6 +39,9 @@ std::array<char16_t, 2> pathLabel(std::uint32_t t);
 // every one-point path doubled by a pen-up copy, the table filled with one
 // PointPLT per record written. Returns the record count (equal to the
 // table's cElements) or a negative code; `bounds` gets the box.
+// The list is empty afterwards. When its first node was made in the pass
+// still open on this thread (PassNodes), so were all of them: they are left
+// to the pass instead of being released one by one.
 std::int32_t writePointRecords(PathList& list, SafeArray* table, Bounds& bounds);
 
 // The 12-byte output step: as above with SeqPoint records, command 0 and the

@@ -9,6 +9,7 @@
 #include "toolkit/extension.hpp"
 #include "toolkit/ferrovec_abi.h"
 #include "toolkit/hpgl_reader.hpp"
+#include "toolkit/path_list.hpp"
 #include "toolkit/path_organisation.hpp"
 #include "toolkit/point_output.hpp"
 #include "toolkit/table.hpp"
@@ -54,6 +55,12 @@ std::int32_t readInto(SafeArray* const* table, std::uint32_t recordSize, OutputS
     if (descriptor == nullptr)
         return FERROVEC_E_LOCK;
 
+    // Every node of the read comes from one pass, open until the records
+    // are written: a drawing's millions of nodes are taken one after
+    // another, and none is released on its own. The list and its nodes go
+    // before the pass closes and its blocks are trimmed.
+    const TrimPassesAtEnd trimAtEnd;
+    const PassNodes pass;
     PathList list;
     const std::int32_t read = entry->read(name, list, comment != nullptr ? *comment : nullptr);
     if (read < 0)

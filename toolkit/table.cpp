@@ -1,5 +1,8 @@
 #include "toolkit/table.hpp"
 
+#include <cstdint>
+#include <sys/mman.h>
+
 namespace ferrovec {
 
 SafeArray* usableTable(SafeArray* const* table, std::uint32_t recordSize)
@@ -12,6 +15,18 @@ SafeArray* usableTable(SafeArray* const* table, std::uint32_t recordSize)
     if (descriptor->cDims != 1 || descriptor->cbElements != recordSize || !fits)
         return nullptr;
     return descriptor;
+}
+
+void adviseLargeBlock(void* data, std::size_t bytes) noexcept
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    if (data == nullptr || bytes < 2 * kHugePage)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+    if (end > first)
+        (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 TableLock::TableLock(SafeArray* table) : table_(table)

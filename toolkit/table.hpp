@@ -45,6 +45,11 @@ private:
     bool locked_ = false;
 };
 
+// A block of many megabytes about to be written from end to end is asked
+// to be backed by huge pages: a few faults instead of one every 4 KiB (only
+// advice; the block's contents and its release stay as they are).
+void adviseLargeBlock(void* data, std::size_t bytes) noexcept;
+
 // Replaces the table's data by `count` records of `recordSize` bytes:
 // release the old block (FERROVEC_E_RELEASE), store the count, allocate
 // (FERROVEC_E_ALLOCATE), lock (FERROVEC_E_LOCK), let `write` fill the
@@ -60,6 +65,7 @@ std::int32_t fillTableWith(SafeArray* table, std::uint32_t count, Write write)
     const TableLock lock(table);
     if (!lock.locked())
         return FERROVEC_E_LOCK;
+    adviseLargeBlock(table->pvData, static_cast<std::size_t>(count) * table->cbElements);
     write(static_cast<unsigned char*>(table->pvData));
     return 0;
 }

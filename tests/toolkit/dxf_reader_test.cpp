@@ -110,6 +110,37 @@ TEST_F(DxfReader, ShortLineIsOnePoint)
     EXPECT_EQ(r.paths(), (Paths{{1, 1}, {2, 2}}));
 }
 
+// A point beyond the range of the records leaves its entity out whole,
+// wherever it was made: by the drawing's own entity, by an insert that
+// moves a block, by the closing vertex that the section's end completes.
+// Each drawing has that one entity beside a line that stays.
+TEST_F(DxfReader, EntitiesBeyondTheRecordsAreLeftOutWherever)
+{
+    const std::string blocks = block("PIN", 0, 0, line(1, 1, 2, 2)) + block("NEST", 0, 0, insert("PIN", 0, 0, 1e30));
+    // Its vertices run up to the section's end, which completes it.
+    std::string unended = polyline({{0, 0}, {1e38, 0, 10}}, true);
+    unended.resize(unended.size() - (group(0, "SEQEND") + group(8, "0")).size());
+    const struct {
+        const char* name;
+        std::string entities;
+        std::int32_t leftOut; // its path number
+    } cases[] = {
+        {"a circle last in the section", line(0, 0, 1, 0) + circle(0, 0, 1e39), 2},
+        {"an arc first", arc(0, 0, 1e39, 0, 90) + line(0, 0, 1, 0), 1},
+        {"a block scaled beyond", line(0, 0, 1, 0) + insert("PIN", 0, 0, 1e39), 2},
+        {"a block scaled beyond inside a block", insert("NEST", 0, 0, 1e10) + line(0, 0, 1, 0), 1},
+        {"a closing bulge that swings beyond at the section's end", line(0, 0, 1, 0) + unended, 2},
+        {"a closing bulge that swings beyond", lwpolyline({{0, 0}, {1e38, 0, 10}}, true) + line(0, 0, 1, 0), 1},
+    };
+    for (const auto& c : cases) {
+        const Read r = read(drawing(c.entities, "", blocks));
+        EXPECT_EQ(r.result, 1) << c.name;
+        ASSERT_EQ(r.nodes.size(), 2u) << c.name;
+        for (const PathNode& n : r.nodes)
+            EXPECT_NE(n.pathId, c.leftOut) << c.name;
+    }
+}
+
 TEST_F(DxfReader, HiddenLayers)
 {
     const std::string tables = layerTable({{"OFF", -7}, {"ON", 7}});
