@@ -104,16 +104,19 @@ void drawOProfiles(PlotsWindow& p, const WingData& d)
 
 void drawTProfiles(PlotsWindow& p, const WingData& d, bool showPoints)
 {
-    p.linePlotTRoot->setData({}, {});
-    p.linePlotTTip->setData({}, {});
     if (!drawable(d.tRootX, d.tRootY) || !drawable(d.tTipX, d.tTipY)) {
+        p.linePlotTRoot->setData({}, {});
+        p.linePlotTTip->setData({}, {});
         p.plotTRoot->plotItem().removeItem(p.ptsListRootText.data());
         p.plotTTip->plotItem().removeItem(p.ptsListTipText.data());
         return;
     }
+    // The new points go over those shown (a field change keeps their
+    // number), and the symbols change only when the choice does.
     const Symbol symbol = showPoints ? Symbol::Circle : Symbol::None;
-    p.linePlotTRoot->setSymbol(symbol);
-    p.linePlotTTip->setSymbol(symbol);
+    for (Curve* curve : {p.linePlotTRoot, p.linePlotTTip})
+        if (curve->symbol() != symbol)
+            curve->setSymbol(symbol);
     p.linePlotTRoot->setData(d.tRootX, d.tRootY);
     p.linePlotTTip->setData(d.tTipX, d.tTipY);
     showLabel(*p.plotTRoot, p.ptsListRootText, d.tRootX, kRed);
