@@ -250,13 +250,7 @@ bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && 
 // finite, the largest size of a coordinate, and its edges along y once a
 // point is asked to be inside it.
 struct IndexedPath {
-    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes)
-    {
-        for (const PathNode* node : nodes) {
-            finite = finite && std::isfinite(node->x) && std::isfinite(node->y);
-            magnitude = std::max(magnitude, std::max(std::fabs(node->x), std::fabs(node->y)));
-        }
-    }
+    explicit IndexedPath(const PathRecord& path) : IndexedPath(ChainCoordinates(path.first)) {}
     // Whether the segments are on average longer than `length` (along x
     // and y together).
     bool longerThan(double length)
@@ -269,12 +263,43 @@ struct IndexedPath {
         return nodes.size() >= 2 && steps > length * static_cast<double>(nodes.size() - 1);
     }
     std::vector<PathNode*> nodes;
-    MonotoneChains grid;
     bool finite = true;
     double magnitude = 0.0;
+    MonotoneChains grid;
     double steps = -1.0; // the sum of the segments' spans along x and y, once asked
     std::unique_ptr<OutlineBands> sides;
     int sideQuestions = 0;
+
+private:
+    // A chain's nodes and their coordinates, read in one pass over the
+    // nodes after one walk along the chain.
+    struct ChainCoordinates {
+        explicit ChainCoordinates(PathNode* first) : nodes(chainNodes(first)), x(nodes.size()), y(nodes.size())
+        {
+            bool allFinite = true;
+            double largest = 0.0;
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                const double nx = nodes[i]->x;
+                const double ny = nodes[i]->y;
+                x[i] = nx;
+                y[i] = ny;
+                allFinite &= std::isfinite(nx) & std::isfinite(ny);
+                largest = std::max(largest, std::max(std::fabs(nx), std::fabs(ny)));
+            }
+            finite = allFinite;
+            magnitude = largest;
+        }
+        std::vector<PathNode*> nodes;
+        std::vector<double> x;
+        std::vector<double> y;
+        bool finite = true;
+        double magnitude = 0.0;
+    };
+    explicit IndexedPath(ChainCoordinates&& c)
+        : nodes(std::move(c.nodes)), finite(c.finite), magnitude(c.magnitude),
+          grid(std::move(c.x), std::move(c.y), c.finite)
+    {
+    }
 };
 
 // Nodes b ... e - 1 of a chain that follow each other within a box of an
