@@ -648,6 +648,18 @@ bool pairMeets(const IndexedPath& curve, std::size_t i, const IndexedPath& sourc
         || squaredDistanceToSegment(p, s, t) < limit;
 }
 
+// Whether the box `b` lies farther than sqrt(limit) from the box `nodes`
+// (a group's box widened as BoxGrid::padded widens it): then no node in
+// that box lies closer than sqrt(limit) to a segment in `b`, as
+// squaredDistanceToSegment measures it, the widening being far more than
+// the rounding of the foot it finds.
+bool boxesApart(const Box& b, const Box& nodes, double limit)
+{
+    const double dx = b.x0 > nodes.x1 ? b.x0 - nodes.x1 : nodes.x0 > b.x1 ? nodes.x0 - b.x1 : 0.0;
+    const double dy = b.y0 > nodes.y1 ? b.y0 - nodes.y1 : nodes.y0 > b.y1 ? nodes.y0 - b.y1 : 0.0;
+    return dx * dx + dy * dy > limit;
+}
+
 // Whether every segment between the nodes b ... e - 1 lies farther than
 // `reach` from `p`, with room for the rounding: a segment whose ends lie
 // at least rho from p, and which is no longer than c, keeps
@@ -710,15 +722,18 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
         const PathNode* end = nodes[last];
         const Box all{lesser(group.box.x0, end->x), lesser(group.box.y0, end->y), greater(group.box.x1, end->x),
                       greater(group.box.y1, end->y)};
+        const Box nodesBox = BoxGrid::padded(group.box.x0, group.box.y0, group.box.x1, group.box.y1);
         if (source.grid.anyMeeting(
                 all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
-                    if (groupNear(nodes, group, source, j, limit))
+                    const Box ej = source.grid.segmentBox(j);
+                    if (!boxesApart(ej, nodesBox, limit) && groupNear(nodes, group, source, j, limit))
                         return true;
                     const SourceQuestion& question = questions[j];
                     if (!question.asked)
                         return false;
                     const PathNode* p = source.nodes[j];
-                    const Box ej = source.grid.segmentBox(j);
+                    if (!withinQuestion(p, question, all.x0, all.y0, all.x1, all.y1))
+                        return false;
                     if (e - b >= 2
                         && withinQuestion(p, question, group.box.x0, group.box.y0, group.box.x1, group.box.y1)
                         && !apartFromNodes(nodes, b, e, p, reach))

@@ -765,5 +765,46 @@ TEST(OffsetPass, CurveClearanceInOneWalkFindsWhatBothQuestionsFind)
     EXPECT_LT(found, asked * 4 / 5);
 }
 
+// A corner's arc beside the middle of a long source segment, far from its
+// nodes, its nearest node at a share of the reach just within or just
+// beyond it: only the arc's own nodes can tell, measured along the
+// segment. The segment lies level, upright or slanted, the arc on either
+// side of it; the walk along the curve finds exactly what every pair finds.
+TEST(OffsetPass, CurveClearanceBesideALongSegmentFoundAtTheReach)
+{
+    const double shares[] = {0.9, 1.0 - 1e-7, 1.0 - 1e-10, 1.0, 1.0 + 1e-10, 1.0 + 1e-7, 1.1};
+    const double limits[] = {1.0, 0.96, 2.25};
+    int found = 0;
+    int asked = 0;
+    for (const double limit : limits)
+        for (const double share : shares)
+            for (int turn = 0; turn < 8; ++turn) {
+                // Level, upright or slanted; the arc above or below.
+                const double angle = turn * std::numbers::pi / 4 + (turn % 2 == 1 ? 0.1 : 0.0);
+                const double c = turn % 2 == 0 ? std::round(std::cos(angle)) : std::cos(angle);
+                const double s = turn % 2 == 0 ? std::round(std::sin(angle)) : std::sin(angle);
+                const auto place = [&](double u, double v) { return P{3.0 + c * u - s * v, -2.0 + s * u + c * v}; };
+                PathStore store;
+                PathRecord& src = source(store, {place(-20, 0), place(20, 0), place(20, -30)});
+                const double h = share * std::sqrt(limit);
+                const double r = 0.01;
+                PathRecord& piece = store.make();
+                for (int k = 0; k <= 6; ++k) {
+                    const double t = -std::numbers::pi / 2 + (k - 3) * 0.2;
+                    const P q = place(0.3 + r * std::cos(t), h + r + r * std::sin(t));
+                    appendNode(piece, q.x, q.y, 2, 0);
+                }
+                MeasurePath(piece);
+                const bool everyPair = crossedByEveryPair(piece, src) || sourceNodeNearByEveryPair(src, piece, limit)
+                    || sourceNodeNearByEveryPair(piece, src, limit, true);
+                ASSERT_EQ(CurveNearSource(src, piece, limit), everyPair)
+                    << "share " << share << " of the reach at " << limit << ", turn " << turn;
+                found += everyPair ? 1 : 0;
+                ++asked;
+            }
+    EXPECT_GT(found, asked / 3);
+    EXPECT_LT(found, asked * 2 / 3);
+}
+
 } // namespace
 } // namespace ferrovec
