@@ -156,6 +156,14 @@ void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std:
         visit(r);
 }
 
+Box MonotoneChains::extent() const
+{
+    Box all = boxes_.front();
+    for (const Box& b : boxes_)
+        all = {lesser(all.x0, b.x0), lesser(all.y0, b.y0), greater(all.x1, b.x1), greater(all.y1, b.y1)};
+    return all;
+}
+
 bool MonotoneChains::metBeyond(const Box& stretch, std::size_t e, bool& metAtE)
 {
     metAtE = false;

@@ -44,6 +44,10 @@ public:
                 greater(y_[i], y_[i + 1])};
     }
 
+    // The box of every node (at least two), the runs' boxes taken together
+    // as lesser and greater take them.
+    Box extent() const;
+
     // For each segment k, whether no segment j >= k + 2 has a box that meets
     // k's own box widened as BoxGrid::padded widens it: asked about its own
     // box from k on, the search gives k and at most k + 1. Told a stretch of

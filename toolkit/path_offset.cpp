@@ -660,24 +660,31 @@ bool boxesApart(const Box& b, const Box& nodes, double limit)
     return dx * dx + dy * dy > limit;
 }
 
-// Whether every segment between the nodes b ... e - 1 lies farther than
-// `reach` from `p`, with room for the rounding: a segment whose ends lie
-// at least rho from p, and which is no longer than c, keeps
-// sqrt(rho^2 - c^2 / 4) from it. The points of a corner's arc all keep the
-// distance from the arc's vertex, in short steps.
-bool apartFromNodes(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e, const PathNode* p, double reach)
+// The square of the longest step between the nodes b ... e - 1.
+double longestStep(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e)
+{
+    double longest = 0.0;
+    for (std::size_t k = b; k + 1 < e; ++k) {
+        const double sx = nodes[k + 1]->x - nodes[k]->x;
+        const double sy = nodes[k + 1]->y - nodes[k]->y;
+        longest = std::max(longest, sx * sx + sy * sy);
+    }
+    return longest;
+}
+
+// Whether every segment between the nodes b ... e - 1 (the square of the
+// longest of them `longest`) lies farther than `reach` from `p`, with room
+// for the rounding: a segment whose ends lie at least rho from p, and which
+// is no longer than c, keeps sqrt(rho^2 - c^2 / 4) from it. The points of a
+// corner's arc all keep the distance from the arc's vertex, in short steps.
+bool apartFromNodes(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e, double longest,
+                    const PathNode* p, double reach)
 {
     double nearest = std::numeric_limits<double>::infinity();
-    double longest = 0.0;
     for (std::size_t k = b; k < e; ++k) {
         const double dx = nodes[k]->x - p->x;
         const double dy = nodes[k]->y - p->y;
         nearest = std::min(nearest, dx * dx + dy * dy);
-        if (k + 1 < e) {
-            const double sx = nodes[k + 1]->x - nodes[k]->x;
-            const double sy = nodes[k + 1]->y - nodes[k]->y;
-            longest = std::max(longest, sx * sx + sy * sy);
-        }
     }
     const double kept = std::sqrt(nearest - longest / 4) - 1e-9 * (1.0 + std::fabs(p->x) + std::fabs(p->y));
     return kept > reach * (1.0 + 1e-6); // not when not a number
@@ -723,6 +730,9 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
         const Box all{lesser(group.box.x0, end->x), lesser(group.box.y0, end->y), greater(group.box.x1, end->x),
                       greater(group.box.y1, end->y)};
         const Box nodesBox = BoxGrid::padded(group.box.x0, group.box.y0, group.box.x1, group.box.y1);
+        // The square of the group's longest step, once asked.
+        double longest = -1.0;
+        const auto groupLongest = [&] { return longest < 0.0 ? longest = longestStep(nodes, b, e) : longest; };
         if (source.grid.anyMeeting(
                 all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
                     const Box ej = source.grid.segmentBox(j);
@@ -736,7 +746,7 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
                         return false;
                     if (e - b >= 2
                         && withinQuestion(p, question, group.box.x0, group.box.y0, group.box.x1, group.box.y1)
-                        && !apartFromNodes(nodes, b, e, p, reach))
+                        && !apartFromNodes(nodes, b, e, groupLongest(), p, reach))
                         for (std::size_t i = b; i + 1 < e; ++i)
                             if (pairMeets(curve, i, source, j, ej, question, limit))
                                 return true;
@@ -1608,6 +1618,21 @@ bool removeLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*
 
     std::sort(links.begin(), links.end());
     const bool split = splitAtCrossings(path, mark, links, curve);
+    if (!split && curve.finite && curve.nodes.size() >= 2) {
+        // One piece, numbered as it starts; its box is its runs' boxes
+        // together, the same numbers as a walk along it finds but for the
+        // sign of a zero (then the walk tells).
+        const Box box = curve.grid.extent();
+        if (box.x0 != 0.0 && box.y0 != 0.0 && box.x1 != 0.0 && box.y1 != 0.0) {
+            for (PathNode* node : curve.nodes)
+                node->pathId = number;
+            path.minX = box.x0;
+            path.minY = box.y0;
+            path.maxX = box.x1;
+            path.maxY = box.y1;
+            return true;
+        }
+    }
 
     PathRecord* piece = &path;
     std::int32_t current = number;
