@@ -577,22 +577,42 @@ struct SourceQuestion {
     double nearLimit; // the square of the reach as the index widens it
 };
 
-SourceQuestion sourceQuestion(const IndexedPath& curve, const IndexedPath& source, std::size_t j,
-                              const PathRecord& piece, double limit)
-{
-    const double reach = std::sqrt(limit);
-    const double hair = crossingHair(curve);
-    const double wider = reach * (1.0 + 1e-9) + 1e-12;
-    const PathNode* p = source.nodes[j];
-    const Box e = source.grid.segmentBox(j);
-    const double w = e.x1 - e.x0 + hair;
-    const double h = e.y1 - e.y0 + hair;
-    const bool asked = !(p->x < piece.minX - wider || p->x > piece.maxX + wider || p->y < piece.minY - wider
-                         || p->y > piece.maxY + wider);
-    const Box q = BoxGrid::padded(p->x - reach, p->y - reach, p->x + reach, p->y + reach);
-    const double r = (q.x1 - q.x0) / 2;
-    return {asked, asked && w * w + h * h <= limit, r * r}; // not when not finite
-}
+// The questions of the source nodes of one piece, what they share worked
+// out once.
+class SourceQuestions {
+public:
+    SourceQuestions(const IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
+        : source_(source), limit_(limit), reach_(std::sqrt(limit)), hair_(crossingHair(curve))
+    {
+        const double wider = reach_ * (1.0 + 1e-9) + 1e-12;
+        x0_ = piece.minX - wider;
+        x1_ = piece.maxX + wider;
+        y0_ = piece.minY - wider;
+        y1_ = piece.maxY + wider;
+    }
+
+    SourceQuestion operator()(std::size_t j) const
+    {
+        const PathNode* p = source_.nodes[j];
+        const Box e = source_.grid.segmentBox(j);
+        const double w = e.x1 - e.x0 + hair_;
+        const double h = e.y1 - e.y0 + hair_;
+        const bool asked = !(p->x < x0_ || p->x > x1_ || p->y < y0_ || p->y > y1_);
+        const Box q = BoxGrid::padded(p->x - reach_, p->y - reach_, p->x + reach_, p->y + reach_);
+        const double r = (q.x1 - q.x0) / 2;
+        return {asked, asked && w * w + h * h <= limit_, r * r}; // not when not finite
+    }
+
+private:
+    const IndexedPath& source_;
+    double limit_;
+    double reach_;
+    double hair_;
+    double x0_ = 0.0; // the piece's box widened by a hair more than the reach
+    double x1_ = 0.0;
+    double y0_ = 0.0;
+    double y1_ = 0.0;
+};
 
 // curveCrossesSource and anySourceNodeNearCurve asked together: whether a
 // segment of the curve crosses one of the source or comes closer than
@@ -604,10 +624,11 @@ SourceQuestion sourceQuestion(const IndexedPath& curve, const IndexedPath& sourc
 bool curveMeetsSourceNodes(IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
 {
     const double reach = std::sqrt(limit);
+    const SourceQuestions sourceQuestion(curve, source, piece, limit);
     for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
         const PathNode* p = source.nodes[j];
         const Box e = source.grid.segmentBox(j);
-        const SourceQuestion question = sourceQuestion(curve, source, j, piece, limit);
+        const SourceQuestion question = sourceQuestion(j);
         if (!question.crossingToo) {
             if (curveCrossesSegment(curve, source, j))
                 return true;
@@ -710,15 +731,16 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
 {
     const double reach = std::sqrt(limit);
     std::vector<SourceQuestion> questions(source.nodes.size() < 2 ? 0 : source.nodes.size() - 1);
-    double widest = 0.0;
+    double widest = 0.0; // the square of the widest reach (a square root keeps the order)
+    const SourceQuestions sourceQuestion(curve, source, piece, limit);
     for (std::size_t j = 0; j < questions.size(); ++j) {
-        questions[j] = sourceQuestion(curve, source, j, piece, limit);
+        questions[j] = sourceQuestion(j);
         if (!questions[j].crossingToo && curveCrossesSegment(curve, source, j))
             return true;
-        widest = std::max(widest, std::sqrt(questions[j].nearLimit));
+        widest = std::max(widest, questions[j].nearLimit);
     }
     const std::vector<PathNode*>& nodes = curve.nodes;
-    const double around = widest * (1.0 + 1e-6);
+    const double around = std::sqrt(widest) * (1.0 + 1e-6);
     for (std::size_t b = 0; b < nodes.size();) {
         Box box{};
         const std::size_t e = groupEnd(nodes, b, reach, box);
