@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -1297,9 +1298,20 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<const NearSegments::Later*> nearHere;
     MonotoneChains& grid = curve.grid;
     bool split = false;
-    // Segments whose boxes no later segment but the next one meets: while
-    // neither they nor the next one is split, there is nothing to try.
-    const std::vector<char> alone = grid.metOnlyByNeighbours();
+    // The segments whose boxes no later segment but the next one meets, and
+    // that are no links: while neither they nor the next one is split,
+    // there is nothing to try. A node put on a segment takes the mark from
+    // it and from the one before.
+    std::vector<char> passable = grid.metOnlyByNeighbours();
+    if (linked)
+        for (std::size_t j = 0; j < passable.size(); ++j)
+            passable[j] = static_cast<char>(passable[j] != 0 && !link[j]);
+    const auto putOn = [&](std::size_t j, std::size_t i, PathNode* node) {
+        on.added(j, i, node);
+        passable[j] = 0;
+        if (j > 0)
+            passable[j - 1] = 0;
+    };
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
     Box asked{};
@@ -1314,15 +1326,15 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         }
         if (linked && link[k])
             continue;
-        const auto nothingToTry = [&](std::size_t j) {
-            return alone[j] && on.count(j) == 1 && on.count(j + 1) == 1 && !(linked && link[j]);
-        };
-        if (place == 0 && nothingToTry(k)) {
+        if (place == 0 && passable[k] != 0) {
             // So with the segments after it, one after another while the
             // chain goes on: passed by their places in the original chain.
             std::size_t j = k + 1;
-            while (j + 2 < original.size() && nothingToTry(j))
-                ++j;
+            const std::size_t end = original.size() - 2;
+            if (j < end) {
+                const void* stop = std::memchr(passable.data() + j, 0, end - j);
+                j = stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - passable.data()) : end;
+            }
             k = j - 1;
             s = original[k]; // its segment not split: s->next is original[j]
             continue;
@@ -1381,7 +1393,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     // node put in is marked: never one such).
                     if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
                         && !isLink(t->prev, links)) {
-                        on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
+                        putOn(k, place, insertNodeAfter(s, t->x, t->y, mark));
                         count = on.count(j);
                         split = true;
                         t->pathId = mark;
@@ -1389,7 +1401,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                         i += j == k ? 2 : 1;
                     } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
-                        on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
+                        putOn(j, i, insertNodeAfter(t, s->x, s->y, mark));
                         count = on.count(j);
                         split = true;
                         s->pathId = mark;
@@ -1400,10 +1412,10 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     }
                     continue;
                 }
-                on.added(k, place, insertNodeAfter(s, at.x, at.y, mark));
+                putOn(k, place, insertNodeAfter(s, at.x, at.y, mark));
                 if (j == k)
                     ++i;
-                on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                putOn(j, i, insertNodeAfter(t, at.x, at.y, mark));
                 count = on.count(j);
                 split = true;
                 reachKnown = false;
