@@ -981,6 +981,9 @@ public:
         }
     }
     bool strayed() const { return strayed_; }
+    // Marks (one a segment) that a segment loses, with the one before it,
+    // when its first node is put on it.
+    void clearing(std::vector<char>& marks) { marks_ = &marks; }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
@@ -992,6 +995,11 @@ public:
         if (listOf_[j] == 0) {
             listOf_[j] = static_cast<std::uint32_t>(lists_.size());
             lists_.emplace_back().start(original_[j], original_[j + 1]);
+            if (marks_ != nullptr) {
+                (*marks_)[j] = 0;
+                if (j > 0)
+                    (*marks_)[j - 1] = 0;
+            }
         }
         List& list = lists_[listOf_[j]];
         const NodeOnSegment added{node->x, node->y, node};
@@ -1052,7 +1060,8 @@ private:
     bool watching_ = false;
     bool strayed_ = false;
     std::vector<std::uint32_t> listOf_; // 0: not split yet
-    std::vector<List> lists_;           // from 1 on
+    std::vector<char>* marks_ = nullptr;
+    std::vector<List> lists_; // from 1 on
 };
 
 bool inside(const Box& b, const Box& q) { return q.x0 <= b.x0 && b.x1 <= q.x1 && q.y0 <= b.y0 && b.y1 <= q.y1; }
@@ -1300,18 +1309,13 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     bool split = false;
     // The segments whose boxes no later segment but the next one meets, and
     // that are no links: while neither they nor the next one is split,
-    // there is nothing to try. A node put on a segment takes the mark from
-    // it and from the one before.
+    // there is nothing to try. The first node put on a segment takes the
+    // mark from it and from the one before (SegmentNodes clears them).
     std::vector<char> passable = grid.metOnlyByNeighbours();
     if (linked)
         for (std::size_t j = 0; j < passable.size(); ++j)
             passable[j] = static_cast<char>(passable[j] != 0 && !link[j]);
-    const auto putOn = [&](std::size_t j, std::size_t i, PathNode* node) {
-        on.added(j, i, node);
-        passable[j] = 0;
-        if (j > 0)
-            passable[j - 1] = 0;
-    };
+    on.clearing(passable);
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
     Box asked{};
@@ -1331,7 +1335,11 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
             // chain goes on: passed by their places in the original chain.
             std::size_t j = k + 1;
             const std::size_t end = original.size() - 2;
-            if (j < end) {
+            // A few one by one (on a tangled curve the runs are short), then
+            // the rest in one search.
+            for (const std::size_t few = std::min(end, j + 16); j < few && passable[j] != 0;)
+                ++j;
+            if (j < end && passable[j] != 0) {
                 const void* stop = std::memchr(passable.data() + j, 0, end - j);
                 j = stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - passable.data()) : end;
             }
@@ -1393,7 +1401,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     // node put in is marked: never one such).
                     if (i == 0 && t->pathId >= 0 && t != s->next->next && crossesAtNode(t, s, s->next)
                         && !isLink(t->prev, links)) {
-                        putOn(k, place, insertNodeAfter(s, t->x, t->y, mark));
+                        on.added(k, place, insertNodeAfter(s, t->x, t->y, mark));
                         count = on.count(j);
                         split = true;
                         t->pathId = mark;
@@ -1401,7 +1409,7 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                         i += j == k ? 2 : 1;
                     } else if (s->pathId >= 0 && s->prev != nullptr && t->next != s && crossesAtNode(s, t, t->next)
                                && !isLink(s->prev, links)) {
-                        putOn(j, i, insertNodeAfter(t, s->x, s->y, mark));
+                        on.added(j, i, insertNodeAfter(t, s->x, s->y, mark));
                         count = on.count(j);
                         split = true;
                         s->pathId = mark;
@@ -1412,10 +1420,10 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
                     }
                     continue;
                 }
-                putOn(k, place, insertNodeAfter(s, at.x, at.y, mark));
+                on.added(k, place, insertNodeAfter(s, at.x, at.y, mark));
                 if (j == k)
                     ++i;
-                putOn(j, i, insertNodeAfter(t, at.x, at.y, mark));
+                on.added(j, i, insertNodeAfter(t, at.x, at.y, mark));
                 count = on.count(j);
                 split = true;
                 reachKnown = false;
