@@ -7,8 +7,6 @@ namespace ferrovec {
 
 namespace {
 
-int direction(double from, double to) { return static_cast<int>(to > from) - static_cast<int>(to < from); }
-
 // The runs [begin, end) of segments along which neither coordinate turns
 // back; a segment with a node that is not finite is a run of its own.
 std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<double>& x,
@@ -24,18 +22,31 @@ std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<
             runs.emplace_back(begin, ++i);
             continue;
         }
-        // The senses so far: -1, 0 (none yet) or 1; a step turns back
-        // where its sense times the run's is negative.
-        int sx = 0;
-        int sy = 0;
-        while (i < segments && finite(i + 1)) {
-            const int dx = direction(x[i], x[i + 1]);
-            const int dy = direction(y[i], y[i + 1]);
-            if (sx * dx < 0 || sy * dy < 0)
+        // The senses so far: -1, 0 (none yet) or 1. A step turns back where
+        // its difference (of the sign of its direction: never 0 between
+        // two finite numbers that differ) times the run's sense is
+        // negative; the first step that moves along an axis sets its sense.
+        double sx = 0.0;
+        double sy = 0.0;
+        const auto turnsBack = [&](std::size_t k) {
+            return sx * (x[k + 1] - x[k]) < 0.0 || sy * (y[k + 1] - y[k]) < 0.0;
+        };
+        for (; i < segments && finite(i + 1) && (sx == 0.0 || sy == 0.0); ++i) {
+            if (turnsBack(i))
                 break;
-            sx |= dx;
-            sy |= dy;
-            ++i;
+            if (sx == 0.0)
+                sx = static_cast<double>((x[i + 1] > x[i]) - (x[i + 1] < x[i]));
+            if (sy == 0.0)
+                sy = static_cast<double>((y[i + 1] > y[i]) - (y[i + 1] < y[i]));
+        }
+        // Both senses set: they stay.
+        if (sx != 0.0 && sy != 0.0) {
+            if (allFinite)
+                while (i < segments && !turnsBack(i))
+                    ++i;
+            else
+                while (i < segments && finite(i + 1) && !turnsBack(i))
+                    ++i;
         }
         runs.emplace_back(begin, i);
     }
@@ -45,16 +56,8 @@ std::vector<std::pair<std::size_t, std::size_t>> monotoneRuns(const std::vector<
 } // namespace
 
 struct MonotoneChains::Layout {
-    explicit Layout(const std::vector<PathNode*>& nodes)
+    Layout(std::vector<double>&& xs, std::vector<double>&& ys, bool allFinite) : x(std::move(xs)), y(std::move(ys))
     {
-        x.reserve(nodes.size());
-        y.reserve(nodes.size());
-        bool allFinite = true;
-        for (const PathNode* node : nodes) {
-            x.push_back(node->x);
-            y.push_back(node->y);
-            allFinite &= std::isfinite(node->x) && std::isfinite(node->y);
-        }
         runs = monotoneRuns(x, y, allFinite);
         boxes.reserve(runs.size());
         // A run's ends span its box; a segment alone as segmentBoxes gives it.
@@ -68,7 +71,41 @@ struct MonotoneChains::Layout {
     std::vector<Box> boxes;
 };
 
-MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes) : MonotoneChains(Layout(nodes)) {}
+namespace {
+
+struct NodeCoordinates {
+    std::vector<double> x;
+    std::vector<double> y;
+    bool allFinite = true;
+};
+
+NodeCoordinates coordinatesOf(const std::vector<PathNode*>& nodes)
+{
+    NodeCoordinates c;
+    c.x.reserve(nodes.size());
+    c.y.reserve(nodes.size());
+    for (const PathNode* node : nodes) {
+        c.x.push_back(node->x);
+        c.y.push_back(node->y);
+        c.allFinite = c.allFinite && std::isfinite(node->x) && std::isfinite(node->y);
+    }
+    return c;
+}
+
+} // namespace
+
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes)
+    : MonotoneChains([&nodes] {
+          NodeCoordinates c = coordinatesOf(nodes);
+          return Layout(std::move(c.x), std::move(c.y), c.allFinite);
+      }())
+{
+}
+
+MonotoneChains::MonotoneChains(std::vector<double> x, std::vector<double> y, bool allFinite)
+    : MonotoneChains(Layout(std::move(x), std::move(y), allFinite))
+{
+}
 
 MonotoneChains::MonotoneChains(Layout&& layout)
     : x_(std::move(layout.x)), y_(std::move(layout.y)), boxes_(std::move(layout.boxes)), grid_(boxes_)
@@ -119,6 +156,14 @@ void MonotoneChains::candidates(double x0, double y0, double x1, double y1, std:
         visit(r);
 }
 
+Box MonotoneChains::extent() const
+{
+    Box all = boxes_.front();
+    for (const Box& b : boxes_)
+        all = {lesser(all.x0, b.x0), lesser(all.y0, b.y0), greater(all.x1, b.x1), greater(all.y1, b.y1)};
+    return all;
+}
+
 bool MonotoneChains::metBeyond(const Box& stretch, std::size_t e, bool& metAtE)
 {
     metAtE = false;
@@ -165,17 +210,23 @@ std::vector<char> MonotoneChains::metOnlyByNeighbours()
             if (metBeyond({lesser(x_[b], x_[e]), lesser(y_[b], y_[e]), greater(x_[b], x_[e]), greater(y_[b], y_[e])}, e,
                           metAtE))
                 continue; // met by a segment beyond the next: asked one by one
+            // Along a run the segments after k meet its box up to some point
+            // and none after: the next but one tells for the run. Its box
+            // meets k's box widened as BoxGrid::padded widens it (every node
+            // finite) unless its start lies beyond that box where k ends: it
+            // cannot lie behind k's start. The stretch's nodes lie in the box
+            // its ends span, so the widening of that box is no less than
+            // any of its segments' own (a segment told as met is only asked
+            // one by one).
+            const double m =
+                std::max(std::max(std::fabs(x_[b]), std::fabs(x_[e])), std::max(std::fabs(y_[b]), std::fabs(y_[e])));
+            const double pad = 1e-9 * (1.0 + m);
+            // The run's senses as factors, so that "beyond" is "above".
+            const double sx = run.xDown ? -1.0 : 1.0;
+            const double sy = run.yDown ? -1.0 : 1.0;
+            const std::size_t nextButOne = run.end - run.begin >= 2 ? std::min(e, run.end - 2) : b;
             for (std::size_t k = b; k < e; ++k) {
-                // Along a run the segments after k meet its box up to some
-                // point and none after: the next but one tells for the run.
-                // Its box meets k's box widened as BoxGrid::padded widens it
-                // (every node finite) unless its start lies beyond that box
-                // where k ends: it cannot lie behind k's start.
-                const double m = std::max(std::max(std::fabs(x_[k]), std::fabs(x_[k + 1])),
-                                          std::max(std::fabs(y_[k]), std::fabs(y_[k + 1])));
-                const double pad = 1e-9 * (1.0 + m);
-                if (k + 2 < run.end && (run.xDown ? x_[k + 1] - pad <= x_[k + 2] : x_[k + 2] <= x_[k + 1] + pad)
-                    && (run.yDown ? y_[k + 1] - pad <= y_[k + 2] : y_[k + 2] <= y_[k + 1] + pad))
+                if (k < nextButOne && sx * x_[k + 2] <= sx * x_[k + 1] + pad && sy * y_[k + 2] <= sy * y_[k + 1] + pad)
                     continue;
                 // The segment after the stretch, of the next run.
                 if (e == run.end && e >= k + 2 && metAtE) {

@@ -28,6 +28,11 @@ public:
     // Over the segments nodes[i] -> nodes[i + 1].
     explicit MonotoneChains(const std::vector<PathNode*>& nodes);
 
+    // Over the segments (x[i], y[i]) -> (x[i + 1], y[i + 1]), the nodes'
+    // coordinates taken as they are; `allFinite`: every one is a finite
+    // number.
+    MonotoneChains(std::vector<double> x, std::vector<double> y, bool allFinite);
+
     // As BoxGrid::candidates: the segments numbered `from` or above whose
     // boxes meet the box (x0, y0)-(x1, y1) widened a hair, ascending.
     void candidates(double x0, double y0, double x1, double y1, std::size_t from, std::vector<std::size_t>& out);
@@ -38,6 +43,10 @@ public:
         return {lesser(x_[i], x_[i + 1]), lesser(y_[i], y_[i + 1]), greater(x_[i], x_[i + 1]),
                 greater(y_[i], y_[i + 1])};
     }
+
+    // The box of every node (at least two), the runs' boxes taken together
+    // as lesser and greater take them.
+    Box extent() const;
 
     // For each segment k, whether no segment j >= k + 2 has a box that meets
     // k's own box widened as BoxGrid::padded widens it: asked about its own

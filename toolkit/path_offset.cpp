@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -250,13 +251,7 @@ bool meets(const Box& b, const Box& q) { return b.x0 <= q.x1 && q.x0 <= b.x1 && 
 // finite, the largest size of a coordinate, and its edges along y once a
 // point is asked to be inside it.
 struct IndexedPath {
-    explicit IndexedPath(const PathRecord& path) : nodes(chainNodes(path.first)), grid(nodes)
-    {
-        for (const PathNode* node : nodes) {
-            finite = finite && std::isfinite(node->x) && std::isfinite(node->y);
-            magnitude = std::max(magnitude, std::max(std::fabs(node->x), std::fabs(node->y)));
-        }
-    }
+    explicit IndexedPath(const PathRecord& path) : IndexedPath(ChainCoordinates(path.first)) {}
     // Whether the segments are on average longer than `length` (along x
     // and y together).
     bool longerThan(double length)
@@ -269,12 +264,43 @@ struct IndexedPath {
         return nodes.size() >= 2 && steps > length * static_cast<double>(nodes.size() - 1);
     }
     std::vector<PathNode*> nodes;
-    MonotoneChains grid;
     bool finite = true;
     double magnitude = 0.0;
+    MonotoneChains grid;
     double steps = -1.0; // the sum of the segments' spans along x and y, once asked
     std::unique_ptr<OutlineBands> sides;
     int sideQuestions = 0;
+
+private:
+    // A chain's nodes and their coordinates, read in one pass over the
+    // nodes after one walk along the chain.
+    struct ChainCoordinates {
+        explicit ChainCoordinates(PathNode* first) : nodes(chainNodes(first)), x(nodes.size()), y(nodes.size())
+        {
+            bool allFinite = true;
+            double largest = 0.0;
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                const double nx = nodes[i]->x;
+                const double ny = nodes[i]->y;
+                x[i] = nx;
+                y[i] = ny;
+                allFinite &= std::isfinite(nx) & std::isfinite(ny);
+                largest = std::max(largest, std::max(std::fabs(nx), std::fabs(ny)));
+            }
+            finite = allFinite;
+            magnitude = largest;
+        }
+        std::vector<PathNode*> nodes;
+        std::vector<double> x;
+        std::vector<double> y;
+        bool finite = true;
+        double magnitude = 0.0;
+    };
+    explicit IndexedPath(ChainCoordinates&& c)
+        : nodes(std::move(c.nodes)), finite(c.finite), magnitude(c.magnitude),
+          grid(std::move(c.x), std::move(c.y), c.finite)
+    {
+    }
 };
 
 // Nodes b ... e - 1 of a chain that follow each other within a box of an
@@ -552,22 +578,42 @@ struct SourceQuestion {
     double nearLimit; // the square of the reach as the index widens it
 };
 
-SourceQuestion sourceQuestion(const IndexedPath& curve, const IndexedPath& source, std::size_t j,
-                              const PathRecord& piece, double limit)
-{
-    const double reach = std::sqrt(limit);
-    const double hair = crossingHair(curve);
-    const double wider = reach * (1.0 + 1e-9) + 1e-12;
-    const PathNode* p = source.nodes[j];
-    const Box e = source.grid.segmentBox(j);
-    const double w = e.x1 - e.x0 + hair;
-    const double h = e.y1 - e.y0 + hair;
-    const bool asked = !(p->x < piece.minX - wider || p->x > piece.maxX + wider || p->y < piece.minY - wider
-                         || p->y > piece.maxY + wider);
-    const Box q = BoxGrid::padded(p->x - reach, p->y - reach, p->x + reach, p->y + reach);
-    const double r = (q.x1 - q.x0) / 2;
-    return {asked, asked && w * w + h * h <= limit, r * r}; // not when not finite
-}
+// The questions of the source nodes of one piece, what they share worked
+// out once.
+class SourceQuestions {
+public:
+    SourceQuestions(const IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
+        : source_(source), limit_(limit), reach_(std::sqrt(limit)), hair_(crossingHair(curve))
+    {
+        const double wider = reach_ * (1.0 + 1e-9) + 1e-12;
+        x0_ = piece.minX - wider;
+        x1_ = piece.maxX + wider;
+        y0_ = piece.minY - wider;
+        y1_ = piece.maxY + wider;
+    }
+
+    SourceQuestion operator()(std::size_t j) const
+    {
+        const PathNode* p = source_.nodes[j];
+        const Box e = source_.grid.segmentBox(j);
+        const double w = e.x1 - e.x0 + hair_;
+        const double h = e.y1 - e.y0 + hair_;
+        const bool asked = !(p->x < x0_ || p->x > x1_ || p->y < y0_ || p->y > y1_);
+        const Box q = BoxGrid::padded(p->x - reach_, p->y - reach_, p->x + reach_, p->y + reach_);
+        const double r = (q.x1 - q.x0) / 2;
+        return {asked, asked && w * w + h * h <= limit_, r * r}; // not when not finite
+    }
+
+private:
+    const IndexedPath& source_;
+    double limit_;
+    double reach_;
+    double hair_;
+    double x0_ = 0.0; // the piece's box widened by a hair more than the reach
+    double x1_ = 0.0;
+    double y0_ = 0.0;
+    double y1_ = 0.0;
+};
 
 // curveCrossesSource and anySourceNodeNearCurve asked together: whether a
 // segment of the curve crosses one of the source or comes closer than
@@ -579,10 +625,11 @@ SourceQuestion sourceQuestion(const IndexedPath& curve, const IndexedPath& sourc
 bool curveMeetsSourceNodes(IndexedPath& curve, const IndexedPath& source, const PathRecord& piece, double limit)
 {
     const double reach = std::sqrt(limit);
+    const SourceQuestions sourceQuestion(curve, source, piece, limit);
     for (std::size_t j = 0; j + 1 < source.nodes.size(); ++j) {
         const PathNode* p = source.nodes[j];
         const Box e = source.grid.segmentBox(j);
-        const SourceQuestion question = sourceQuestion(curve, source, j, piece, limit);
+        const SourceQuestion question = sourceQuestion(j);
         if (!question.crossingToo) {
             if (curveCrossesSegment(curve, source, j))
                 return true;
@@ -623,24 +670,43 @@ bool pairMeets(const IndexedPath& curve, std::size_t i, const IndexedPath& sourc
         || squaredDistanceToSegment(p, s, t) < limit;
 }
 
-// Whether every segment between the nodes b ... e - 1 lies farther than
-// `reach` from `p`, with room for the rounding: a segment whose ends lie
-// at least rho from p, and which is no longer than c, keeps
-// sqrt(rho^2 - c^2 / 4) from it. The points of a corner's arc all keep the
-// distance from the arc's vertex, in short steps.
-bool apartFromNodes(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e, const PathNode* p, double reach)
+// Whether the box `b` lies farther than sqrt(limit) from the box `nodes`
+// (a group's box widened as BoxGrid::padded widens it): then no node in
+// that box lies closer than sqrt(limit) to a segment in `b`, as
+// squaredDistanceToSegment measures it, the widening being far more than
+// the rounding of the foot it finds.
+bool boxesApart(const Box& b, const Box& nodes, double limit)
+{
+    const double dx = b.x0 > nodes.x1 ? b.x0 - nodes.x1 : nodes.x0 > b.x1 ? nodes.x0 - b.x1 : 0.0;
+    const double dy = b.y0 > nodes.y1 ? b.y0 - nodes.y1 : nodes.y0 > b.y1 ? nodes.y0 - b.y1 : 0.0;
+    return dx * dx + dy * dy > limit;
+}
+
+// The square of the longest step between the nodes b ... e - 1.
+double longestStep(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e)
+{
+    double longest = 0.0;
+    for (std::size_t k = b; k + 1 < e; ++k) {
+        const double sx = nodes[k + 1]->x - nodes[k]->x;
+        const double sy = nodes[k + 1]->y - nodes[k]->y;
+        longest = std::max(longest, sx * sx + sy * sy);
+    }
+    return longest;
+}
+
+// Whether every segment between the nodes b ... e - 1 (the square of the
+// longest of them `longest`) lies farther than `reach` from `p`, with room
+// for the rounding: a segment whose ends lie at least rho from p, and which
+// is no longer than c, keeps sqrt(rho^2 - c^2 / 4) from it. The points of a
+// corner's arc all keep the distance from the arc's vertex, in short steps.
+bool apartFromNodes(const std::vector<PathNode*>& nodes, std::size_t b, std::size_t e, double longest,
+                    const PathNode* p, double reach)
 {
     double nearest = std::numeric_limits<double>::infinity();
-    double longest = 0.0;
     for (std::size_t k = b; k < e; ++k) {
         const double dx = nodes[k]->x - p->x;
         const double dy = nodes[k]->y - p->y;
         nearest = std::min(nearest, dx * dx + dy * dy);
-        if (k + 1 < e) {
-            const double sx = nodes[k + 1]->x - nodes[k]->x;
-            const double sy = nodes[k + 1]->y - nodes[k]->y;
-            longest = std::max(longest, sx * sx + sy * sy);
-        }
     }
     const double kept = std::sqrt(nearest - longest / 4) - 1e-9 * (1.0 + std::fabs(p->x) + std::fabs(p->y));
     return kept > reach * (1.0 + 1e-6); // not when not a number
@@ -666,15 +732,16 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
 {
     const double reach = std::sqrt(limit);
     std::vector<SourceQuestion> questions(source.nodes.size() < 2 ? 0 : source.nodes.size() - 1);
-    double widest = 0.0;
+    double widest = 0.0; // the square of the widest reach (a square root keeps the order)
+    const SourceQuestions sourceQuestion(curve, source, piece, limit);
     for (std::size_t j = 0; j < questions.size(); ++j) {
-        questions[j] = sourceQuestion(curve, source, j, piece, limit);
+        questions[j] = sourceQuestion(j);
         if (!questions[j].crossingToo && curveCrossesSegment(curve, source, j))
             return true;
-        widest = std::max(widest, std::sqrt(questions[j].nearLimit));
+        widest = std::max(widest, questions[j].nearLimit);
     }
     const std::vector<PathNode*>& nodes = curve.nodes;
-    const double around = widest * (1.0 + 1e-6);
+    const double around = std::sqrt(widest) * (1.0 + 1e-6);
     for (std::size_t b = 0; b < nodes.size();) {
         Box box{};
         const std::size_t e = groupEnd(nodes, b, reach, box);
@@ -685,18 +752,24 @@ bool curveNearSource(IndexedPath& curve, IndexedPath& source, const PathRecord& 
         const PathNode* end = nodes[last];
         const Box all{lesser(group.box.x0, end->x), lesser(group.box.y0, end->y), greater(group.box.x1, end->x),
                       greater(group.box.y1, end->y)};
+        const Box nodesBox = BoxGrid::padded(group.box.x0, group.box.y0, group.box.x1, group.box.y1);
+        // The square of the group's longest step, once asked.
+        double longest = -1.0;
+        const auto groupLongest = [&] { return longest < 0.0 ? longest = longestStep(nodes, b, e) : longest; };
         if (source.grid.anyMeeting(
                 all.x0 - around, all.y0 - around, all.x1 + around, all.y1 + around, [&](std::size_t j) {
-                    if (groupNear(nodes, group, source, j, limit))
+                    const Box ej = source.grid.segmentBox(j);
+                    if (!boxesApart(ej, nodesBox, limit) && groupNear(nodes, group, source, j, limit))
                         return true;
                     const SourceQuestion& question = questions[j];
                     if (!question.asked)
                         return false;
                     const PathNode* p = source.nodes[j];
-                    const Box ej = source.grid.segmentBox(j);
+                    if (!withinQuestion(p, question, all.x0, all.y0, all.x1, all.y1))
+                        return false;
                     if (e - b >= 2
                         && withinQuestion(p, question, group.box.x0, group.box.y0, group.box.x1, group.box.y1)
-                        && !apartFromNodes(nodes, b, e, p, reach))
+                        && !apartFromNodes(nodes, b, e, groupLongest(), p, reach))
                         for (std::size_t i = b; i + 1 < e; ++i)
                             if (pairMeets(curve, i, source, j, ej, question, limit))
                                 return true;
@@ -908,6 +981,9 @@ public:
         }
     }
     bool strayed() const { return strayed_; }
+    // Marks (one a segment) that a segment loses, with the one before it,
+    // when its first node is put on it.
+    void clearing(std::vector<char>& marks) { marks_ = &marks; }
     // `node` was put after the node at place i of segment j.
     void added(std::size_t j, std::size_t i, PathNode* node)
     {
@@ -919,6 +995,11 @@ public:
         if (listOf_[j] == 0) {
             listOf_[j] = static_cast<std::uint32_t>(lists_.size());
             lists_.emplace_back().start(original_[j], original_[j + 1]);
+            if (marks_ != nullptr) {
+                (*marks_)[j] = 0;
+                if (j > 0)
+                    (*marks_)[j - 1] = 0;
+            }
         }
         List& list = lists_[listOf_[j]];
         const NodeOnSegment added{node->x, node->y, node};
@@ -979,7 +1060,8 @@ private:
     bool watching_ = false;
     bool strayed_ = false;
     std::vector<std::uint32_t> listOf_; // 0: not split yet
-    std::vector<List> lists_;           // from 1 on
+    std::vector<char>* marks_ = nullptr;
+    std::vector<List> lists_; // from 1 on
 };
 
 bool inside(const Box& b, const Box& q) { return q.x0 <= b.x0 && b.x1 <= q.x1 && q.y0 <= b.y0 && b.y1 <= q.y1; }
@@ -1225,9 +1307,15 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
     std::vector<const NearSegments::Later*> nearHere;
     MonotoneChains& grid = curve.grid;
     bool split = false;
-    // Segments whose boxes no later segment but the next one meets: while
-    // neither they nor the next one is split, there is nothing to try.
-    const std::vector<char> alone = grid.metOnlyByNeighbours();
+    // The segments whose boxes no later segment but the next one meets, and
+    // that are no links: while neither they nor the next one is split,
+    // there is nothing to try. The first node put on a segment takes the
+    // mark from it and from the one before (SegmentNodes clears them).
+    std::vector<char> passable = grid.metOnlyByNeighbours();
+    if (linked)
+        for (std::size_t j = 0; j < passable.size(); ++j)
+            passable[j] = static_cast<char>(passable[j] != 0 && !link[j]);
+    on.clearing(passable);
     std::vector<std::size_t> candidates;
     std::vector<Box> candidateBoxes;
     Box asked{};
@@ -1242,15 +1330,19 @@ bool splitAtCrossings(PathRecord& path, std::int32_t mark, const std::vector<con
         }
         if (linked && link[k])
             continue;
-        const auto nothingToTry = [&](std::size_t j) {
-            return alone[j] && on.count(j) == 1 && on.count(j + 1) == 1 && !(linked && link[j]);
-        };
-        if (place == 0 && nothingToTry(k)) {
+        if (place == 0 && passable[k] != 0) {
             // So with the segments after it, one after another while the
             // chain goes on: passed by their places in the original chain.
             std::size_t j = k + 1;
-            while (j + 2 < original.size() && nothingToTry(j))
+            const std::size_t end = original.size() - 2;
+            // A few one by one (on a tangled curve the runs are short), then
+            // the rest in one search.
+            for (const std::size_t few = std::min(end, j + 16); j < few && passable[j] != 0;)
                 ++j;
+            if (j < end && passable[j] != 0) {
+                const void* stop = std::memchr(passable.data() + j, 0, end - j);
+                j = stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - passable.data()) : end;
+            }
             k = j - 1;
             s = original[k]; // its segment not split: s->next is original[j]
             continue;
@@ -1568,6 +1660,21 @@ bool removeLoops(PathStore& store, PathRecord& path, std::vector<const PathNode*
 
     std::sort(links.begin(), links.end());
     const bool split = splitAtCrossings(path, mark, links, curve);
+    if (!split && curve.finite && curve.nodes.size() >= 2) {
+        // One piece, numbered as it starts; its box is its runs' boxes
+        // together, the same numbers as a walk along it finds but for the
+        // sign of a zero (then the walk tells).
+        const Box box = curve.grid.extent();
+        if (box.x0 != 0.0 && box.y0 != 0.0 && box.x1 != 0.0 && box.y1 != 0.0) {
+            for (PathNode* node : curve.nodes)
+                node->pathId = number;
+            path.minX = box.x0;
+            path.minY = box.y0;
+            path.maxX = box.x1;
+            path.maxY = box.y1;
+            return true;
+        }
+    }
 
     PathRecord* piece = &path;
     std::int32_t current = number;

@@ -176,6 +176,48 @@ TEST(RemoveOffsetLoops, FigureEightBecomesThreeNumberedPieces)
         EXPECT_EQ(n->pathId, 7);
 }
 
+// A curve that crosses itself nowhere stays one piece: every node gets the
+// first node's number, whatever it had, and the piece gets the box of its
+// nodes (a spiral of many monotone runs, a zigzag, a box with an edge at
+// zero).
+TEST(RemoveOffsetLoops, CurveWithoutCrossingsIsOneNumberedPiece)
+{
+    struct Case {
+        const char* name;
+        std::vector<P> points;
+        double minX, minY, maxX, maxY;
+    };
+    std::vector<P> spiral;
+    for (int i = 0; i <= 300; ++i) {
+        const double t = 0.05 * i;
+        spiral.push_back({(1 + t) * std::cos(t), (1 + t) * std::sin(t)});
+    }
+    double x0 = spiral[0].x, y0 = spiral[0].y, x1 = x0, y1 = y0;
+    for (const P& p : spiral) {
+        x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y), x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
+    }
+    const std::vector<Case> cases = {
+        {"spiral", spiral, x0, y0, x1, y1},
+        {"zigzag", {{1, 1}, {2, 3}, {3, 1.5}, {4, 3.5}, {5, 2}, {6, 4}}, 1, 1, 6, 4},
+        {"an edge at zero", {{0, -1}, {1, 0}, {3, 1}, {4, 5}}, 0, -1, 4, 5},
+    };
+    for (const Case& c : cases) {
+        PathStore store;
+        PathRecord& path = store.make();
+        std::int32_t id = 7;
+        for (const P& p : c.points)
+            appendNode(path, p.x, p.y, id++ % 3 == 0 ? 9 : 7, 0);
+        RemoveOffsetLoops(store, path);
+        ASSERT_EQ(pieces(&path), 1) << c.name;
+        for (const PathNode* n = path.first; n != nullptr; n = n->next)
+            ASSERT_EQ(n->pathId, 7) << c.name;
+        EXPECT_EQ(path.minX, c.minX) << c.name;
+        EXPECT_EQ(path.minY, c.minY) << c.name;
+        EXPECT_EQ(path.maxX, c.maxX) << c.name;
+        EXPECT_EQ(path.maxY, c.maxY) << c.name;
+    }
+}
+
 // The curve p - t - q crosses the short level segment (4.9, 0)-(5.1, 0)
 // within a millionth of p - t from its node t, which lies 0.00001 above it;
 // t - q has been split by the first segment just below t, so the part of
@@ -763,6 +805,47 @@ TEST(OffsetPass, CurveClearanceInOneWalkFindsWhatBothQuestionsFind)
     }
     EXPECT_GT(found, asked / 5);
     EXPECT_LT(found, asked * 4 / 5);
+}
+
+// A corner's arc beside the middle of a long source segment, far from its
+// nodes, its nearest node at a share of the reach just within or just
+// beyond it: only the arc's own nodes can tell, measured along the
+// segment. The segment lies level, upright or slanted, the arc on either
+// side of it; the walk along the curve finds exactly what every pair finds.
+TEST(OffsetPass, CurveClearanceBesideALongSegmentFoundAtTheReach)
+{
+    const double shares[] = {0.9, 1.0 - 1e-7, 1.0 - 1e-10, 1.0, 1.0 + 1e-10, 1.0 + 1e-7, 1.1};
+    const double limits[] = {1.0, 0.96, 2.25};
+    int found = 0;
+    int asked = 0;
+    for (const double limit : limits)
+        for (const double share : shares)
+            for (int turn = 0; turn < 8; ++turn) {
+                // Level, upright or slanted; the arc above or below.
+                const double angle = turn * std::numbers::pi / 4 + (turn % 2 == 1 ? 0.1 : 0.0);
+                const double c = turn % 2 == 0 ? std::round(std::cos(angle)) : std::cos(angle);
+                const double s = turn % 2 == 0 ? std::round(std::sin(angle)) : std::sin(angle);
+                const auto place = [&](double u, double v) { return P{3.0 + c * u - s * v, -2.0 + s * u + c * v}; };
+                PathStore store;
+                PathRecord& src = source(store, {place(-20, 0), place(20, 0), place(20, -30)});
+                const double h = share * std::sqrt(limit);
+                const double r = 0.01;
+                PathRecord& piece = store.make();
+                for (int k = 0; k <= 6; ++k) {
+                    const double t = -std::numbers::pi / 2 + (k - 3) * 0.2;
+                    const P q = place(0.3 + r * std::cos(t), h + r + r * std::sin(t));
+                    appendNode(piece, q.x, q.y, 2, 0);
+                }
+                MeasurePath(piece);
+                const bool everyPair = crossedByEveryPair(piece, src) || sourceNodeNearByEveryPair(src, piece, limit)
+                    || sourceNodeNearByEveryPair(piece, src, limit, true);
+                ASSERT_EQ(CurveNearSource(src, piece, limit), everyPair)
+                    << "share " << share << " of the reach at " << limit << ", turn " << turn;
+                found += everyPair ? 1 : 0;
+                ++asked;
+            }
+    EXPECT_GT(found, asked / 3);
+    EXPECT_LT(found, asked * 2 / 3);
 }
 
 } // namespace
