@@ -4,6 +4,7 @@
 #include "toolkit/path_nesting.hpp"
 #include "toolkit/path_record.hpp"
 
+#include <cmath>
 #include <deque>
 
 namespace ferrovec {
@@ -105,6 +106,17 @@ bool fixStartAndSense(PathRecord& path)
     return moved;
 }
 
+// Whether the box of a path may differ once its points are taken in another
+// order: min and max pick the first of equal values, so a side at zero may
+// change between 0 and -0, and a point that is no number makes the first
+// met decide. Such a point makes the area no number, as every point enters
+// it. Any other side is the same whichever point gives it.
+bool boxMayChange(const PathRecord& path)
+{
+    return path.minX == 0.0 || path.maxX == 0.0 || path.minY == 0.0 || path.maxY == 0.0
+        || std::isnan(path.shoelaceSum);
+}
+
 // Moves the nodes of `path`, a chain linked both ways, to the end of `out`
 // at once; the path holds none after.
 void spliceNodesTo(PathRecord& path, PathList& out)
@@ -142,8 +154,11 @@ void OrganizePaths(PathList& list)
             ReversePath(*path);
             changed = true;
         }
-        // Measured again while its nodes are at hand: the sort measures no more.
-        if (changed)
+        // Turned or started elsewhere, the path has the same points and so
+        // the same box, unless a side of it may now come from another of
+        // equal value (see boxMayChange); only then is it measured again,
+        // while its nodes are at hand. Nothing after reads its area.
+        if (changed && boxMayChange(*path))
             MeasurePath(*path);
     }
     SortAndNestMeasuredPaths(&chain);

@@ -272,6 +272,19 @@ TEST(OrganizePaths, CoordinatesThatAreNoNumbersStillGiveEveryNode)
     EXPECT_EQ(count, 6);
 }
 
+TEST(OrganizePaths, APathStartedElsewhereIsBoxedFromItsNewFirstPoint)
+{
+    // Path 1 is closed, with a point whose y is no number; started again at
+    // its greatest x, that point comes first and the box of path 1 has no
+    // height (min and max skip nothing now). A box kept from before the new
+    // start, 5 by 1 from (10, 10), gives the two paths the other order.
+    const double nan = std::nan("");
+    const auto nodes = std::vector<Node>{{10, 10, 1}, {11, 10, 1}, {15, nan, 1}, {11, 11, 1}, {10, 10, 1}}
+        + square(10.35, 10.45, 0.1, 2);
+    EXPECT_EQ(organised(nodes), "(10.45,10.45)#2 (10.45,10.55)#2 (10.35,10.55)#2 (10.35,10.45)#2 (10.35,10.45)#2 (10.45,10.45)#2 "
+              "(15,nan)#1 (11,11)#1 (10,10)#1 (10,10)#1 (11,10)#1 (15,nan)#1 ");
+}
+
 } // namespace
 } // namespace ferrovec
 
