@@ -113,8 +113,7 @@ bool fixStartAndSense(PathRecord& path)
 // it. Any other side is the same whichever point gives it.
 bool boxMayChange(const PathRecord& path)
 {
-    return path.minX == 0.0 || path.maxX == 0.0 || path.minY == 0.0 || path.maxY == 0.0
-        || std::isnan(path.shoelaceSum);
+    return path.minX == 0.0 || path.maxX == 0.0 || path.minY == 0.0 || path.maxY == 0.0 || std::isnan(path.shoelaceSum);
 }
 
 // Moves the nodes of `path`, a chain linked both ways, to the end of `out`

@@ -281,7 +281,8 @@ TEST(OrganizePaths, APathStartedElsewhereIsBoxedFromItsNewFirstPoint)
     const double nan = std::nan("");
     const auto nodes = std::vector<Node>{{10, 10, 1}, {11, 10, 1}, {15, nan, 1}, {11, 11, 1}, {10, 10, 1}}
         + square(10.35, 10.45, 0.1, 2);
-    EXPECT_EQ(organised(nodes), "(10.45,10.45)#2 (10.45,10.55)#2 (10.35,10.55)#2 (10.35,10.45)#2 (10.35,10.45)#2 (10.45,10.45)#2 "
+    EXPECT_EQ(organised(nodes),
+              "(10.45,10.45)#2 (10.45,10.55)#2 (10.35,10.55)#2 (10.35,10.45)#2 (10.35,10.45)#2 (10.45,10.45)#2 "
               "(15,nan)#1 (11,11)#1 (10,10)#1 (10,10)#1 (11,10)#1 (15,nan)#1 ");
 }
 
