@@ -333,13 +333,14 @@ void joinByScan(PathRecord* first)
 }
 
 // Random short paths on a coarse lattice, so that many ends meet, some
-// within the tolerance and some just outside it.
+// within the tolerance and some just outside it; the lattice's points lie
+// `spacing` apart from `origin` on both axes.
 struct Chain {
     PathList list;
     std::vector<PathRecord> records;
     PathRecord* first = nullptr;
 
-    explicit Chain(unsigned seed, int paths)
+    explicit Chain(unsigned seed, int paths, double origin = 0.0, double spacing = 1.0)
     {
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> lattice(0, 6);
@@ -350,7 +351,8 @@ struct Chain {
             PathRecord& r = records.emplace_back();
             const int nodes = length(random);
             for (int k = 0; k < nodes; ++k) {
-                list.append(lattice(random) + jitter(random) * 0.00004, lattice(random) + jitter(random) * 0.00004, id);
+                const double x = origin + lattice(random) * spacing + jitter(random) * 0.00004;
+                list.append(x, origin + lattice(random) * spacing + jitter(random) * 0.00004, id);
                 if (r.first == nullptr)
                     r.first = list.last();
                 r.last = list.last();
@@ -390,6 +392,23 @@ TEST(JoinPaths, FindsTheSamePathsAsAScanOfTheChain)
         joinByScan(scan.first);
         ASSERT_EQ(grid.text(), scan.text()) << "seed " << seed;
     }
+}
+
+TEST(JoinPaths, FindsTheSamePathsAsAScanOfTheChainFarAndWideApart)
+{
+    // The ends' grid cells below zero, and spread over fewer, just as many
+    // (32 bits on each axis) or more than the bits of one 64-bit sort key.
+    const struct {
+        double origin;
+        double spacing;
+    } layouts[] = {{-5, 1}, {-1.0e4, 16000}, {-1.0e5, 1.4e5}, {3.0e5, 2.0e5}, {3.0e5, 1.0e12}, {-2.0e15, 1.0e14}};
+    for (const auto& layout : layouts)
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            Chain grid(seed, 60, layout.origin, layout.spacing), scan(seed, 60, layout.origin, layout.spacing);
+            JoinPaths(grid.first);
+            joinByScan(scan.first);
+            ASSERT_EQ(grid.text(), scan.text()) << "seed " << seed << ", spacing " << layout.spacing;
+        }
 }
 
 // Even-odd test and the enclosing scan as written out plainly.
