@@ -15,10 +15,23 @@ namespace {
 
 double boxArea(const PathRecord& path) { return (path.maxX - path.minX) * (path.maxY - path.minY); }
 
-bool encloses(const PathRecord& outer, const PathRecord& inner)
+// Whether outer may enclose inner: what the boxes tell (the first point of
+// inner inside the outline is still to be seen).
+bool boxEncloses(const PathRecord& outer, const PathRecord& inner)
 {
     return outer.first != outer.last && outer.minX <= inner.minX && inner.maxX <= outer.maxX && outer.minY <= inner.minY
-        && inner.maxY <= outer.maxY && InsideOutline(inner.first->x, inner.first->y, outer);
+        && inner.maxY <= outer.maxY;
+}
+
+// Whether the edge from a to c crosses the ray from (px, py) towards greater
+// x: the even-odd step of the inside tests.
+bool crossesRay(const PathNode* a, const PathNode* c, double px, double py)
+{
+    if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
+        const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
+        return crossing > px;
+    }
+    return false;
 }
 
 } // namespace
@@ -51,11 +64,8 @@ bool InsideOutline(double px, double py, const PathRecord& outline)
     const PathNode* a = outline.last;
     for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
         prefetchAlong(a, c);
-        if ((c->y <= py && py < a->y) || (a->y <= py && py < c->y)) {
-            const double crossing = c->x + (py - c->y) * (a->x - c->x) / (a->y - c->y);
-            if (crossing > px)
-                inside = !inside;
-        }
+        if (crossesRay(a, c, px, py))
+            inside = !inside;
     }
     return inside;
 }
@@ -76,8 +86,38 @@ std::uint64_t areaKey(double area)
     return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
+struct Point {
+    double x;
+    double y;
+};
+
+// InsideOutline for several points at once, in one walk over the outline:
+// `inside[k]` for `points[k]`.
+void insideOutlineAll(const PathRecord& outline, const std::vector<Point>& points, std::vector<std::uint8_t>& inside)
+{
+    inside.assign(points.size(), 0);
+    if (points.size() == 1) {
+        inside[0] = InsideOutline(points[0].x, points[0].y, outline) ? 1 : 0;
+        return;
+    }
+    const PathNode* a = outline.last;
+    for (const PathNode* c = outline.first; c != nullptr; a = c, c = c->next) {
+        prefetchAlong(a, c);
+        for (std::size_t k = 0; k < points.size(); ++k)
+            if (crossesRay(a, c, points[k].x, points[k].y))
+                inside[k] ^= 1;
+    }
+}
+
 // Moves every path of `paths` (the chain's paths in chain order) that lies
 // inside a later one into the child chain of the first such path.
+//
+// Whether a path lies inside another depends on the two paths alone, so the
+// questions are asked in rounds: each path still waiting asks about its next
+// candidate (the later paths whose boxes hold its box, in chain order), and
+// the paths asking about the same outline are answered in one walk over it.
+// Every path asks about the very candidates, in the same order, as it would
+// one after another; the nesting is then done in chain order.
 void nestInOrder(PathRecord** chain, const std::vector<PathRecord*>& paths)
 {
     // The paths whose box may hold the lower-left corner of r's box.
@@ -86,23 +126,68 @@ void nestInOrder(PathRecord** chain, const std::vector<PathRecord*>& paths)
     for (const PathRecord* path : paths)
         boxes.push_back({path->minX, path->minY, path->maxX, path->maxY});
     const CellGrid grid(boxes);
+    // Each path's candidates, all_[begins[i] .. begins[i + 1]). A path
+    // nested earlier always stood before r (nothing but r itself nests r),
+    // so the later ones are all still in the chain when r's turn comes.
+    std::vector<std::size_t> begins(paths.size() + 1, 0);
+    std::vector<std::size_t> all;
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
-        PathRecord* r = paths[i];
-        if (r->parent != nullptr)
-            continue;
-        // The first later path in chain order that encloses r; a path
-        // nested earlier always stood before r, so the later ones are all
-        // still in the chain.
-        grid.boxesAt(r->minX, r->minY, i + 1, candidates);
-        for (const std::size_t j : candidates) {
-            PathRecord* s = paths[j];
-            if (!encloses(*s, *r))
-                continue;
-            NestInto(chain, *r, *s);
-            break;
+        const PathRecord* r = paths[i];
+        if (r->parent == nullptr) {
+            grid.boxesAt(r->minX, r->minY, i + 1, candidates);
+            for (const std::size_t j : candidates)
+                if (boxEncloses(*paths[j], *r))
+                    all.push_back(j);
+        }
+        begins[i + 1] = all.size();
+    }
+    begins.back() = all.size();
+    // The first candidate of each path that encloses it, or none.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> enclosing(paths.size(), kNone);
+    std::vector<std::size_t> next(begins.begin(), begins.end() - 1);
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (next[i] < begins[i + 1])
+            waiting.push_back(i);
+    struct Ask {
+        std::size_t outline;
+        std::size_t path;
+    };
+    std::vector<Ask> asks;
+    std::vector<std::size_t> askers;
+    std::vector<Point> points;
+    std::vector<std::uint8_t> inside;
+    while (!waiting.empty()) {
+        asks.clear();
+        for (const std::size_t i : waiting)
+            asks.push_back({all[next[i]], i});
+        std::sort(asks.begin(), asks.end(), [](const Ask& p, const Ask& q) {
+            return p.outline != q.outline ? p.outline < q.outline : p.path < q.path;
+        });
+        waiting.clear();
+        for (std::size_t k = 0; k < asks.size();) {
+            const std::size_t j = asks[k].outline;
+            askers.clear();
+            points.clear();
+            for (; k < asks.size() && asks[k].outline == j; ++k) {
+                askers.push_back(asks[k].path);
+                points.push_back({paths[asks[k].path]->first->x, paths[asks[k].path]->first->y});
+            }
+            insideOutlineAll(*paths[j], points, inside);
+            for (std::size_t m = 0; m < askers.size(); ++m) {
+                const std::size_t i = askers[m];
+                if (inside[m] != 0)
+                    enclosing[i] = j;
+                else if (++next[i] < begins[i + 1])
+                    waiting.push_back(i);
+            }
         }
     }
+    for (std::size_t i = 0; i + 1 < paths.size(); ++i)
+        if (enclosing[i] != kNone)
+            NestInto(chain, *paths[i], *paths[enclosing[i]]);
 }
 
 } // namespace
