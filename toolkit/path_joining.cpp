@@ -89,30 +89,28 @@ public:
     // took it, is alone.
     bool alone(std::size_t index, int which) const { return alone_[2 * index + static_cast<std::size_t>(which)] != 0; }
 
-    // The first path after `index`, not yet joined, that meets an end of
-    // `p` in any of the four ways; `endAlone` tells for each end of p (first,
-    // last) whether it is alone.
-    std::size_t firstMeeting(const PathRecord& p, std::size_t index, const std::vector<bool>& joined,
-                             const bool (&endAlone)[2]) const
+    // The first path after `index`, not yet joined, with an end that meets
+    // `end` (an end of a path, not alone), or kNone. A path meets one of p's
+    // ends exactly when it is found so for one of them: the ends of a path
+    // that meets an end lie in its nine cells.
+    std::size_t firstMeeting(const PathNode* end, std::size_t index, const std::vector<bool>& joined) const
     {
         std::size_t best = kNone;
-        const PathNode* ends[2] = {p.first, p.last};
-        for (int which = 0; which < 2; ++which) {
-            Cell centre;
-            if (endAlone[which] || !cellOf(ends[which], centre))
-                continue;
-            for (std::int64_t dx = -1; dx <= 1; ++dx)
-                for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                    const Run* found = find(Cell{centre.x + dx, centre.y + dy});
-                    if (found == nullptr)
-                        continue;
-                    for (std::size_t k = found->begin; k < found->end; ++k) {
-                        const std::size_t j = members_[k];
-                        if (j > index && j < best && !joined[j] && endsMeet(p, *paths_[j]))
-                            best = j;
-                    }
+        Cell centre;
+        if (!cellOf(end, centre))
+            return best;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const Run* found = find(Cell{centre.x + dx, centre.y + dy});
+                if (found == nullptr)
+                    continue;
+                for (std::size_t k = found->begin; k < found->end; ++k) {
+                    const std::size_t j = members_[k];
+                    if (j > index && j < best && !joined[j]
+                        && (meet(end, paths_[j]->first) || meet(end, paths_[j]->last)))
+                        best = j;
                 }
-        }
+            }
         return best;
     }
 
@@ -289,11 +287,6 @@ private:
         return cellIndex(node->x, cell.x) && cellIndex(node->y, cell.y);
     }
 
-    static bool endsMeet(const PathRecord& p, const PathRecord& q)
-    {
-        return meet(p.last, q.first) || meet(p.first, q.last) || meet(p.last, q.last) || meet(p.first, q.first);
-    }
-
     const std::vector<PathRecord*>& paths_;
     std::vector<std::uint8_t> alone_;     // by path: its first end, its last end
     std::vector<std::size_t> slots_;      // index into cells_, or kFree
@@ -327,10 +320,19 @@ void joinPaths(PathRecord* first, bool giveIds)
         // Whether p's ends (first, last) are alone: a joined path's end is
         // an end of the path it came from.
         bool alone[2] = {grid.alone(i, 0), grid.alone(i, 1)};
+        // For each end of p, the first later path that meets it, once
+        // searched: it stays the first while the end stays and that path
+        // is not joined (paths are only ever joined, and only here).
+        constexpr std::size_t kToSearch = EndGrid::kNone - 1;
+        std::size_t first[2] = {kToSearch, kToSearch};
         // Each time, the first later path in chain order that meets one of
         // p's ends, as a scan of the chain from p onwards would find it.
         for (;;) {
-            const std::size_t j = grid.firstMeeting(*p, i, joined, alone);
+            for (int which = 0; which < 2; ++which)
+                if (first[which] == kToSearch)
+                    first[which] =
+                        alone[which] ? EndGrid::kNone : grid.firstMeeting(which == 0 ? p->first : p->last, i, joined);
+            const std::size_t j = std::min(first[0], first[1]);
             if (j == EndGrid::kNone)
                 break;
             PathRecord* q = paths[j];
@@ -345,16 +347,21 @@ void joinPaths(PathRecord* first, bool giveIds)
                 q->first->prev = p->last;
                 p->last = q->last;
                 alone[1] = qAlone[1];
+                first[1] = kToSearch;
             } else {
                 takeId(*q, p->first->pathId, giveIds);
                 q->last->next = p->first;
                 p->first->prev = q->last;
                 p->first = q->first;
                 alone[0] = qAlone[0];
+                first[0] = kToSearch;
             }
             q->first = q->last = nullptr;
             UnlinkPath(*q);
             joined[j] = true;
+            for (std::size_t& f : first)
+                if (f == j)
+                    f = kToSearch;
         }
     }
 }
