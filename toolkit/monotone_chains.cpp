@@ -71,39 +71,30 @@ struct MonotoneChains::Layout {
     std::vector<Box> boxes;
 };
 
-namespace {
-
-struct NodeCoordinates {
-    std::vector<double> x;
-    std::vector<double> y;
-    bool allFinite = true;
-};
-
 NodeCoordinates coordinatesOf(const std::vector<PathNode*>& nodes)
 {
     NodeCoordinates c;
-    c.x.reserve(nodes.size());
-    c.y.reserve(nodes.size());
-    for (const PathNode* node : nodes) {
-        c.x.push_back(node->x);
-        c.y.push_back(node->y);
-        c.allFinite = c.allFinite && std::isfinite(node->x) && std::isfinite(node->y);
+    c.x.resize(nodes.size());
+    c.y.resize(nodes.size());
+    bool allFinite = true;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const double nx = nodes[i]->x;
+        const double ny = nodes[i]->y;
+        c.x[i] = nx;
+        c.y[i] = ny;
+        allFinite &= std::isfinite(nx) & std::isfinite(ny);
+        largest = std::max(largest, std::max(std::fabs(nx), std::fabs(ny)));
     }
+    c.allFinite = allFinite;
+    c.magnitude = largest;
     return c;
 }
 
-} // namespace
+MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes) : MonotoneChains(coordinatesOf(nodes)) {}
 
-MonotoneChains::MonotoneChains(const std::vector<PathNode*>& nodes)
-    : MonotoneChains([&nodes] {
-          NodeCoordinates c = coordinatesOf(nodes);
-          return Layout(std::move(c.x), std::move(c.y), c.allFinite);
-      }())
-{
-}
-
-MonotoneChains::MonotoneChains(std::vector<double> x, std::vector<double> y, bool allFinite)
-    : MonotoneChains(Layout(std::move(x), std::move(y), allFinite))
+MonotoneChains::MonotoneChains(NodeCoordinates&& coordinates)
+    : MonotoneChains(Layout(std::move(coordinates.x), std::move(coordinates.y), coordinates.allFinite))
 {
 }
 

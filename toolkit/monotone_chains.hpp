@@ -23,15 +23,25 @@
 
 namespace ferrovec {
 
+// The coordinates of a curve's nodes, read in one pass over them: whether
+// every one is a finite number, and the largest size of one.
+struct NodeCoordinates {
+    std::vector<double> x;
+    std::vector<double> y;
+    bool allFinite = true;
+    double magnitude = 0.0;
+};
+
+NodeCoordinates coordinatesOf(const std::vector<PathNode*>& nodes);
+
 class MonotoneChains {
 public:
     // Over the segments nodes[i] -> nodes[i + 1].
     explicit MonotoneChains(const std::vector<PathNode*>& nodes);
 
     // Over the segments (x[i], y[i]) -> (x[i + 1], y[i + 1]), the nodes'
-    // coordinates taken as they are; `allFinite`: every one is a finite
-    // number.
-    MonotoneChains(std::vector<double> x, std::vector<double> y, bool allFinite);
+    // coordinates taken as they are.
+    explicit MonotoneChains(NodeCoordinates&& coordinates);
 
     // As BoxGrid::candidates: the segments numbered `from` or above whose
     // boxes meet the box (x0, y0)-(x1, y1) widened a hair, ascending.

@@ -275,30 +275,13 @@ private:
     // A chain's nodes and their coordinates, read in one pass over the
     // nodes after one walk along the chain.
     struct ChainCoordinates {
-        explicit ChainCoordinates(PathNode* first) : nodes(chainNodes(first)), x(nodes.size()), y(nodes.size())
-        {
-            bool allFinite = true;
-            double largest = 0.0;
-            for (std::size_t i = 0; i < nodes.size(); ++i) {
-                const double nx = nodes[i]->x;
-                const double ny = nodes[i]->y;
-                x[i] = nx;
-                y[i] = ny;
-                allFinite &= std::isfinite(nx) & std::isfinite(ny);
-                largest = std::max(largest, std::max(std::fabs(nx), std::fabs(ny)));
-            }
-            finite = allFinite;
-            magnitude = largest;
-        }
+        explicit ChainCoordinates(PathNode* first) : nodes(chainNodes(first)), coordinates(coordinatesOf(nodes)) {}
         std::vector<PathNode*> nodes;
-        std::vector<double> x;
-        std::vector<double> y;
-        bool finite = true;
-        double magnitude = 0.0;
+        NodeCoordinates coordinates;
     };
     explicit IndexedPath(ChainCoordinates&& c)
-        : nodes(std::move(c.nodes)), finite(c.finite), magnitude(c.magnitude),
-          grid(std::move(c.x), std::move(c.y), c.finite)
+        : nodes(std::move(c.nodes)), finite(c.coordinates.allFinite), magnitude(c.coordinates.magnitude),
+          grid(std::move(c.coordinates))
     {
     }
 };
