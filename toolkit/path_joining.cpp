@@ -4,7 +4,6 @@
 #include "toolkit/path_record.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -140,64 +139,12 @@ private:
 
     static bool before(const Cell& a, const Cell& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 
-    // Sorts the ends by cell (x, then y), then path; no two ends have the
-    // same cell and path, and they come in path order. When the spread of
-    // the cells fits in one 64-bit number (cell x above cell y), the ends
-    // are sorted by that number, digit by digit from the lowest, each pass
-    // keeping the order of equal digits: ends of one cell stay in path
-    // order, the same order as the comparison sort at a fraction of its cost.
+    // Sorts the ends by cell (x, then y), then path.
     static void sortEnds(std::vector<End>& ends)
     {
-        if (ends.empty())
-            return;
-        Cell low = ends.front().cell;
-        Cell high = low;
-        for (const End& e : ends) {
-            low.x = std::min(low.x, e.cell.x);
-            low.y = std::min(low.y, e.cell.y);
-            high.x = std::max(high.x, e.cell.x);
-            high.y = std::max(high.y, e.cell.y);
-        }
-        const auto spread = [](std::int64_t from, std::int64_t to) {
-            return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
-        };
-        const int xShift = std::bit_width(spread(low.y, high.y));
-        const int bits = xShift + std::bit_width(spread(low.x, high.x));
-        if (bits > 64) {
-            std::sort(ends.begin(), ends.end(), [](const End& p, const End& q) {
-                return before(p.cell, q.cell) || (p.cell == q.cell && p.path < q.path);
-            });
-            return;
-        }
-        struct Keyed {
-            std::uint64_t key;
-            std::size_t place;
-        };
-        std::vector<Keyed> keyed, spare(ends.size());
-        keyed.reserve(ends.size());
-        for (std::size_t k = 0; k < ends.size(); ++k) {
-            const std::uint64_t x = spread(low.x, ends[k].cell.x);
-            keyed.push_back({(xShift < 64 ? x << xShift : 0) | spread(low.y, ends[k].cell.y), k});
-        }
-        constexpr int kDigitBits = 11;
-        constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-        std::vector<std::size_t> count(kDigits);
-        for (int shift = 0; shift < bits; shift += kDigitBits) {
-            std::fill(count.begin(), count.end(), 0);
-            for (const Keyed& e : keyed)
-                ++count[e.key >> shift & (kDigits - 1)];
-            std::size_t at = 0;
-            for (std::size_t& c : count)
-                at += std::exchange(c, at);
-            for (const Keyed& e : keyed)
-                spare[count[e.key >> shift & (kDigits - 1)]++] = e;
-            keyed.swap(spare);
-        }
-        std::vector<End> sorted;
-        sorted.reserve(ends.size());
-        for (const Keyed& e : keyed)
-            sorted.push_back(ends[e.place]);
-        ends.swap(sorted);
+        std::sort(ends.begin(), ends.end(), [](const End& p, const End& q) {
+            return before(p.cell, q.cell) || (p.cell == q.cell && p.path < q.path);
+        });
     }
 
     // Marks the ends that are not alone (`which`: the ends of each member

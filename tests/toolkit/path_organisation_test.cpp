@@ -397,7 +397,7 @@ TEST(JoinPaths, FindsTheSamePathsAsAScanOfTheChain)
 TEST(JoinPaths, FindsTheSamePathsAsAScanOfTheChainFarAndWideApart)
 {
     // The ends' grid cells below zero, and spread over fewer, just as many
-    // (32 bits on each axis) or more than the bits of one 64-bit sort key.
+    // (32 bits on each axis) or more than 64 bits of cell numbers together.
     const struct {
         double origin;
         double spacing;
